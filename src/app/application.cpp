@@ -1,0 +1,27 @@
+#include "app/application.h"
+
+namespace quorvane {
+
+Application::Application(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("Quorvane"));
+    setOrganizationName(QStringLiteral("Quorvane"));
+    setApplicationDisplayName(QStringLiteral("Quorvane"));
+    // The window only hides on close; the process ends through the tray's Quit,
+    // which destroys the window and quits explicitly.
+    setQuitOnLastWindowClosed(false);
+}
+
+Application::~Application() = default;
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace quorvane
