@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QWidget>
+
+namespace quorvane {
+
+class Navigator;
+
+// The one application window: fixed 480 × 820, its screens in a navigator.
+// While closing is prevented (always, until Quit) a close request hides it.
+class MainWindow final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MainWindow)
+
+public:
+    static constexpr int width = 480;
+    static constexpr int height = 820;
+
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    Navigator *navigator() const { return m_navigator; }
+
+    // The options fixed before the window is first shown.
+    void applyWindowOptions();
+    // The final set-up: not resizable, not maximisable, close prevented, shown, focused.
+    void finishSetUp();
+
+    void setPreventClose(bool prevent) { m_preventClose = prevent; }
+    bool preventsClose() const { return m_preventClose; }
+
+    // Shows the window (also from hidden or minimised) and gives it the focus.
+    void showAndFocus();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void centreOnScreenUnderPointer();
+
+    Navigator *m_navigator;
+    bool m_preventClose = false;
+};
+
+} // namespace quorvane

@@ -1,0 +1,119 @@
+#include "app/quorvane_app.h"
+
+#include "app/main_window.h"
+#include "app/navigator.h"
+#include "app/tray_controller.h"
+#include "platform/app_info.h"
+#include "platform/launch_at_login.h"
+#include "platform/tray_icon.h"
+#include "providers/registry.h"
+#include "screens/splash_screen.h"
+#include "services/desktop_notification_service.h"
+#include "services/diagnostics.h"
+
+#include <QTimer>
+
+#include <exception>
+
+namespace quorvane {
+
+namespace {
+
+// Starts a task nobody waits for; whatever it raises is discarded, as at the root.
+QCoro::Task<void> detached(QCoro::Task<void> task)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+QuorvaneApp::QuorvaneApp(const PlatformServices &platform, QObject *parent)
+    : QObject(parent)
+    , m_platform(platform)
+{
+}
+
+QuorvaneApp::~QuorvaneApp()
+{
+    delete m_window;
+}
+
+MainWindow *QuorvaneApp::window() const
+{
+    return m_window;
+}
+
+QCoro::Task<void> QuorvaneApp::start()
+{
+    // 1. Bindings: the registry and the notification service reach the platform through these.
+    Registry::instance().setPlatform(m_platform);
+    DesktopNotificationService::setNotifier(m_platform.desktopNotifier);
+
+    // 2. Desktop notifications, asking for permission on first run.
+    QPointer<QuorvaneApp> self(this);
+    co_await DesktopNotificationService::instance().initialize();
+    if (!self)
+        co_return;
+
+    // 3. The window, with its options fixed before it is first shown.
+    m_window = new MainWindow;
+    m_window->applyWindowOptions();
+
+    // 4. The final set-up is not waited for: the UI may start before it is applied.
+    QTimer::singleShot(0, m_window, [window = m_window] {
+        if (window)
+            window->finishSetUp();
+    });
+
+    // 5. to 7.
+    setUpTray();
+    setUpLaunchAtLogin();
+    runRootUi();
+}
+
+void QuorvaneApp::setUpTray()
+{
+    m_tray = new TrayController(m_platform.trayIcon, m_window, this);
+    m_tray->onTestToast = [] { detached(DesktopNotificationService::instance().showTestToast()); };
+    m_tray->onQuit = [this] { quit(); };
+    try {
+        m_tray->setUp();
+    } catch (const std::exception &error) {
+        logFailure(QStringLiteral("Tray init failed: "), QString::fromUtf8(error.what()));
+    }
+}
+
+void QuorvaneApp::setUpLaunchAtLogin()
+{
+    try {
+        if (!m_platform.appInfo || !m_platform.launchAtLogin)
+            return;
+        m_platform.launchAtLogin->setup(m_platform.appInfo->appName(), m_platform.appInfo->executablePath());
+    } catch (...) {
+        // The account settings' switch may then not work; nothing else depends on it.
+    }
+}
+
+void QuorvaneApp::runRootUi()
+{
+    m_window->navigator()->push(new SplashScreen);
+}
+
+void QuorvaneApp::quit()
+{
+    if (m_platform.trayIcon)
+        m_platform.trayIcon->destroy();
+    if (m_window) {
+        m_window->setPreventClose(false);
+        m_window->close();
+        connect(m_window, &QObject::destroyed, this, &QuorvaneApp::quitting);
+        m_window->deleteLater();
+    } else {
+        Q_EMIT quitting();
+    }
+}
+
+} // namespace quorvane

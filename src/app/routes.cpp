@@ -1,0 +1,17 @@
+#include "app/routes.h"
+
+#include "screens/placeholder_screen.h"
+
+namespace quorvane {
+
+QWidget *createHomeScreen()
+{
+    return new PlaceholderScreen(QStringLiteral("homeScreen"), QStringLiteral("Signed in"));
+}
+
+QWidget *createLoginScreen()
+{
+    return new PlaceholderScreen(QStringLiteral("loginScreen"), QStringLiteral("Sign in"));
+}
+
+} // namespace quorvane

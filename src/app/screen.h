@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QWidget>
+
+namespace quorvane {
+
+// Base for screens that want a say in the back request (Escape, the mouse's
+// back button). Screens that don't care can be plain widgets.
+class Screen : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Screen)
+
+public:
+    using QWidget::QWidget;
+    ~Screen() override = default;
+
+    // Whether the navigator may pop this screen on a back request.
+    virtual bool allowsBack() const { return true; }
+};
+
+} // namespace quorvane

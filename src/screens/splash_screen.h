@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/screen.h"
+
+#include <QCoro/QCoroTask>
+#include <QPixmap>
+
+namespace quorvane {
+
+// The logo on the page background until the first authentication decision,
+// then replaced by the home screen or the sign-in screen.
+class SplashScreen final : public Screen
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SplashScreen)
+
+public:
+    static constexpr int logoSize = 160;
+
+    explicit SplashScreen(QWidget *parent = nullptr);
+    ~SplashScreen() override;
+
+    // Nothing lies below the splash.
+    bool allowsBack() const override { return false; }
+
+Q_SIGNALS:
+    // Emitted once with the decision, just before the splash replaces itself.
+    void routed(bool signedIn);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QCoro::Task<void> route();
+
+    QPixmap m_logo;
+};
+
+} // namespace quorvane
