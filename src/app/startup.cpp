@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/application.h"
+#include "app/first_frame_probe.h"
 #include "app/quorvane_app.h"
 
 #include <QCoro/QCoroTask>
@@ -26,6 +27,7 @@ QCoro::Task<void> runStart(QuorvaneApp *root, Application *app)
 
 int startQuorvane(Application &app, const PlatformServices &platform)
 {
+    FirstFrameProbe::installIfRequested();
     QuorvaneApp root(platform);
     QObject::connect(&root, &QuorvaneApp::quitting, &app, [] { QCoreApplication::exit(0); });
     runStart(&root, &app);

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds and runs the benchmarks; each prints its figures, the floor it is
+# measured against and the ratio.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --parallel "$(nproc)"
+run=tests/support/run-isolated.sh
+$run --dbus -- build/benchmarks/bench_startup build/bin/quorvane build/benchmarks/bench_bare_window 15
+for bench in build/benchmarks/bench_records; do
+  [ -x "$bench" ] && $run -- "$bench"
+done
+exit 0

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+
+namespace quorvane {
+
+// For the start-up benchmark: when QUORVANE_EXIT_AFTER_FIRST_FRAME is set,
+// prints "first-frame-ns <CLOCK_MONOTONIC>" once the splash has painted its
+// first frame and ends the process. Inert otherwise.
+class FirstFrameProbe final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FirstFrameProbe)
+
+public:
+    static void installIfRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    using QObject::QObject;
+    bool m_fired = false;
+};
+
+} // namespace quorvane
