@@ -1,4 +1,4 @@
-# add_quorvane_test(NAME name SOURCES ... [LIBS ...] [DBUS] [KEYRING] [TIMEOUT s] [ENV VAR=value ...] [LABELS ...])
+# add_quorvane_test(NAME name SOURCES ... [LIBS ...] [DBUS] [KEYRING] [XVFB] [TIMEOUT s] [ENV VAR=value ...] [LABELS ...])
 #
 # Builds one QTest executable and registers it with CTest. Every test runs in a
 # throwaway home (tests/support/run-isolated.sh) on the offscreen platform with
@@ -7,7 +7,7 @@
 set(QUORVANE_TEST_RUNNER ${PROJECT_SOURCE_DIR}/tests/support/run-isolated.sh)
 
 function(add_quorvane_test)
-  cmake_parse_arguments(T "DBUS;KEYRING" "NAME;TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+  cmake_parse_arguments(T "DBUS;KEYRING;XVFB" "NAME;TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   if(NOT T_NAME OR NOT T_SOURCES)
     message(FATAL_ERROR "add_quorvane_test needs NAME and SOURCES")
   endif()
@@ -16,6 +16,9 @@ function(add_quorvane_test)
   target_link_libraries(${target} PRIVATE quorvane_settings quorvane_test_support Qt6::Test ${T_LIBS})
 
   set(runner_args)
+  if(T_XVFB)
+    list(APPEND runner_args --xvfb)
+  endif()
   if(T_KEYRING)
     list(APPEND runner_args --keyring)
   elseif(T_DBUS)
@@ -30,4 +33,8 @@ function(add_quorvane_test)
     TIMEOUT ${T_TIMEOUT}
     LABELS "${T_LABELS}"
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC;LANG=en_US.UTF-8;LC_ALL=C.UTF-8;QUORVANE_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output;${T_ENV}")
+  if(T_XVFB)
+    # xvfb-run -a can hand the same display to two servers started at once.
+    set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK xvfb)
+  endif()
 endfunction()

@@ -5,14 +5,17 @@
 #   run-isolated.sh [--dbus] [--keyring] -- COMMAND ARGS...
 # --dbus     a private D-Bus session bus for the test
 # --keyring  (implies --dbus) a throwaway, unlocked gnome-keyring on that bus
+# --xvfb     a private X server (Xvfb) and the xcb platform instead of offscreen
 set -euo pipefail
 
 dbus=0
 keyring=0
+xvfb=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --dbus) dbus=1; shift ;;
     --keyring) dbus=1; keyring=1; shift ;;
+    --xvfb) xvfb=1; shift ;;
     --) shift; break ;;
     *) break ;;
   esac
@@ -25,6 +28,11 @@ chmod 700 "$root/runtime"
 export HOME="$root/home" XDG_CONFIG_HOME="$root/config" XDG_DATA_HOME="$root/data"
 export XDG_CACHE_HOME="$root/cache" XDG_RUNTIME_DIR="$root/runtime"
 unset DBUS_SESSION_BUS_ADDRESS GNOME_KEYRING_CONTROL
+
+if [ "$xvfb" -eq 1 ]; then
+  export QT_QPA_PLATFORM=xcb
+  set -- xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$@"
+fi
 
 if [ "$dbus" -eq 0 ]; then
   "$@"
