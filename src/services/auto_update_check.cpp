@@ -1,0 +1,110 @@
+#include "services/auto_update_check.h"
+
+#include "services/build_settings.h"
+
+#include <QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QThreadStorage>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+
+namespace quorvane {
+
+namespace {
+
+QList<qint64> leadingParts(const QString &version)
+{
+    QList<qint64> parts;
+    for (const QString &part : version.split(QLatin1Char('.'))) {
+        bool ok = false;
+        const qint64 value = part.trimmed().toLongLong(&ok);
+        parts.append(ok ? value : 0);
+    }
+    while (parts.size() < 3)
+        parts.append(0);
+    return parts;
+}
+
+// An absent or null key reads as ""; any other non-text value rejects the manifest.
+std::optional<QString> textOrEmpty(const nlohmann::json &object, const char *key)
+{
+    const auto it = object.find(key);
+    if (it == object.end() || it->is_null())
+        return QString();
+    if (!it->is_string())
+        return std::nullopt;
+    return QString::fromStdString(it->get<std::string>());
+}
+
+QNetworkAccessManager &manifestNetwork()
+{
+    static QThreadStorage<QNetworkAccessManager *> managers;
+    if (!managers.hasLocalData())
+        managers.setLocalData(new QNetworkAccessManager);
+    return *managers.localData();
+}
+
+} // namespace
+
+QString AutoUpdateCheck::osKey()
+{
+#if defined(Q_OS_MACOS)
+    return QStringLiteral("macos");
+#elif defined(Q_OS_WIN)
+    return QStringLiteral("windows");
+#else
+    return QStringLiteral("linux");
+#endif
+}
+
+bool AutoUpdateCheck::isNewer(const QString &published, const QString &running)
+{
+    const QList<qint64> p = leadingParts(published);
+    const QList<qint64> r = leadingParts(running);
+    for (int i = 0; i < 3; ++i) {
+        if (p.at(i) != r.at(i))
+            return p.at(i) > r.at(i);
+    }
+    return false;
+}
+
+std::optional<UpdateOffer> AutoUpdateCheck::offerFromManifest(const QByteArray &body, const QString &runningVersion)
+{
+    const nlohmann::json manifest = nlohmann::json::parse(body.constBegin(), body.constEnd(), nullptr, false);
+    if (manifest.is_discarded() || !manifest.is_object())
+        return std::nullopt;
+    const std::optional<QString> latest = textOrEmpty(manifest, "version");
+    const std::string osKeyName = "url_" + osKey().toStdString();
+    std::optional<QString> address = textOrEmpty(manifest, osKeyName.c_str());
+    if (address && address->isEmpty()) {
+        const auto it = manifest.find(osKeyName);
+        // Only an absent or null OS key falls back to the general address.
+        if (it == manifest.end() || it->is_null())
+            address = textOrEmpty(manifest, "url");
+    }
+    if (!latest || !address || latest->isEmpty() || address->isEmpty())
+        return std::nullopt;
+    if (!isNewer(*latest, runningVersion))
+        return std::nullopt;
+    return UpdateOffer{*latest, *address, runningVersion};
+}
+
+QCoro::Task<std::optional<UpdateOffer>> AutoUpdateCheck::fetchOffer(QString runningVersion,
+                                                                    std::chrono::milliseconds timeout)
+{
+    QNetworkRequest request(QUrl(BuildSettings::panelBaseUrl() + QStringLiteral("/desktop-update.json")));
+    request.setTransferTimeout(static_cast<int>(timeout.count()));
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(manifestNetwork().get(request),
+                                                                     [](QNetworkReply *r) { r->deleteLater(); });
+    co_await reply.get();
+    if (reply->error() != QNetworkReply::NoError
+        || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
+        co_return std::nullopt;
+    co_return offerFromManifest(reply->readAll(), runningVersion);
+}
+
+} // namespace quorvane
