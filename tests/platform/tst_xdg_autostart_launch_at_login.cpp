@@ -139,7 +139,7 @@ private Q_SLOTS:
         QVERIFY(second.isEnabled());
     }
 
-    // Exec= quoting by the Desktop Entry rules: inside the quotes ", `, $ and \
+    // Exec= quoting by the Desktop Entry rules: inside the quotes ", `, $ and a backslash
     // take a backslash, then every backslash is doubled as in any string
     // value; % is doubled so it is not read as a field code.
     void execQuotesThePath_data()
