@@ -8,6 +8,7 @@
 #include <QSystemTrayIcon>
 
 #include <stdexcept>
+#include <utility>
 
 namespace quorvane {
 
