@@ -1,0 +1,79 @@
+#include "platform/linux/dbus_desktop_notifier.h"
+
+#include "platform/linux/freedesktop_notifications_proxy.h"
+
+#include <QCoro/QCoroDBusPendingCall>
+#include <QDBusMessage>
+#include <QPointer>
+
+#include <stdexcept>
+
+namespace quorvane {
+
+namespace {
+
+const QString defaultAction = QStringLiteral("default");
+
+} // namespace
+
+DBusDesktopNotifier::DBusDesktopNotifier(const QDBusConnection &connection, QObject *parent)
+    : DesktopNotifier(parent)
+    , m_proxy(std::make_unique<FreedesktopNotificationsProxy>(connection))
+{
+    connect(m_proxy.get(), &FreedesktopNotificationsProxy::ActionInvoked, this, &DBusDesktopNotifier::onActionInvoked);
+}
+
+DBusDesktopNotifier::~DBusDesktopNotifier() = default;
+
+QCoro::Task<bool> DBusDesktopNotifier::requestPermission()
+{
+    // The freedesktop.org service has no permission request: showing is always allowed.
+    co_return true;
+}
+
+QCoro::Task<void> DBusDesktopNotifier::show(int id, QString title, QString body, QString payload)
+{
+    const uint replacesId = m_serverIdById.value(id, 0);
+    const QVariantMap hints{
+        {QStringLiteral("urgency"), QVariant::fromValue(uchar(1))},
+        {QStringLiteral("desktop-entry"), QStringLiteral("quorvane")},
+        {QStringLiteral("sound-name"), QStringLiteral("message-new-instant")},
+    };
+    const QDBusPendingCall call = m_proxy->notify(QStringLiteral("Quorvane"),
+                                                  replacesId,
+                                                  QString(),
+                                                  title,
+                                                  body,
+                                                  {defaultAction, QStringLiteral("Open")},
+                                                  hints,
+                                                  -1);
+    QPointer<DBusDesktopNotifier> self(this);
+    const QDBusMessage reply = co_await call;
+    if (reply.type() == QDBusMessage::ErrorMessage)
+        throw std::runtime_error(
+            QString(u"Desktop notification failed: " + reply.errorName() + u": " + reply.errorMessage()).toStdString());
+    bool ok = false;
+    const uint serverId = reply.arguments().isEmpty() ? 0 : reply.arguments().constFirst().toUInt(&ok);
+    if (!ok || serverId == 0)
+        throw std::runtime_error("Desktop notification failed: the notification service gave no notification id");
+    if (!self)
+        co_return;
+
+    if (replacesId != 0 && replacesId != serverId)
+        m_payloadByServerId.remove(replacesId);
+    m_serverIdById.insert(id, serverId);
+    m_payloadByServerId.insert(serverId, payload);
+}
+
+void DBusDesktopNotifier::onActionInvoked(uint serverId, const QString &actionKey)
+{
+    // The service broadcasts every application's clicks; only ours carry a payload here.
+    if (actionKey != defaultAction)
+        return;
+    const auto found = m_payloadByServerId.constFind(serverId);
+    if (found == m_payloadByServerId.constEnd())
+        return;
+    Q_EMIT activated(found.value());
+}
+
+} // namespace quorvane

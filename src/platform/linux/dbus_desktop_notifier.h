@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/desktop_notifier.h"
+
+#include <QDBusConnection>
+#include <QHash>
+
+#include <memory>
+
+namespace quorvane {
+
+class FreedesktopNotificationsProxy;
+
+// Desktop notifications through the freedesktop.org notification service on
+// the session bus. Each notification offers the "default" action, which the
+// service invokes when the user clicks the notification; the click comes back
+// as activated() with the payload the notification was shown with.
+class DBusDesktopNotifier final : public DesktopNotifier
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DBusDesktopNotifier)
+
+public:
+    explicit DBusDesktopNotifier(const QDBusConnection &connection = QDBusConnection::sessionBus(),
+                                 QObject *parent = nullptr);
+    ~DBusDesktopNotifier() override;
+
+    QCoro::Task<bool> requestPermission() override;
+    QCoro::Task<void> show(int id, QString title, QString body, QString payload) override;
+
+private:
+    void onActionInvoked(uint serverId, const QString &actionKey);
+
+    std::unique_ptr<FreedesktopNotificationsProxy> m_proxy;
+    // The service numbers notifications itself; ours map onto its numbers so
+    // showing one of ours again replaces it, and a click finds its payload.
+    QHash<int, uint> m_serverIdById;
+    QHash<uint, QString> m_payloadByServerId;
+};
+
+} // namespace quorvane

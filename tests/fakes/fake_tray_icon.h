@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/tray_icon.h"
+
+#include <QStringList>
+
+#include <stdexcept>
+
+namespace quorvane::test {
+
+// Records what is set on the tray instead of showing it. failOn() makes one
+// setter throw, as the real tray does on a desktop without a tray; calls()
+// lists every call in order, failed ones included.
+class FakeTrayIcon final : public TrayIcon
+{
+public:
+    enum class Setter { Icon, ToolTip, ContextMenu };
+
+    using TrayIcon::TrayIcon;
+
+    void setIcon(const QString &imagePath) override
+    {
+        enter(Setter::Icon, QStringLiteral("setIcon"));
+        m_icon = imagePath;
+    }
+    void setToolTip(const QString &text) override
+    {
+        enter(Setter::ToolTip, QStringLiteral("setToolTip"));
+        m_toolTip = text;
+    }
+    void setContextMenu(const QList<TrayMenuItem> &items) override
+    {
+        enter(Setter::ContextMenu, QStringLiteral("setContextMenu"));
+        m_menuItems = items;
+    }
+    void popUpContextMenu() override
+    {
+        m_calls.append(QStringLiteral("popUpContextMenu"));
+        ++m_popUpCount;
+    }
+    void destroy() override
+    {
+        m_calls.append(QStringLiteral("destroy"));
+        m_destroyed = true;
+    }
+
+    void failOn(Setter setter, const QString &message = QStringLiteral("System tray unavailable"))
+    {
+        m_failingSetter = setter;
+        m_failure = message;
+    }
+    // The user's clicks.
+    void click() { Q_EMIT clicked(); }
+    void chooseMenuItem(const QString &key) { Q_EMIT menuItemClicked(key); }
+
+    QString icon() const { return m_icon; }
+    QString toolTip() const { return m_toolTip; }
+    const QList<TrayMenuItem> &menuItems() const { return m_menuItems; }
+    int popUpCount() const { return m_popUpCount; }
+    bool isDestroyed() const { return m_destroyed; }
+    const QStringList &calls() const { return m_calls; }
+
+private:
+    void enter(Setter setter, const QString &name)
+    {
+        m_calls.append(name);
+        if (!m_failure.isEmpty() && m_failingSetter == setter)
+            throw std::runtime_error(m_failure.toStdString());
+    }
+
+    Setter m_failingSetter = Setter::Icon;
+    QString m_failure;
+    QString m_icon;
+    QString m_toolTip;
+    QList<TrayMenuItem> m_menuItems;
+    int m_popUpCount = 0;
+    bool m_destroyed = false;
+    QStringList m_calls;
+};
+
+} // namespace quorvane::test
