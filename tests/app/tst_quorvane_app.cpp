@@ -1,0 +1,263 @@
+#include "app/main_window.h"
+#include "app/navigator.h"
+#include "app/quorvane_app.h"
+#include "app/tray_controller.h"
+#include "fakes/fake_app_info.h"
+#include "fakes/fake_desktop_notifier.h"
+#include "fakes/fake_gate.h"
+#include "fakes/fake_launch_at_login.h"
+#include "fakes/fake_tray_icon.h"
+#include "providers/registry.h"
+#include "services/desktop_notification_service.h"
+#include "support/stdout_capture.h"
+
+#include <QCoro/QCoroTask>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace quorvane;
+using namespace quorvane::test;
+
+namespace {
+
+// A notifier whose permission request the test can hold open.
+class HeldPermissionNotifier final : public DesktopNotifier
+{
+public:
+    QCoro::Task<bool> requestPermission() override
+    {
+        ++requests;
+        co_await gate.wait();
+        co_return true;
+    }
+    QCoro::Task<void> show(int, QString, QString, QString) override { co_return; }
+
+    FakeGate gate;
+    int requests = 0;
+};
+
+struct Platform
+{
+    FakeTrayIcon tray;
+    FakeDesktopNotifier notifier;
+    FakeLaunchAtLogin launchAtLogin;
+    FakeAppInfo appInfo;
+
+    PlatformServices services(DesktopNotifier *desktopNotifier = nullptr)
+    {
+        PlatformServices s;
+        s.trayIcon = &tray;
+        s.desktopNotifier = desktopNotifier ? desktopNotifier : &notifier;
+        s.launchAtLogin = &launchAtLogin;
+        s.appInfo = &appInfo;
+        return s;
+    }
+};
+
+QCoro::Task<void> startSwallowing(QuorvaneApp *app, bool *failed)
+{
+    try {
+        co_await app->start();
+    } catch (...) {
+        *failed = true;
+    }
+}
+
+} // namespace
+
+class TestQuorvaneApp : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        Registry::reset();
+        DesktopNotificationService::reset();
+        m_platform = std::make_unique<Platform>();
+        m_platform->appInfo.setAppName(QStringLiteral("Quorvane"));
+        m_platform->appInfo.setExecutablePath(QStringLiteral("/opt/quorvane/quorvane"));
+    }
+
+    void startUpRunsInOrder()
+    {
+        HeldPermissionNotifier notifier;
+        notifier.gate.close();
+        QuorvaneApp app(m_platform->services(&notifier));
+        bool failed = false;
+        startSwallowing(&app, &failed);
+
+        // Waiting for the notification permission: nothing else has happened yet.
+        QCOMPARE(notifier.requests, 1);
+        QVERIFY(!app.window());
+        QVERIFY(m_platform->tray.calls().isEmpty());
+        QVERIFY(!m_platform->launchAtLogin.isSetUp());
+
+        notifier.gate.open();
+        QVERIFY(!failed);
+        QVERIFY(app.window());
+        // The tray, launch at login and the splash come before the window's final set-up.
+        QCOMPARE(m_platform->tray.calls(),
+                 (QStringList{QStringLiteral("setIcon"), QStringLiteral("setToolTip"), QStringLiteral("setContextMenu")}));
+        QVERIFY(m_platform->launchAtLogin.isSetUp());
+        QCOMPARE(app.window()->navigator()->top()->objectName(), QStringLiteral("splashScreen"));
+        QVERIFY(!app.window()->isVisible());
+        QVERIFY(!app.window()->preventsClose());
+
+        QTRY_VERIFY(app.window()->isVisible());
+        QVERIFY(app.window()->preventsClose());
+    }
+
+    void windowOptions()
+    {
+        QuorvaneApp app(m_platform->services());
+        QCoro::waitFor(app.start());
+        MainWindow *window = app.window();
+        QTRY_VERIFY(window->isVisible());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Quorvane"));
+        QCOMPARE(window->size(), QSize(480, 820));
+        QCOMPARE(window->minimumSize(), QSize(480, 820));
+        QCOMPARE(window->maximumSize(), QSize(480, 820));
+        QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(window->windowFlags() & Qt::WindowCloseButtonHint);
+
+        window->resize(800, 600); // refused
+        QCOMPARE(window->size(), QSize(480, 820));
+        window->showMaximized();
+        QCOMPARE(window->size(), QSize(480, 820));
+    }
+
+    void closingHidesAndShowBringsItBack()
+    {
+        QuorvaneApp app(m_platform->services());
+        QCoro::waitFor(app.start());
+        QPointer<MainWindow> window = app.window();
+        QTRY_VERIFY(window->isVisible());
+        QWidget *screen = window->navigator()->top();
+
+        QVERIFY(!window->close());
+        QVERIFY(window);
+        QVERIFY(!window->isVisible());
+
+        m_platform->tray.chooseMenuItem(QStringLiteral("show"));
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->navigator()->top(), screen); // the same content
+    }
+
+    void trayMenu()
+    {
+        QuorvaneApp app(m_platform->services());
+        QCoro::waitFor(app.start());
+        QCOMPARE(m_platform->tray.icon(), QStringLiteral(":/assets/tray_icon.png"));
+        QVERIFY(!QPixmap(m_platform->tray.icon()).isNull());
+        QCOMPARE(m_platform->tray.toolTip(), QStringLiteral("Quorvane"));
+        const QList<TrayMenuItem> expected{
+            {TrayMenuItem::Kind::Normal, QStringLiteral("show"), QStringLiteral("Open Quorvane")},
+            {TrayMenuItem::Kind::Normal, QStringLiteral("test_toast"), QStringLiteral("Send test toast")},
+            {TrayMenuItem::Kind::Separator, QString(), QString()},
+            {TrayMenuItem::Kind::Normal, QStringLiteral("quit"), QStringLiteral("Quit")},
+        };
+        QCOMPARE(m_platform->tray.menuItems(), expected);
+
+        // A click on the icon only opens the menu.
+        QTRY_VERIFY(app.window()->isVisible());
+        app.window()->hide();
+        m_platform->tray.click();
+        QCOMPARE(m_platform->tray.popUpCount(), 1);
+        QVERIFY(!app.window()->isVisible());
+
+        m_platform->tray.chooseMenuItem(QStringLiteral("no_such_key"));
+        QVERIFY(!app.window()->isVisible());
+    }
+
+    void testToastEntry()
+    {
+        QuorvaneApp app(m_platform->services());
+        QCoro::waitFor(app.start());
+        StdoutCapture out;
+        m_platform->tray.chooseMenuItem(QStringLiteral("test_toast"));
+        QTRY_COMPARE(m_platform->notifier.shown().size(), 1);
+        const auto shown = m_platform->notifier.shown().constFirst();
+        QCOMPARE(shown.id, 1);
+        QCOMPARE(shown.title, QStringLiteral("Test toast"));
+        QVERIFY(shown.body.startsWith(QStringLiteral("If you see this, toasts are working. ")));
+        QCOMPARE(shown.payload, QStringLiteral("announcement"));
+        QVERIFY(out.text().contains("[DesktopNotif] show id=-1 title=Test toast"));
+    }
+
+    void quitEndsEverything()
+    {
+        auto app = std::make_unique<QuorvaneApp>(m_platform->services());
+        QCoro::waitFor(app->start());
+        QPointer<MainWindow> window = app->window();
+        QTRY_VERIFY(window->isVisible());
+        QSignalSpy quitting(app.get(), &QuorvaneApp::quitting);
+        m_platform->tray.chooseMenuItem(QStringLiteral("quit"));
+        QVERIFY(m_platform->tray.isDestroyed());
+        QVERIFY(!window || !window->isVisible());
+        QVERIFY(quitting.wait(2000));
+        QVERIFY(!window);
+    }
+
+    void trayFailureIsLoggedAndTheUiStillStarts_data()
+    {
+        QTest::addColumn<int>("failing");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("icon") << int(FakeTrayIcon::Setter::Icon) << QStringList{QStringLiteral("setIcon")};
+        QTest::newRow("menu") << int(FakeTrayIcon::Setter::ContextMenu)
+                              << QStringList{QStringLiteral("setIcon"), QStringLiteral("setToolTip"),
+                                             QStringLiteral("setContextMenu")};
+    }
+
+    void trayFailureIsLoggedAndTheUiStillStarts()
+    {
+        QFETCH(int, failing);
+        QFETCH(QStringList, calls);
+        m_platform->tray.failOn(FakeTrayIcon::Setter(failing));
+        QuorvaneApp app(m_platform->services());
+        StdoutCapture out;
+        QCoro::waitFor(app.start());
+        const QByteArray log = out.text();
+        QVERIFY2(log.startsWith("Tray init failed: System tray unavailable\n"), log.constData());
+        QCOMPARE(m_platform->tray.calls(), calls); // the remaining steps are skipped
+        QVERIFY(m_platform->launchAtLogin.isSetUp());
+        QCOMPARE(app.window()->navigator()->top()->objectName(), QStringLiteral("splashScreen"));
+    }
+
+    void launchAtLoginRegistration()
+    {
+        QuorvaneApp app(m_platform->services());
+        QCoro::waitFor(app.start());
+        QCOMPARE(m_platform->launchAtLogin.appName(), QStringLiteral("Quorvane"));
+        QCOMPARE(m_platform->launchAtLogin.executablePath(), QStringLiteral("/opt/quorvane/quorvane"));
+        QVERIFY(!m_platform->launchAtLogin.isEnabled()); // registered, not switched on
+    }
+
+    void launchAtLoginFailureIsSilent()
+    {
+        m_platform->launchAtLogin.failSetup(QStringLiteral("no autostart folder"));
+        QuorvaneApp app(m_platform->services());
+        StdoutCapture out;
+        QCoro::waitFor(app.start());
+        QCOMPARE(out.text(), QByteArray());
+        QVERIFY(app.window());
+        QCOMPARE(app.window()->navigator()->depth(), 1);
+    }
+
+    void failureBeforeTheUiEndsTheStartUp()
+    {
+        PlatformServices services = m_platform->services();
+        services.desktopNotifier = nullptr; // notifications cannot be set up
+        QuorvaneApp app(services);
+        bool failed = false;
+        startSwallowing(&app, &failed);
+        QVERIFY(failed);
+        QVERIFY(!app.window());
+    }
+
+private:
+    std::unique_ptr<Platform> m_platform;
+};
+
+QTEST_MAIN(TestQuorvaneApp)
+#include "tst_quorvane_app.moc"
