@@ -1,0 +1,64 @@
+// The real window on a real (virtual) X server, with this OS's platform
+// services: there is no tray host on a bare Xvfb, so the tray's absence must be
+// logged without stopping the UI.
+#include "app/application.h"
+#include "app/main_window.h"
+#include "app/navigator.h"
+#include "app/quorvane_app.h"
+#include "platform/native_platform.h"
+#include "support/stdout_capture.h"
+
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QImage>
+#include <QTest>
+
+using namespace quorvane;
+
+class TestShellXvfb : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void windowOnXServer()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        const auto platform = createNativePlatform();
+        QuorvaneApp app(platform->services());
+        test::StdoutCapture out;
+        QCoro::waitFor(app.start());
+        MainWindow *window = app.window();
+        const QByteArray log = out.text();
+        QVERIFY2(log.startsWith("Tray init failed: System tray unavailable\n"), log.constData());
+        QTRY_VERIFY(window->isVisible()); // the final set-up shows it once the loop runs
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+
+        QCOMPARE(window->windowTitle(), QStringLiteral("Quorvane"));
+        QCOMPARE(window->windowHandle()->size(), QSize(480, 820));
+        window->windowHandle()->resize(1000, 400);
+        QTRY_COMPARE(window->size(), QSize(480, 820));
+
+        // The splash: logo centred on the page background.
+        QCOMPARE(window->navigator()->top()->objectName(), QStringLiteral("splashScreen"));
+        const QImage shot = window->grab().toImage();
+        QCOMPARE(shot.size(), QSize(480, 820));
+        QCOMPARE(shot.pixelColor(10, 10), QColor(0x12, 0x12, 0x12));
+        QVERIFY(shot.pixelColor(240, 410) != QColor(0x12, 0x12, 0x12));
+        QCOMPARE(shot.pixelColor(240, 410 - 100), QColor(0x12, 0x12, 0x12)); // 160 × 160 only
+        const QString output = qEnvironmentVariable("QUORVANE_TEST_OUTPUT");
+        if (!output.isEmpty())
+            QVERIFY(shot.save(QDir(output).filePath(QStringLiteral("shell_splash.png"))));
+
+        QVERIFY(!window->close());
+        QTRY_VERIFY(!window->isVisible());
+        app.quit();
+    }
+};
+
+int main(int argc, char **argv)
+{
+    Application app(argc, argv);
+    TestShellXvfb test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_shell_xvfb.moc"
