@@ -1,0 +1,72 @@
+#pragma once
+
+#include "sandbox/sandbox_options.h"
+#include "sandbox/server/http_types.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace quorvane::sandbox {
+
+class Outbox;
+class SandboxState;
+class SessionRegistry;
+
+// What every part of the sandbox needs to know about where it runs.
+struct SandboxConfig
+{
+    SandboxOptions options;
+    std::string baseUrl; // http://127.0.0.1:8787, no trailing slash
+    std::string storefrontDomain;
+    std::string idTokenSecret; // signs the Google stand-in's identity tokens
+};
+
+// Things the actions start that happen later (the simulated staff).
+struct SandboxHooks
+{
+    std::function<void(const std::string &email, std::int64_t ticketId)> ticketAwaitsStaff;
+};
+
+struct ActionResult
+{
+    bool ok = true;
+    nlohmann::json data = nlohmann::json::object();
+    std::string message;
+    int status = 200;
+
+    static ActionResult success(nlohmann::json data = nlohmann::json::object());
+    static ActionResult refuse(std::string message, int status = 200);
+};
+
+struct ActionContext
+{
+    const HttpRequest &request;
+    SandboxState &state;
+    SessionRegistry &sessions;
+    Outbox &outbox;
+    const SandboxConfig &config;
+    SandboxHooks &hooks;
+    std::string token;
+    nlohmann::json *account = nullptr; // the signed-in account of a token action
+
+    bool has(const std::string &name) const;
+    std::string field(const std::string &name) const;
+    std::string email() const;
+};
+
+using ActionHandler = std::function<ActionResult(ActionContext &)>;
+
+struct ActionSpec
+{
+    bool needsToken = true;
+    ActionHandler handler;
+};
+
+// Operation name (without "quorvane_mobile_") to its handler.
+using ActionTable = std::map<std::string, ActionSpec>;
+
+} // namespace quorvane::sandbox

@@ -1,0 +1,1 @@
+#include "sandbox/sandbox_options.h"
