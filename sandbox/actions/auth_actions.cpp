@@ -30,7 +30,7 @@ json userOf(const json &account)
 // user object, the others only with a top-level name and a null user.
 json signedIn(const json &account, const std::string &token)
 {
-    if (account.value("id", std::int64_t(0)) % 2 == 0)
+    if (account.value("variant", 0) == 0)
         return {{"token", token}, {"user", userOf(account)}};
     return {{"token", token}, {"user", nullptr}, {"name", account.value("name", std::string())}};
 }

@@ -16,7 +16,7 @@ ActionResult cards(ActionContext &context)
     for (const auto &card : (*context.account)["cards"])
         list.push_back(WireFormat::card(card));
     // Older accounts answer under the key the platform used first.
-    const bool legacy = context.account->value("id", std::int64_t(0)) % 2 == 1;
+    const bool legacy = context.account->value("variant", 0) == 1;
     return ActionResult::success({{legacy ? "payment_methods" : "cards", list}});
 }
 

@@ -20,7 +20,7 @@ ActionResult wallet(ActionContext &context)
     for (const auto &transaction : account["transactions"])
         transactions.push_back(WireFormat::transaction(transaction));
     const json &autoTopup = walletState["auto_topup"];
-    const bool textual = account.value("id", std::int64_t(0)) % 2 == 1;
+    const bool textual = account.value("variant", 0) == 1;
     json out = {
         {"balance", textual ? json(nullptr) : json(util::money(walletState.value("balance", 0.0)))},
         {"profit", textual ? json(nullptr) : json(walletState.value("profit", 0.0))},

@@ -1,6 +1,9 @@
 #include "sandbox/server/bounded_tcp_server.h"
 
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <sys/socket.h>
 
 namespace quorvane::sandbox {
 
@@ -65,12 +68,20 @@ void BoundedTcpServer::inspect(QTcpSocket *socket)
 void BoundedTcpServer::refuse(QTcpSocket *socket)
 {
     disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
+    if (socket->isTransactionStarted())
+        socket->commitTransaction();
+    socket->readAll();
     const QByteArray body = R"({"success":false,"data":{"message":"The request is too large."}})";
     socket->write("HTTP/1.1 413 Payload Too Large\r\n"
                   "Content-Type: application/json; charset=UTF-8\r\n"
                   "Connection: close\r\n"
                   "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
-    socket->disconnectFromHost();
+    socket->flush();
+    // Closing while the client still sends would reset the connection and
+    // lose the answer: stop sending, swallow the rest, and close a little later.
+    ::shutdown(static_cast<int>(socket->socketDescriptor()), SHUT_WR);
+    connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->readAll(); });
+    QTimer::singleShot(5000, socket, [socket] { socket->abort(); });
 }
 
 } // namespace quorvane::sandbox

@@ -58,7 +58,7 @@ namespace {
 json accountTemplate()
 {
     return {
-        {"id", 0}, {"email", ""}, {"name", ""}, {"username", ""}, {"password", ""}, {"created", 0},
+        {"id", 0}, {"variant", 0}, {"email", ""}, {"name", ""}, {"username", ""}, {"password", ""}, {"created", 0},
         {"two_factor", false}, {"push_enabled", true}, {"onboarding_complete", false}, {"deletion_requested", nullptr},
         {"steps", {{"store_name", false}, {"color_scheme", false}, {"products_selected", false}, {"profit_margin_set", false}}},
         {"store", {{"active", false}, {"chat", false}, {"margin", 0}, {"currency", "USD"}, {"currency_symbol", "$"},

@@ -271,6 +271,7 @@ json SeedData::generate(const std::string &demoPassword)
 
     json &twoFactor = state.addAccount("2fa@quorvane.test", "Priya Nair", "priyanair", demoPassword);
     twoFactor["two_factor"] = true;
+    twoFactor["variant"] = 1;
     twoFactor["onboarding_complete"] = true;
     twoFactor["steps"] = {{"store_name", true}, {"color_scheme", true}, {"products_selected", true}, {"profit_margin_set", true}};
     twoFactor["store"].update({{"active", false}, {"chat", false}, {"margin", 25}, {"currency", "EUR"}, {"currency_symbol", "€"},

@@ -359,7 +359,7 @@ std::string WireFormat::storeUrl(const json &account, const std::string &storefr
 json WireFormat::storeSettings(const json &account, const std::string &storefrontDomain)
 {
     const auto &store = account["store"];
-    const int v = static_cast<int>(account.value("id", std::int64_t(0)) % 2);
+    const int v = account.value("variant", 0) == 1 ? 1 : 0;
     json out = json::object();
     const bool active = store.value("active", false);
     out["storefront_active"] = v == 0 ? json(active) : json(active ? "1" : "0");
