@@ -182,7 +182,15 @@ QString SandboxServer::banner() const
 void SandboxServer::onRequest(const QHttpServerRequest &source, QHttpServerResponder &&responder)
 {
     const HttpRequest request = copyRequest(source);
-    RoutedReply routed = m_router->route(request);
+    RoutedReply routed;
+    try {
+        routed = m_router->route(request);
+    } catch (...) {
+        // A page or admin request met state of a kind it did not expect (a
+        // hand-edited state file): this request fails, the sandbox goes on.
+        routed = RoutedReply{HttpReply::json({{"success", false}, {"data", {{"message", "Something went wrong on our side."}}}}, 500),
+                             "error"};
+    }
     m_log->record(request, routed.hold ? 0 : routed.reply.status, routed.outcome);
 
     if (!routed.hold && routed.delayMs <= 0) {

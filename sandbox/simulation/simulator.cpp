@@ -19,7 +19,14 @@ Simulator::Simulator(SandboxState &state, const SandboxConfig &config, QObject *
     , m_config(config)
 {
     m_notificationTimer.setSingleShot(true);
-    connect(&m_notificationTimer, &QTimer::timeout, this, &Simulator::newNotification);
+    connect(&m_notificationTimer, &QTimer::timeout, this, [this] {
+        try {
+            newNotification();
+        } catch (...) {
+            // State of an unexpected kind: skip this round, keep the timer going.
+            m_notificationTimer.start(m_config.options.notificationIntervalMs);
+        }
+    });
 }
 
 void Simulator::start()
@@ -35,7 +42,13 @@ void Simulator::ticketAwaitsStaff(const std::string &email, std::int64_t ticketI
         return;
     const int base = m_config.options.staffReplyDelayMs;
     const int delay = base + QRandomGenerator::global()->bounded(base / 2 + 1);
-    QTimer::singleShot(delay, this, [this, email, ticketId] { staffReply(email, ticketId); });
+    QTimer::singleShot(delay, this, [this, email, ticketId] {
+        try {
+            staffReply(email, ticketId);
+        } catch (...) {
+            // State of an unexpected kind: no reply this time.
+        }
+    });
 }
 
 void Simulator::staffReply(const std::string &email, std::int64_t ticketId)

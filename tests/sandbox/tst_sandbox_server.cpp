@@ -1,6 +1,7 @@
 #include "sandbox/server/sandbox_server.h"
 #include "sandbox_client.h"
 
+#include <QFile>
 #include <QHttpMultiPart>
 #include <QNetworkReply>
 #include <QSignalSpy>
@@ -678,6 +679,33 @@ private Q_SLOTS:
         }
         QCOMPARE(envelopes, total);
         QVERIFY(m_client->post(QStringLiteral("dashboard"), {}, token).success());
+    }
+
+    // A hand-edited state file with values of the wrong kinds makes requests
+    // fail, never the sandbox.
+    void brokenStateFileDoesNotTakeTheServerDown()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("broken.json"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(R"({"accounts":[{"email":"demo@quorvane.test","password":"demo1234","clients":5,"services":[7,"x"],
+                     "tickets":[{"id":"seven"}],"intents":[3],"store":[],"wallet":{"balance":"lots"},"notifications":[null]}],
+                     "sessions":[],"next_id":"x"})");
+        out.close();
+        SandboxOptions options = testOptions();
+        options.seedFile = file;
+        startServer(options);
+        const QString token = m_client->signIn(kDemo);
+        QVERIFY(!token.isEmpty());
+        for (const char *action : {"dashboard", "clients", "tickets", "wallet", "notifications", "get_cards", "get_account",
+                                   "get_setup_status", "get_products"}) {
+            const auto answer = m_client->post(QString::fromLatin1(action), {}, token);
+            QVERIFY2(answer.json().has_value(), action);
+        }
+        QVERIFY(m_client->get(QStringLiteral("/?qv_stripe_mobile_checkout=1&client_secret=x&qv_token=") + token).status >= 200);
+        QVERIFY(m_client->post(QStringLiteral("create_ticket"), {{QStringLiteral("subject"), QStringLiteral("a")}, {QStringLiteral("message"), QStringLiteral("b")}}, token).json().has_value());
+        QVERIFY(!m_client->signIn(kDemo).isEmpty());
     }
 
     void simulatedStaffReplyArrives()
