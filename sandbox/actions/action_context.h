@@ -1,6 +1,7 @@
 #pragma once
 
-#include "sandbox/sandbox_options.h"
+#include "sandbox/actions/action_result.h"
+#include "sandbox/sandbox_config.h"
 #include "sandbox/server/http_types.h"
 
 #include <nlohmann/json.hpp>
@@ -16,30 +17,10 @@ class Outbox;
 class SandboxState;
 class SessionRegistry;
 
-// What every part of the sandbox needs to know about where it runs.
-struct SandboxConfig
-{
-    SandboxOptions options;
-    std::string baseUrl; // http://127.0.0.1:8787, no trailing slash
-    std::string storefrontDomain;
-    std::string idTokenSecret; // signs the Google stand-in's identity tokens
-};
-
 // Things the actions start that happen later (the simulated staff).
 struct SandboxHooks
 {
     std::function<void(const std::string &email, std::int64_t ticketId)> ticketAwaitsStaff;
-};
-
-struct ActionResult
-{
-    bool ok = true;
-    nlohmann::json data = nlohmann::json::object();
-    std::string message;
-    int status = 200;
-
-    static ActionResult success(nlohmann::json data = nlohmann::json::object());
-    static ActionResult refuse(std::string message, int status = 200);
 };
 
 struct ActionContext

@@ -1,6 +1,6 @@
 #include "sandbox/admin/admin_endpoint.h"
 
-#include "sandbox/actions/action_context.h"
+#include "sandbox/sandbox_config.h"
 #include "sandbox/admin/fault_injector.h"
 #include "sandbox/server/request_log.h"
 #include "sandbox/state/json_util.h"

@@ -1,6 +1,6 @@
 #include "sandbox/pages/google_pages.h"
 
-#include "sandbox/actions/action_context.h"
+#include "sandbox/sandbox_config.h"
 #include "sandbox/pages/id_token.h"
 #include "sandbox/server/html_page.h"
 #include "sandbox/state/json_util.h"

@@ -1,6 +1,6 @@
 #include "sandbox/pages/site_pages.h"
 
-#include "sandbox/actions/action_context.h"
+#include "sandbox/sandbox_config.h"
 #include "sandbox/server/html_page.h"
 #include "sandbox/state/json_util.h"
 #include "sandbox/state/sandbox_state.h"

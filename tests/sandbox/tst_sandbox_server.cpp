@@ -729,8 +729,19 @@ private Q_SLOTS:
         SandboxOptions options = testOptions();
         options.minAppVersion = QStringLiteral("1.2.0");
         options.seedFile = dir.filePath(QStringLiteral("state.json"));
+        options.logFile = dir.filePath(QStringLiteral("requests.jsonl"));
         startServer(options);
         QString token = m_client->signIn(kDemo);
+
+        // One JSON line per request, secrets masked.
+        QFile log(options.logFile);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const json line = json::parse(log.readLine().toStdString());
+        COMPARE_JSON(line["action"], json("quorvane_mobile_login"));
+        COMPARE_JSON(line["fields"]["password"], json("***"));
+        COMPARE_JSON(line["fields"]["email"], json("demo@quorvane.test"));
+        COMPARE_JSON(line["token"], json(false));
+        COMPARE_JSON(line["outcome"], json("success"));
         COMPARE_JSON(m_client->post(QStringLiteral("wallet"), {}, token).data()["min_app_version"], json("1.2.0"));
         QVERIFY(m_client->post(QStringLiteral("update_store_name"), {{QStringLiteral("portal_name"), QStringLiteral("Kept Across Runs")}}, token).success());
         startServer(options); // the old server saves on its way out
