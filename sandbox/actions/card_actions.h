@@ -1,0 +1,13 @@
+#pragma once
+
+#include "sandbox/actions/action_context.h"
+
+namespace quorvane::sandbox {
+
+class CardActions final
+{
+public:
+    static void registerInto(ActionTable &table);
+};
+
+} // namespace quorvane::sandbox

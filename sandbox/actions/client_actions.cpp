@@ -1,0 +1,88 @@
+#include "sandbox/actions/client_actions.h"
+
+#include "sandbox/state/json_util.h"
+#include "sandbox/state/sandbox_state.h"
+#include "sandbox/state/seed_data.h"
+#include "sandbox/state/wire_format.h"
+
+namespace quorvane::sandbox {
+
+using nlohmann::json;
+
+namespace {
+
+std::string typeName(const std::string &key)
+{
+    for (const auto &[typeKey, name] : SeedData::serviceTypes()) {
+        if (typeKey == key)
+            return name;
+    }
+    return key;
+}
+
+// Name, e-mail, company, phone, or the key or name of one of the client's services.
+bool matches(const json &account, const json &client, const std::string &search)
+{
+    for (const char *key : {"name", "email", "company", "phone"}) {
+        if (client.contains(key) && client[key].is_string() && util::contains(client[key].get<std::string>(), search))
+            return true;
+    }
+    std::string asKey = util::lower(search);
+    for (auto &c : asKey) {
+        if (c == ' ')
+            c = '_';
+    }
+    const std::int64_t id = client.value("id", std::int64_t(0));
+    for (const auto &service : account["services"]) {
+        if (service.value("client_id", std::int64_t(0)) != id)
+            continue;
+        const std::string type = service.value("type", std::string());
+        if (util::contains(type, asKey) || util::contains(typeName(type), search))
+            return true;
+    }
+    return false;
+}
+
+ActionResult clients(ActionContext &context)
+{
+    const json &account = *context.account;
+    const std::string search = util::trim(context.field("search"));
+    json list = json::array();
+    for (const auto &client : account["clients"]) {
+        if (search.empty() || matches(account, client, search))
+            list.push_back(WireFormat::client(client, account));
+    }
+    return ActionResult::success({{"total", list.size()}, {"clients", list}});
+}
+
+ActionResult clientDetail(ActionContext &context)
+{
+    const auto id = util::parseInteger(context.field("client_id"));
+    if (!id)
+        return ActionResult::refuse("Invalid client id.");
+    json *client = SandboxState::findById((*context.account)["clients"], *id);
+    if (!client)
+        return ActionResult::refuse("Client not found.");
+    json services = json::array();
+    for (const auto &service : (*context.account)["services"]) {
+        if (service.value("client_id", std::int64_t(0)) == *id)
+            services.push_back(WireFormat::service(service));
+    }
+    json record = WireFormat::client(*client, *context.account);
+    // A few clients come back flat, without the "client" wrapper.
+    if (client->value("v", 0) % 7 == 3) {
+        record["services"] = services;
+        return ActionResult::success(record);
+    }
+    return ActionResult::success({{"client", record}, {"services", services}});
+}
+
+} // namespace
+
+void ClientActions::registerInto(ActionTable &table)
+{
+    table["clients"] = {true, clients};
+    table["client_detail"] = {true, clientDetail};
+}
+
+} // namespace quorvane::sandbox

@@ -1,0 +1,147 @@
+#include "sandbox/admin/admin_endpoint.h"
+
+#include "sandbox/sandbox_config.h"
+#include "sandbox/admin/fault_injector.h"
+#include "sandbox/server/request_log.h"
+#include "sandbox/state/json_util.h"
+#include "sandbox/state/outbox.h"
+#include "sandbox/state/sandbox_state.h"
+#include "sandbox/state/session_registry.h"
+
+#include <QCryptographicHash>
+
+namespace quorvane::sandbox {
+
+using nlohmann::json;
+
+namespace {
+
+HttpReply answer(json data, int status = 200)
+{
+    return HttpReply::json({{"success", status < 400}, {"data", std::move(data)}}, status);
+}
+
+HttpReply refuse(const std::string &message, int status)
+{
+    return answer({{"message", message}}, status);
+}
+
+// Compared through hashes so the comparison takes the same time wherever the
+// keys differ.
+bool sameKey(const std::string &given, const std::string &expected)
+{
+    const auto hash = [](const std::string &text) {
+        return QCryptographicHash::hash(QByteArray::fromStdString(text), QCryptographicHash::Sha256);
+    };
+    const QByteArray a = hash(given);
+    const QByteArray b = hash(expected);
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        difference |= static_cast<unsigned char>(a.at(i) ^ b.at(i));
+    return difference == 0 && !expected.empty();
+}
+
+// JSON bodies, or form fields as a flat object.
+json bodyOf(const HttpRequest &request)
+{
+    if (util::contains(request.header("content-type"), "json")) {
+        json parsed = json::parse(request.body.constData(), request.body.constData() + request.body.size(), nullptr, false);
+        return parsed.is_discarded() ? json() : parsed;
+    }
+    json out = json::object();
+    for (const auto &[name, value] : request.form)
+        out[name] = value;
+    return out;
+}
+
+} // namespace
+
+AdminEndpoint::AdminEndpoint(SandboxConfig &config, SandboxState &state, SessionRegistry &sessions, Outbox &outbox,
+                             FaultInjector &faults, RequestLog &log)
+    : m_config(config)
+    , m_state(state)
+    , m_sessions(sessions)
+    , m_outbox(outbox)
+    , m_faults(faults)
+    , m_log(log)
+{
+}
+
+bool AdminEndpoint::owns(const std::string &path)
+{
+    return path == "/__sandbox" || path.rfind("/__sandbox/", 0) == 0;
+}
+
+HttpReply AdminEndpoint::handle(const HttpRequest &request)
+{
+    if (!sameKey(request.header("x-sandbox-key"), m_config.options.adminKey.toStdString()))
+        return refuse("Forbidden: send the admin key in the X-Sandbox-Key header.", 403);
+    std::string path = request.path;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    const std::string &method = request.method;
+
+    if (path == "/__sandbox")
+        return answer({{"endpoints", {"GET outbox", "GET|POST|DELETE faults", "POST expire-sessions", "POST notify",
+                                      "POST config", "GET requests"}}});
+    if (path == "/__sandbox/outbox" && method == "GET")
+        return answer({{"messages", m_outbox.messages()}});
+    if (path == "/__sandbox/requests" && method == "GET")
+        return answer({{"requests", m_log.recent()}});
+    if (path == "/__sandbox/faults") {
+        if (method == "GET")
+            return answer({{"faults", m_faults.list()}});
+        if (method == "DELETE") {
+            m_faults.clear();
+            return answer({{"faults", json::array()}});
+        }
+        if (method == "POST") {
+            std::string error;
+            const auto fault = m_faults.add(bodyOf(request), &error);
+            if (!fault)
+                return refuse(error, 400);
+            return answer({{"fault", FaultInjector::toJson(*fault)}});
+        }
+    }
+    if (path == "/__sandbox/expire-sessions" && method == "POST") {
+        const json body = bodyOf(request);
+        const std::string email = body.is_object() && body.contains("email") && body["email"].is_string() ? body["email"].get<std::string>() : "";
+        m_sessions.revokeAll(email);
+        return answer({{"message", email.empty() ? "Every session expired." : "Sessions of " + email + " expired."}});
+    }
+    if (path == "/__sandbox/notify" && method == "POST")
+        return notify(bodyOf(request));
+    if (path == "/__sandbox/config" && method == "POST")
+        return configure(bodyOf(request));
+    return refuse("Unknown admin request.", 404);
+}
+
+HttpReply AdminEndpoint::notify(const json &body)
+{
+    if (!body.is_object())
+        return refuse("expected an object", 400);
+    const auto text = [&body](const char *key, const std::string &fallback) {
+        return body.contains(key) && body[key].is_string() ? body[key].get<std::string>() : fallback;
+    };
+    json *account = m_state.account(text("email", "demo@quorvane.test"));
+    if (!account)
+        return refuse("No such account.", 404);
+    m_state.notify(*account, text("type", "announcement"), text("title", "Sandbox notification"),
+                   text("message", "Sent from /__sandbox/notify."));
+    m_state.changed();
+    return answer({{"notification_id", (*account)["notifications"][0]["id"]}});
+}
+
+HttpReply AdminEndpoint::configure(const json &body)
+{
+    if (!body.is_object())
+        return refuse("expected an object", 400);
+    if (body.contains("min_app_version") && body["min_app_version"].is_string())
+        m_config.options.minAppVersion = util::q(body["min_app_version"].get<std::string>());
+    if (body.contains("published_version") && body["published_version"].is_string())
+        m_config.options.publishedVersion = util::q(body["published_version"].get<std::string>());
+    return answer({{"min_app_version", m_config.options.minAppVersion.toStdString()},
+                   {"published_version", m_config.options.publishedVersion.toStdString()}});
+}
+
+} // namespace quorvane::sandbox

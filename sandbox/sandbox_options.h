@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace quorvane::sandbox {
+
+// Everything the sandbox can be told at start. Tests fill it directly; the
+// executable fills it from its command line.
+struct SandboxOptions
+{
+    QString host = QStringLiteral("127.0.0.1");
+    quint16 port = 8787;
+    QString seedFile;          // load from / save to; empty keeps everything in memory
+    int latencyMs = 0;         // added before every action's answer
+    QString logFile;           // one JSON line per request
+    bool simulate = false;     // staff replies and periodic notifications
+    QString demoPassword = QStringLiteral("demo1234");
+    QString minAppVersion;     // sent as data.min_app_version when not empty
+    QString publishedVersion = QStringLiteral("1.0.0"); // /desktop-update.json
+    QString adminKey;          // empty: a random key is made at start
+    QString storefrontDomain = QStringLiteral("quorvane.store");
+    bool quiet = false;        // no console output (tests)
+    int staffReplyDelayMs = 12000;
+    int notificationIntervalMs = 60000;
+    int timeoutHoldMs = 90000; // how long a "timeout" fault keeps a request unanswered
+    qint64 maxBodyBytes = 8 * 1024 * 1024;
+};
+
+} // namespace quorvane::sandbox
