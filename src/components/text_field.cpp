@@ -70,6 +70,9 @@ TextField::TextField(Kind kind, QWidget *parent)
         });
     }
     QWidget *ed = editor();
+    // The box is painted here; the editor draws only its text (a style sheet
+    // of its own, since the application's one would otherwise fill it).
+    ed->setStyleSheet(QStringLiteral("background: transparent; border: none; padding: 0; margin: 0;"));
     ed->setFont(theme.font(16));
     makeTransparent(ed);
     if (m_multi)
@@ -259,7 +262,7 @@ void TextField::layoutParts()
     const int pad = theme.fieldPadding;
     int x = box.left() + pad;
     const int contentHeight = box.height() - 2 * pad;
-    if (m_prefix->isVisible()) {
+    if (m_prefix->isVisibleTo(this)) {
         const int w = m_prefix->sizeHint().width();
         m_prefix->setGeometry(x, box.top() + pad, w, kLineHeight);
         x += w;

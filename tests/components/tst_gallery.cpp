@@ -102,10 +102,13 @@ private slots:
         auto *busyText = new TextButton(QStringLiteral("Save"));
         busyText->setBusy(true);
         row->addWidget(busyText);
-        row->addWidget(new IconButton(QStringLiteral("notifications"), QStringLiteral("Notifications")));
-        row->addWidget(new IconButton(QStringLiteral("refresh"), QStringLiteral("Refresh")));
         row->addStretch();
         l->addLayout(row);
+        auto *icons = new QHBoxLayout;
+        icons->addWidget(new IconButton(QStringLiteral("notifications"), QStringLiteral("Notifications")));
+        icons->addWidget(new IconButton(QStringLiteral("refresh"), QStringLiteral("Refresh")));
+        icons->addStretch();
+        l->addLayout(icons);
         auto page = frame(column);
         save(page.get(), QStringLiteral("buttons"));
     }
