@@ -15,11 +15,12 @@ CircularProgress::CircularProgress(Size size, QWidget *parent)
     : QWidget(parent)
     , m_size(size)
     , m_color(AppTheme::darkTheme().primary)
+    , m_timer(new QTimer(this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(sizeHint());
-    m_timer.setInterval(16);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
+    m_timer->setInterval(16);
+    connect(m_timer, &QTimer::timeout, this, [this] {
         m_angle = (m_angle + 6) % 360;
         update();
     });
@@ -102,9 +103,9 @@ void CircularProgress::hideEvent(QHideEvent *event)
 void CircularProgress::updateTimer()
 {
     if (isVisible() && m_progress < 0)
-        m_timer.start();
+        m_timer->start();
     else
-        m_timer.stop();
+        m_timer->stop();
 }
 
 } // namespace quorvane

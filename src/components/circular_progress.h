@@ -30,7 +30,7 @@ public:
     // pull-to-refresh is being pulled; a negative value turns again.
     void setProgress(qreal progress);
 
-    bool isSpinning() const { return m_timer.isActive(); }
+    bool isSpinning() const { return m_timer->isActive(); }
 
     QSize sizeHint() const override;
     QAccessible::Role accessibleRole() const override { return QAccessible::ProgressBar; }
@@ -51,7 +51,7 @@ private:
     QColor m_color;
     qreal m_progress = -1;
     int m_angle = 0;
-    QTimer m_timer;
+    QTimer *m_timer;
 };
 
 } // namespace quorvane

@@ -64,6 +64,7 @@ MessageBar::MessageBar(QWidget *window, const QString &text, const QColor &backg
     , m_label(new QLabel(text, this))
     , m_background(background)
     , m_duration(duration)
+    , m_timer(new QTimer(this))
 {
     const AppTheme theme = AppTheme::darkTheme();
     setObjectName(QStringLiteral("messageBar"));
@@ -78,10 +79,10 @@ MessageBar::MessageBar(QWidget *window, const QString &text, const QColor &backg
     layout->setContentsMargins(16, 14, 16, 14);
     layout->addWidget(m_label);
 
-    m_timer.setSingleShot(true);
-    m_timer.setInterval(duration);
-    connect(&m_timer, &QTimer::timeout, this, &MessageBar::dismiss);
-    m_timer.start();
+    m_timer->setSingleShot(true);
+    m_timer->setInterval(duration);
+    connect(m_timer, &QTimer::timeout, this, &MessageBar::dismiss);
+    m_timer->start();
     window->installEventFilter(this);
     place();
 }
@@ -93,7 +94,7 @@ QString MessageBar::text() const
 
 void MessageBar::dismiss()
 {
-    m_timer.stop();
+    m_timer->stop();
     hide();
     deleteLater();
 }

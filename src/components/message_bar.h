@@ -57,7 +57,7 @@ private:
     QLabel *m_label;
     QColor m_background;
     std::chrono::milliseconds m_duration;
-    QTimer m_timer;
+    QTimer *m_timer;
 };
 
 } // namespace quorvane

@@ -40,6 +40,7 @@ protected:
 PullToRefresh::PullToRefresh(QAbstractScrollArea *area, QWidget *parent)
     : QWidget(parent)
     , m_area(area)
+    , m_wheelPause(new QTimer(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -53,9 +54,9 @@ PullToRefresh::PullToRefresh(QAbstractScrollArea *area, QWidget *parent)
     m_indicator->move((kHolder - m_indicator->width()) / 2, (kHolder - m_indicator->height()) / 2);
     m_indicatorHolder->hide();
 
-    m_wheelPause.setSingleShot(true);
-    m_wheelPause.setInterval(400);
-    connect(&m_wheelPause, &QTimer::timeout, this, [this] {
+    m_wheelPause->setSingleShot(true);
+    m_wheelPause->setInterval(400);
+    connect(m_wheelPause, &QTimer::timeout, this, [this] {
         m_wheelSpent = false;
         if (!m_refreshing)
             setPull(0);
@@ -193,7 +194,7 @@ bool PullToRefresh::eventFilter(QObject *watched, QEvent *event)
         }
         // Scrolling up at the top: the overscroll adds up until it passes the
         // threshold; one gesture fires at most once.
-        m_wheelPause.start();
+        m_wheelPause->start();
         if (m_refreshing || m_wheelSpent)
             return true;
         setPull(m_pull + dy);

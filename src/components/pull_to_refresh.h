@@ -59,7 +59,7 @@ private:
     QWidget *m_indicatorHolder;
     CircularProgress *m_indicator;
     Refresh m_onRefresh;
-    QTimer m_wheelPause;
+    QTimer *m_wheelPause;
     bool m_refreshing = false;
     bool m_pressed = false;
     bool m_pulling = false;
