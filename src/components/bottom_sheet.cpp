@@ -1,5 +1,6 @@
 #include "components/bottom_sheet.h"
 
+#include "components/cancel_click.h"
 #include "theme/app_theme.h"
 
 #include <QAbstractItemView>
@@ -182,8 +183,9 @@ bool BottomSheet::handleMouse(QWidget *target, QEvent *event)
         m_pressed = false;
         m_dragging = false;
         if (wasDragging) {
+            cancelClick(target, *me); // a drag is not a click
             endDrag();
-            return true; // a drag is not a click
+            return true;
         }
         return false;
     }

@@ -1,10 +1,12 @@
 #include "components/pull_to_refresh.h"
 
+#include "components/cancel_click.h"
 #include "components/circular_progress.h"
 #include "components/modal_overlay.h"
 #include "theme/app_theme.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -45,7 +47,6 @@ PullToRefresh::PullToRefresh(QAbstractScrollArea *area, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(area);
-    area->viewport()->installEventFilter(this);
 
     m_indicatorHolder = new IndicatorHolder(this);
     m_indicatorHolder->setObjectName(QStringLiteral("refreshIndicator"));
@@ -143,25 +144,48 @@ void PullToRefresh::resizeEvent(QResizeEvent *event)
     placeIndicator();
 }
 
+void PullToRefresh::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Pulls start on any row of the list, whichever widget takes the press.
+    qApp->installEventFilter(this);
+}
+
+void PullToRefresh::hideEvent(QHideEvent *event)
+{
+    qApp->removeEventFilter(this);
+    m_pressed = false;
+    m_pulling = false;
+    if (!m_refreshing)
+        setPull(0);
+    QWidget::hideEvent(event);
+}
+
+bool PullToRefresh::inList(const QObject *object) const
+{
+    if (!object->isWidgetType())
+        return false;
+    const QWidget *viewport = m_area->viewport();
+    return object == viewport || viewport->isAncestorOf(static_cast<const QWidget *>(object));
+}
+
 bool PullToRefresh::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_area->viewport())
-        return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto *me = static_cast<QMouseEvent *>(event);
-        if (me->button() == Qt::LeftButton) {
+        if (me->button() == Qt::LeftButton && inList(watched)) {
             m_pressed = true;
             m_pulling = false;
-            m_pressY = qRound(me->position().y());
+            m_pressY = qRound(me->globalPosition().y());
         }
         break;
     }
     case QEvent::MouseMove: {
         auto *me = static_cast<QMouseEvent *>(event);
-        if (!m_pressed || m_refreshing)
+        if (!m_pressed || m_refreshing || !inList(watched))
             break;
-        const int dy = qRound(me->position().y()) - m_pressY;
+        const int dy = qRound(me->globalPosition().y()) - m_pressY;
         if (!m_pulling && dy > kDragStart && atTop())
             m_pulling = true;
         if (m_pulling) {
@@ -171,44 +195,56 @@ bool PullToRefresh::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     case QEvent::MouseButtonRelease: {
+        if (!m_pressed || !inList(watched))
+            break;
+        auto *me = static_cast<QMouseEvent *>(event);
         const bool pulled = m_pulling && m_pull >= threshold;
         const bool wasPulling = m_pulling;
         m_pressed = false;
         m_pulling = false;
         if (wasPulling) {
             setPull(0);
+            cancelClick(watched, *me);
             if (pulled)
                 refresh();
+            return true;
         }
         break;
     }
-    case QEvent::Wheel: {
-        auto *we = static_cast<QWheelEvent *>(event);
-        int dy = we->pixelDelta().y();
-        if (dy == 0)
-            dy = we->angleDelta().y() * 40 / 120;
-        if (dy <= 0 || !atTop()) {
-            if (m_pull > 0 && !m_refreshing)
-                setPull(0);
-            break;
-        }
-        // Scrolling up at the top: the overscroll adds up until it passes the
-        // threshold; one gesture fires at most once.
-        m_wheelPause->start();
-        if (m_refreshing || m_wheelSpent)
+    case QEvent::Wheel:
+        // Handled where it reaches the list itself, after any inner control
+        // that scrolls has had its turn.
+        if (watched == m_area->viewport() && handleWheel(static_cast<QWheelEvent *>(event)))
             return true;
-        setPull(m_pull + dy);
-        if (m_pull >= threshold) {
-            m_wheelSpent = true;
-            setPull(0);
-            refresh();
-        }
-        return true;
-    }
+        break;
     default:
         break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool PullToRefresh::handleWheel(QWheelEvent *we)
+{
+    int dy = we->pixelDelta().y();
+    if (dy == 0)
+        dy = we->angleDelta().y() * 40 / 120;
+    if (dy <= 0 || !atTop()) {
+        if (m_pull > 0 && !m_refreshing)
+            setPull(0);
+        return false;
+    }
+    // Scrolling up at the top: the overscroll adds up until it passes the
+    // threshold; one gesture fires at most once.
+    m_wheelPause->start();
+    if (m_refreshing || m_wheelSpent)
+        return true;
+    setPull(m_pull + dy);
+    if (m_pull >= threshold) {
+        m_wheelSpent = true;
+        setPull(0);
+        refresh();
+    }
+    return true;
 }
 
 } // namespace quorvane

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QAbstractScrollArea;
+class QWheelEvent;
 
 namespace quorvane {
 
@@ -48,10 +49,14 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     QCoro::Task<void> runRefresh();
     bool atTop() const;
+    bool inList(const QObject *object) const;
+    bool handleWheel(QWheelEvent *event);
     void setPull(int distance);
     void placeIndicator();
 

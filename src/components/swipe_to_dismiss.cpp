@@ -1,5 +1,6 @@
 #include "components/swipe_to_dismiss.h"
 
+#include "components/cancel_click.h"
 #include "components/component_accessible.h"
 #include "theme/app_theme.h"
 #include "theme/material_icons.h"
@@ -133,11 +134,12 @@ bool SwipeToDismiss::eventFilter(QObject *watched, QEvent *event)
         if (!m_swiping)
             break;
         m_swiping = false;
+        cancelClick(watched, *static_cast<QMouseEvent *>(event)); // a swipe is not a click
         if (-m_offset >= m_threshold * width())
             complete();
         else
             setOffset(0);
-        return true; // a swipe is not a click
+        return true;
     }
     default:
         break;
@@ -154,9 +156,12 @@ void SwipeToDismiss::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     QColor tint = theme.error;
     tint.setAlpha(38);
+    // Only the strip the row has uncovered: rows are often transparent.
+    const QRect strip(width() + m_offset, 0, -m_offset, height());
+    p.setClipRect(strip);
     p.setPen(Qt::NoPen);
     p.setBrush(tint);
-    p.drawRoundedRect(rect(), 12, 12);
+    p.drawRoundedRect(QRectF(strip).adjusted(-12, 0, 0, 0), 12, 12);
     p.drawPixmap(width() - 20 - kIcon, (height() - kIcon) / 2,
                  materialIconPixmap(QStringLiteral("delete"), theme.error, kIcon, devicePixelRatioF()));
 }

@@ -15,6 +15,7 @@
 #include "components/main_button.h"
 #include "components/message_bar.h"
 #include "components/network_image.h"
+#include "components/pending_answer.h"
 #include "components/pull_to_refresh.h"
 #include "components/section_label.h"
 #include "components/shimmer_list.h"
@@ -36,6 +37,7 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QStandardItemModel>
+#include <QTcpServer>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -47,6 +49,9 @@ class GalleryTest final : public QObject
 
 private:
     QString m_dir;
+    PendingAnswer<bool> m_gate;
+
+    static QCoro::Task<void> waitForGate(PendingAnswer<bool> gate) { co_await gate.wait(); }
 
     // A page-coloured frame with the piece inside, padded 16.
     std::unique_ptr<QWidget> frame(QWidget *piece, int width = 448)
@@ -265,12 +270,16 @@ private slots:
         auto page = frame(row);
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        const QPoint origin = tile->mapToGlobal(QPoint(0, 0));
         QTest::mousePress(tile, Qt::LeftButton, {}, QPoint(300, 30));
-        QMouseEvent move(QEvent::MouseMove, QPointF(180, 30), tile->mapToGlobal(QPointF(180, 30)), Qt::NoButton, Qt::LeftButton, {});
+        const QPointF global = QPointF(origin + QPoint(160, 30));
+        QMouseEvent move(QEvent::MouseMove, tile->mapFromGlobal(global), global, Qt::NoButton, Qt::LeftButton, {});
         QApplication::sendEvent(tile, &move);
-        QVERIFY(row->offset() < 0);
+        QCOMPARE(row->offset(), -140);
         save(page.get(), QStringLiteral("swipe_to_dismiss"));
-        QTest::mouseRelease(tile, Qt::LeftButton, {}, QPoint(180, 30));
+        row->setDecide([] { return false; });
+        QMouseEvent release(QEvent::MouseButtonRelease, tile->mapFromGlobal(global), global, Qt::LeftButton, Qt::NoButton, {});
+        QApplication::sendEvent(tile, &release);
     }
 
     void placeholders()
@@ -278,7 +287,7 @@ private slots:
         auto list = frame(new ShimmerList(3, 72));
         save(list.get(), QStringLiteral("shimmer_list"));
         auto dash = std::make_unique<DashboardShimmer>();
-        dash->resize(480, 640);
+        dash->resize(480, 720);
         save(dash.get(), QStringLiteral("dashboard_shimmer"));
     }
 
@@ -303,12 +312,15 @@ private slots:
 
     void networkImageStates()
     {
+        // A server that takes the request and never answers keeps the image loading.
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
         auto *row = new QWidget;
         auto *l = new QHBoxLayout(row);
         auto *loading = new NetworkImage;
         loading->setFixedSize(64, 64);
         loading->setCornerRadius(12);
-        loading->setAddress(QStringLiteral("http://127.0.0.1:9/never.png"));
+        loading->setAddress(QStringLiteral("http://127.0.0.1:%1/never.png").arg(silent.serverPort()));
         auto *broken = new NetworkImage;
         broken->setFixedSize(64, 64);
         broken->setCornerRadius(12);
@@ -318,6 +330,8 @@ private slots:
         l->addStretch();
         auto page = frame(row);
         save(page.get(), QStringLiteral("network_image_placeholder_and_broken"));
+        QCOMPARE(loading->state(), NetworkImage::State::Loading);
+        QCOMPARE(broken->state(), NetworkImage::State::Broken);
     }
 
     void overlays()
@@ -336,6 +350,13 @@ private slots:
         layout->addWidget(nav);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        auto *pull = window.findChild<PullToRefresh *>();
+        pull->setOnRefresh([gate = m_gate] { return waitForGate(gate); });
+        pull->refresh();
+        save(&window, QStringLiteral("pull_to_refresh_refreshing"));
+        m_gate.answer(true);
+        QTRY_VERIFY(!pull->isRefreshing());
 
         MessageBar::showText(list, QStringLiteral("Store URL copied to clipboard"));
         save(&window, QStringLiteral("message_bar_plain"));

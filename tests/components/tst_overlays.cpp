@@ -334,6 +334,12 @@ private slots:
         drag(sheet->panel(), QPoint(240, 10), QPoint(240, 60));
         QCOMPARE(sheet->panel()->height(), qRound(0.6 * 820) - 50);
         QVERIFY(sheet->isVisible());
+        // A drag that starts on a control moves the sheet and does not click it.
+        QSignalSpy picked(pick, &TextButton::clicked);
+        drag(pick, QPoint(10, 10), QPoint(10, -40));
+        QCOMPARE(picked.count(), 0);
+        QVERIFY(!pick->isDown());
+        QCOMPARE(sheet->panel()->height(), qRound(0.6 * 820));
         QTest::mouseClick(pick, Qt::LeftButton);
         QCOMPARE(QCoro::waitFor(task), QVariant(QStringLiteral("USD")));
     }

@@ -13,6 +13,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -174,6 +176,35 @@ private slots:
         QVERIFY(!f.pull->indicator()->isSpinning());
     }
 
+    void pullStartingOnAControlDoesNotClickIt()
+    {
+        QWidget window;
+        window.resize(480, 600);
+        auto *layout = new QVBoxLayout(&window);
+        auto *area = new QScrollArea;
+        area->setWidgetResizable(true);
+        auto *content = new QWidget;
+        auto *cl = new QVBoxLayout(content);
+        auto *card = new QPushButton(QStringLiteral("A big clickable card"));
+        card->setMinimumHeight(300);
+        cl->addWidget(card);
+        cl->addStretch();
+        area->setWidget(content);
+        auto *pull = new PullToRefresh(area);
+        layout->addWidget(pull);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy started(pull, &PullToRefresh::refreshStarted);
+        QSignalSpy clicked(card, &QPushButton::clicked);
+        drag(card, QPoint(100, 20), QPoint(100, 20 + PullToRefresh::threshold + 10));
+        QCOMPARE(started.count(), 1);
+        QCOMPARE(clicked.count(), 0);
+        QVERIFY(!card->isDown());
+        // A plain click on it still works.
+        QTest::mouseClick(card, Qt::LeftButton);
+        QCOMPARE(clicked.count(), 1);
+    }
+
     void wheelGestureFiresOnce()
     {
         RefreshFixture f;
@@ -253,6 +284,22 @@ private slots:
         QCOMPARE(dismissed.count(), leaves ? 1 : 0);
         QCOMPARE(row->isVisible(), !leaves);
         QCOMPARE(row->offset(), 0);
+    }
+
+    void swipeOverAControlDoesNotClickIt()
+    {
+        auto *button = new QPushButton(QStringLiteral("Set as default"));
+        button->setMinimumSize(400, 60);
+        SwipeToDismiss row(button);
+        row.resize(420, 60);
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        row.setDecide([] { return false; });
+        QSignalSpy clicked(button, &QPushButton::clicked);
+        drag(button, QPoint(380, 30), QPoint(330, 30));
+        QCOMPARE(clicked.count(), 0);
+        QVERIFY(!button->isDown());
+        QCOMPARE(row.offset(), 0);
     }
 
     void swipeWithKeyboardAndAccessibility()
