@@ -198,6 +198,11 @@ private slots:
         field.setPrefix(QStringLiteral("$ "));
         field.setText(QStringLiteral("12"));
         QCOMPARE(field.text(), QStringLiteral("12")); // the prefix is not part of the text
+        QSignalSpy submitted(&field, &TextField::submitted);
+        field.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&field));
+        QTest::keyClick(field.lineEdit(), Qt::Key_Return);
+        QCOMPARE(submitted.count(), 1);
     }
 
     void digitsOnlyFilter_data()

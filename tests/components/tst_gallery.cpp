@@ -277,6 +277,12 @@ private slots:
         QApplication::sendEvent(tile, &move);
         QCOMPARE(row->offset(), -140);
         save(page.get(), QStringLiteral("swipe_to_dismiss"));
+        // Red-tinted strip with the red delete icon at the right.
+        const QImage shot = row->grab().toImage();
+        const QColor tint = shot.pixelColor(row->width() - 100, 4);
+        QVERIFY2(tint.red() > tint.green() + 20, qPrintable(tint.name()));
+        const QColor icon = shot.pixelColor(row->width() - 20 - 12, row->height() / 2);
+        QVERIFY2(icon.red() > 200 && icon.green() < 120, qPrintable(icon.name()));
         row->setDecide([] { return false; });
         QMouseEvent release(QEvent::MouseButtonRelease, tile->mapFromGlobal(global), global, Qt::LeftButton, Qt::NoButton, {});
         QApplication::sendEvent(tile, &release);
