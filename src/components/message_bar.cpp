@@ -18,21 +18,21 @@ constexpr int kMarginBottom = 12;
 
 MessageBar *MessageBar::showSuccess(QWidget *anyWidgetInWindow, const QString &text, std::chrono::milliseconds duration)
 {
-    return show(anyWidgetInWindow, text, AppTheme::darkTheme().success, duration);
+    return showMessage(anyWidgetInWindow, text, AppTheme::darkTheme().success, duration);
 }
 
 MessageBar *MessageBar::showFailure(QWidget *anyWidgetInWindow, const QString &text, std::chrono::milliseconds duration)
 {
-    return show(anyWidgetInWindow, text, AppTheme::darkTheme().error, duration);
+    return showMessage(anyWidgetInWindow, text, AppTheme::darkTheme().error, duration);
 }
 
 MessageBar *MessageBar::showText(QWidget *anyWidgetInWindow, const QString &text, std::chrono::milliseconds duration)
 {
-    return show(anyWidgetInWindow, text, AppTheme::darkTheme().surface, duration);
+    return showMessage(anyWidgetInWindow, text, AppTheme::darkTheme().surface, duration);
 }
 
-MessageBar *MessageBar::show(QWidget *anyWidgetInWindow, const QString &text, const QColor &background,
-                             std::chrono::milliseconds duration)
+MessageBar *MessageBar::showMessage(QWidget *anyWidgetInWindow, const QString &text, const QColor &background,
+                                    std::chrono::milliseconds duration)
 {
     if (!anyWidgetInWindow)
         return nullptr;
@@ -40,7 +40,7 @@ MessageBar *MessageBar::show(QWidget *anyWidgetInWindow, const QString &text, co
     if (MessageBar *old = current(window))
         old->dismiss();
     auto *bar = new MessageBar(window, text, background, duration);
-    bar->QWidget::show();
+    bar->show();
     bar->raise();
     QAccessibleEvent event(bar, QAccessible::Alert);
     QAccessible::updateAccessibility(&event);

@@ -31,8 +31,8 @@ public:
                                    std::chrono::milliseconds duration = defaultDuration);
     static MessageBar *showText(QWidget *anyWidgetInWindow, const QString &text,
                                 std::chrono::milliseconds duration = defaultDuration);
-    static MessageBar *show(QWidget *anyWidgetInWindow, const QString &text, const QColor &background,
-                            std::chrono::milliseconds duration);
+    static MessageBar *showMessage(QWidget *anyWidgetInWindow, const QString &text, const QColor &background,
+                                   std::chrono::milliseconds duration = defaultDuration);
 
     // The message shown over a window now, if any.
     static MessageBar *current(const QWidget *window);

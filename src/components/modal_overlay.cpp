@@ -18,6 +18,7 @@ ModalOverlay::ModalOverlay(QWidget *anyWidgetInWindow)
     setAttribute(Qt::WA_NoMousePropagation);
     hide();
     parentWidget()->installEventFilter(this);
+    m_panel->installEventFilter(this);
 }
 
 ModalOverlay::~ModalOverlay()
@@ -132,6 +133,9 @@ bool ModalOverlay::eventFilter(QObject *watched, QEvent *event)
         setGeometry(parentWidget()->rect());
         relayout();
     }
+    // Content that grows or shrinks (a message appearing under a field) resizes the panel.
+    if (watched == m_panel && event->type() == QEvent::LayoutRequest && isVisible())
+        relayout();
     return QWidget::eventFilter(watched, event);
 }
 

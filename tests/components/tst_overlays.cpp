@@ -263,6 +263,25 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), w.below); // focus goes back
     }
 
+    void dialogGrowsWithItsContent()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        auto *dialog = new Dialog(w.below);
+        dialog->setTitle(QStringLiteral("Edit Store Name"));
+        auto *field = new TextField;
+        field->setValidator([](const QString &t) { return t.isEmpty() ? QStringLiteral("Required") : QString(); });
+        dialog->setContent(field);
+        dialog->addAnswerButton(QStringLiteral("Cancel"), false);
+        auto task = dialog->open();
+        const int before = dialog->panel()->height();
+        QVERIFY(!field->validate());
+        QTRY_VERIFY(dialog->panel()->height() > before);
+        QVERIFY(dialog->panel()->geometry().contains(field->mapTo(dialog, QPoint(0, field->height() - 1))));
+        dialog->dismiss();
+        QCOMPARE(QCoro::waitFor(task), QVariant());
+    }
+
     void draggableSheetSizes_data()
     {
         QTest::addColumn<double>("initial");
