@@ -27,6 +27,7 @@ void makeTransparent(QWidget *w)
     p.setColor(QPalette::Base, Qt::transparent);
     p.setColor(QPalette::Window, Qt::transparent);
     p.setColor(QPalette::Text, AppTheme::darkTheme().onColor);
+    p.setColor(QPalette::Disabled, QPalette::Text, AppTheme::darkTheme().textMuted);
     p.setColor(QPalette::PlaceholderText, AppTheme::darkTheme().textMuted);
     w->setPalette(p);
 }
@@ -267,7 +268,10 @@ void TextField::layoutParts()
         m_prefix->setGeometry(x, box.top() + pad, w, kLineHeight);
         x += w;
     }
-    editor()->setGeometry(x, box.top() + pad, box.right() - pad - x + 1, contentHeight);
+    // A line edit keeps 2 px of its own before the text; start it that much
+    // earlier so the text lines up with the label.
+    const int own = m_line ? 2 : 0;
+    editor()->setGeometry(x - own, box.top() + pad, box.right() - pad - x + 1 + own, contentHeight);
     m_message->setGeometry(box.left() + pad, box.bottom() + 1 + kMessageGap, box.width() - 2 * pad, kMessageHeight);
 }
 
