@@ -13,8 +13,8 @@ namespace quorvane {
 // rounded controls. A plain value, built on each read; components read their
 // colours and sizes from it so every screen looks alike.
 //
-// Sizes are logical pixels; font sizes given in points by the design are
-// pixel sizes here (on the desktop one point is one logical pixel).
+// Sizes are logical pixels; font sizes in points are pixel sizes here (on the
+// desktop one point is one logical pixel).
 struct AppTheme
 {
     // Palette.
