@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace quorvane {
+
+class UrlOpener;
+
+// Opens an address in the default browser when the platform can open it; an
+// address that does not parse, or that the platform cannot open, is ignored
+// silently. Returns whether the address was handed to the browser.
+bool openAddress(UrlOpener &opener, const QString &address);
+
+} // namespace quorvane

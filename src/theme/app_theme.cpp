@@ -1,0 +1,167 @@
+#include "theme/app_theme.h"
+
+#include "theme/desktop_flag.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QStyleFactory>
+
+namespace quorvane {
+
+namespace {
+
+QString rgba(const QColor &c)
+{
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+
+} // namespace
+
+AppTheme AppTheme::darkTheme()
+{
+    AppTheme t;
+    t.primary = QColor(0x60, 0x11, 0xEE);
+    t.secondary = QColor(0x7C, 0x3A, 0xED);
+    t.background = QColor(0x12, 0x12, 0x12);
+    t.surface = QColor(0x1E, 0x1E, 0x1E);
+    t.onColor = QColor(Qt::white);
+    t.textSecondary = QColor(0xB0, 0xB0, 0xB0);
+    t.textMuted = QColor(0x75, 0x75, 0x75);
+    t.line = QColor(0x2C, 0x2C, 0x2C);
+    t.fieldBorder = QColor(0x33, 0x41, 0x55);
+    t.error = QColor(0xEF, 0x44, 0x44);
+    t.success = QColor(0x22, 0xC5, 0x5E);
+    t.info = QColor(0x3B, 0x82, 0xF6);
+    t.attention = QColor(0xF9, 0x73, 0x16);
+    t.amber = QColor(0xF5, 0x9E, 0x0B);
+    t.scrim = QColor(0, 0, 0, 138);
+
+    t.cardRadius = 16;
+    t.fieldRadius = 12;
+    t.fieldPadding = 16;
+    t.fieldBorderWidth = 1;
+    t.fieldFocusedBorderWidth = 2;
+    t.fieldErrorBorderWidth = 1;
+    t.buttonRadius = 12;
+    t.buttonPaddingH = 24;
+    t.buttonPaddingV = 16;
+    t.chipRadius = 20;
+    t.chipPaddingH = 12;
+    t.chipPaddingV = 8;
+    t.messageBarRadius = 12;
+    t.dividerThickness = 1;
+    t.dialogRadius = 28;
+    t.sheetRadius = 28;
+    t.appBarHeight = 56;
+    t.bottomNavHeight = 64;
+    t.screenPadding = 16;
+
+    t.fontFamily = QStringLiteral("Roboto");
+    t.iconFontFamily = QStringLiteral("Material Icons");
+    t.bodyFontSize = 14;
+    t.buttonFontSize = 16;
+    t.buttonFontWeight = QFont::DemiBold;
+    t.navLabelFontSize = 12;
+    t.titleFontSize = 22;
+    t.appBarTitleFontSize = 20;
+    t.labelFontSize = 16;
+    t.smallFontSize = 12;
+    t.iconSize = 24;
+
+    t.isDesktop = runsOnDesktop();
+    return t;
+}
+
+QFont AppTheme::font(int pixelSize, QFont::Weight weight) const
+{
+    QFont f(fontFamily);
+    f.setPixelSize(pixelSize);
+    f.setWeight(weight);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+QPalette AppTheme::palette() const
+{
+    QPalette p;
+    const QColor transparent(0, 0, 0, 0);
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const bool disabled = group == QPalette::Disabled;
+        const QColor text = disabled ? textMuted : onColor;
+        p.setColor(group, QPalette::Window, background);
+        p.setColor(group, QPalette::WindowText, text);
+        p.setColor(group, QPalette::Base, background);
+        p.setColor(group, QPalette::AlternateBase, surface);
+        p.setColor(group, QPalette::Text, text);
+        p.setColor(group, QPalette::PlaceholderText, textMuted);
+        p.setColor(group, QPalette::Button, surface);
+        p.setColor(group, QPalette::ButtonText, text);
+        p.setColor(group, QPalette::BrightText, onColor);
+        p.setColor(group, QPalette::Highlight, primary);
+        p.setColor(group, QPalette::HighlightedText, onColor);
+        p.setColor(group, QPalette::Link, primary);
+        p.setColor(group, QPalette::LinkVisited, secondary);
+        p.setColor(group, QPalette::ToolTipBase, surface);
+        p.setColor(group, QPalette::ToolTipText, onColor);
+        p.setColor(group, QPalette::Light, line);
+        p.setColor(group, QPalette::Midlight, line);
+        p.setColor(group, QPalette::Mid, line);
+        p.setColor(group, QPalette::Dark, background);
+        p.setColor(group, QPalette::Shadow, transparent);
+    }
+    return p;
+}
+
+QString AppTheme::styleSheet() const
+{
+    // Only what the palette cannot say: thin dark scroll bars, borderless
+    // scroll areas, the pop-up menu and tool tip shapes. The components paint
+    // themselves from this value.
+    return QStringLiteral(
+               "QAbstractScrollArea { border: none; background: transparent; }\n"
+               "QScrollArea > QWidget > QWidget { background: transparent; }\n"
+               "QScrollBar:vertical { background: transparent; width: 8px; margin: 0; }\n"
+               "QScrollBar::handle:vertical { background: %1; border-radius: 4px; min-height: 32px; }\n"
+               "QScrollBar:horizontal { background: transparent; height: 8px; margin: 0; }\n"
+               "QScrollBar::handle:horizontal { background: %1; border-radius: 4px; min-width: 32px; }\n"
+               "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }\n"
+               "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }\n"
+               "QToolTip { background: %2; color: %3; border: 1px solid %4; border-radius: 8px; padding: 6px 8px; }\n"
+               "QMenu { background: %2; color: %3; border: 1px solid %4; border-radius: 12px; padding: 8px 0; }\n"
+               "QMenu::item { padding: 10px 24px; background: transparent; }\n"
+               "QMenu::item:selected { background: %5; }\n"
+               "QMenu::item:disabled { color: %6; }\n"
+               "QMenu::separator { height: 1px; background: %4; margin: 4px 0; }\n")
+        .arg(rgba(QColor(0x55, 0x55, 0x55)), rgba(surface), rgba(onColor), rgba(line),
+             rgba(QColor(255, 255, 255, 20)), rgba(textMuted));
+}
+
+bool AppTheme::loadFonts()
+{
+    static const bool loaded = [] {
+        bool ok = true;
+        for (const char *name : {"Roboto-Regular", "Roboto-Medium", "Roboto-Bold", "MaterialIcons-Regular"}) {
+            const QString path = QStringLiteral(":/fonts/") + QLatin1String(name) + QStringLiteral(".ttf");
+            ok = QFontDatabase::addApplicationFont(path) >= 0 && ok;
+        }
+        return ok;
+    }();
+    return loaded;
+}
+
+void AppTheme::applyTo(QApplication &app) const
+{
+    loadFonts();
+    if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        app.setStyle(fusion);
+    app.setPalette(palette());
+    app.setFont(font(bodyFontSize));
+    app.setStyleSheet(styleSheet());
+    app.setEffectEnabled(Qt::UI_AnimateMenu, false);
+    app.setEffectEnabled(Qt::UI_FadeMenu, false);
+    app.setEffectEnabled(Qt::UI_AnimateCombo, false);
+    app.setEffectEnabled(Qt::UI_AnimateTooltip, false);
+    app.setEffectEnabled(Qt::UI_FadeTooltip, false);
+}
+
+} // namespace quorvane

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QString>
+
+class QApplication;
+
+namespace quorvane {
+
+// The application's one look: a dark theme with a violet accent, flat cards and
+// rounded controls. A plain value, built on each read; components read their
+// colours and sizes from it so every screen looks alike.
+//
+// Sizes are logical pixels; font sizes in points are pixel sizes here (on the
+// desktop one point is one logical pixel).
+struct AppTheme
+{
+    // Palette.
+    QColor primary;        // accent: main buttons, links, focused fields, selected items
+    QColor secondary;
+    QColor background;     // screens, app bars, text-field fill
+    QColor surface;        // cards, chips, bottom navigation, message bars
+    QColor onColor;        // text on primary, surface and background
+    QColor textSecondary;  // subtitles, field labels
+    QColor textMuted;      // hints, icons in fields, unselected items
+    QColor line;           // dividers, chip borders
+    QColor fieldBorder;    // field border at rest
+    QColor error;          // error text, error borders, failure message bars
+    QColor success;        // success message bars, money in
+    QColor info;           // informational types
+    QColor attention;      // support reply badge, low balance
+    QColor amber;          // the store-activation checklist
+    QColor scrim;          // behind dialogs and sheets
+
+    // Shapes and spacing.
+    int cardRadius = 0;
+    int fieldRadius = 0;
+    int fieldPadding = 0;
+    int fieldBorderWidth = 0;
+    int fieldFocusedBorderWidth = 0;
+    int fieldErrorBorderWidth = 0;
+    int buttonRadius = 0;
+    int buttonPaddingH = 0;
+    int buttonPaddingV = 0;
+    int chipRadius = 0;
+    int chipPaddingH = 0;
+    int chipPaddingV = 0;
+    int messageBarRadius = 0;
+    int dividerThickness = 0;
+    int dialogRadius = 0;
+    int sheetRadius = 0;
+    int appBarHeight = 0;
+    int bottomNavHeight = 0;
+    int screenPadding = 0;
+
+    // Type.
+    QString fontFamily;
+    QString iconFontFamily;
+    int bodyFontSize = 0;
+    int buttonFontSize = 0;
+    QFont::Weight buttonFontWeight = QFont::Normal;
+    int navLabelFontSize = 0;
+    int titleFontSize = 0;
+    int appBarTitleFontSize = 0;
+    int labelFontSize = 0;
+    int smallFontSize = 0;
+    int iconSize = 0;
+
+    // No ripple, no hover, no page transitions, no decorative motion.
+    bool isDesktop = true;
+
+    static AppTheme darkTheme();
+
+    // A font of the theme's family in a pixel size and weight.
+    QFont font(int pixelSize, QFont::Weight weight = QFont::Normal) const;
+
+    QPalette palette() const;
+    QString styleSheet() const;
+
+    // Loads the embedded fonts (once per process) and installs the style,
+    // palette, default font and style sheet for every widget of the application.
+    void applyTo(QApplication &app) const;
+
+    // Registers the embedded Roboto and Material Icons fonts; safe to call often.
+    static bool loadFonts();
+};
+
+} // namespace quorvane

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "theme/app_theme.h"
+
+#include <QColor>
+#include <QFont>
+#include <QWidget>
+
+namespace quorvane {
+
+// A text look: size, weight and colour in the theme's typeface.
+struct TextStyle
+{
+    int pixelSize = 14;
+    QFont::Weight weight = QFont::Normal;
+    QColor color = QColor(Qt::white);
+
+    QFont font() const { return AppTheme::darkTheme().font(pixelSize, weight); }
+
+    // Gives a widget this font and text colour.
+    void applyTo(QWidget *widget) const
+    {
+        widget->setFont(font());
+        QPalette p = widget->palette();
+        p.setColor(QPalette::WindowText, color);
+        p.setColor(QPalette::Text, color);
+        widget->setPalette(p);
+    }
+};
+
+} // namespace quorvane
