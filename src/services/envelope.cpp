@@ -7,12 +7,17 @@ namespace quorvane {
 
 namespace {
 
-bool nestedTooDeeply(const QByteArray &body)
+// True when the body nests deeper than the limit or holds a raw NUL.
+bool unacceptable(const QByteArray &body)
 {
     int depth = 0;
     bool inString = false;
     bool escaped = false;
     for (const char c : body) {
+        // A raw NUL is never part of JSON text; the parser would stop at it
+        // and take what came before as the whole answer.
+        if (c == '\0')
+            return true;
         if (inString) {
             if (escaped)
                 escaped = false;
@@ -46,8 +51,8 @@ bool nestedTooDeeply(const QByteArray &body)
 
 nlohmann::json Envelope::decode(const QByteArray &body)
 {
-    if (nestedTooDeeply(body))
-        throw DecodeError(QStringLiteral("The server sent an unreadable response (nested too deeply)"));
+    if (unacceptable(body))
+        throw DecodeError(QStringLiteral("The server sent an unreadable response"));
     nlohmann::json envelope = nlohmann::json::parse(body.cbegin(), body.cend(), nullptr, false);
     if (envelope.is_discarded())
         throw DecodeError(QStringLiteral("The server sent an unreadable response"));

@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 namespace quorvane::testing {
@@ -108,6 +109,11 @@ public:
     void enqueue(ScriptedReply reply) { m_queue.push_back(std::move(reply)); }
     void enqueueJson(QByteArray body, int status = 200) { enqueue(ScriptedReply::json(std::move(body), status)); }
     void setDefaultReply(ScriptedReply reply) { m_defaultReply = std::move(reply); }
+    // Answers every request not covered by the queue from its content.
+    void setResponder(std::function<ScriptedReply(const RecordedRequest &)> responder)
+    {
+        m_responder = std::move(responder);
+    }
 
     const QList<RecordedRequest> &requests() const { return m_requests; }
     qsizetype requestCount() const { return m_requests.size(); }
@@ -160,9 +166,13 @@ private:
             request.body = connection.buffer.mid(headerEnd + 4, length);
             connection.buffer.remove(0, headerEnd + 4 + length);
             m_requests.append(request);
-            ScriptedReply reply = m_queue.empty() ? m_defaultReply : m_queue.front();
-            if (!m_queue.empty())
+            ScriptedReply reply = m_defaultReply;
+            if (!m_queue.empty()) {
+                reply = m_queue.front();
                 m_queue.pop_front();
+            } else if (m_responder) {
+                reply = m_responder(request);
+            }
             respond(connection.socket, reply);
         }
     }
@@ -203,6 +213,7 @@ private:
     QTcpServer m_server;
     std::deque<ScriptedReply> m_queue;
     ScriptedReply m_defaultReply;
+    std::function<ScriptedReply(const RecordedRequest &)> m_responder;
     QList<RecordedRequest> m_requests;
 };
 
