@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QThread>
@@ -90,6 +92,25 @@ std::shared_ptr<QTimer> armTimer(QNetworkReply *reply, const std::shared_ptr<Exc
     return timer;
 }
 
+// The session is the token header alone: cookies the web site sets are not
+// kept, so one request never carries state another left behind.
+class NoCookies final : public QNetworkCookieJar
+{
+public:
+    using QNetworkCookieJar::QNetworkCookieJar;
+    bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
+    QList<QNetworkCookie> cookiesForUrl(const QUrl &) const override { return {}; }
+};
+
+QNetworkRequest backendRequest(const QUrl &url)
+{
+    QNetworkRequest request(url);
+    // A redirect is answered as it is (and is no envelope) rather than
+    // followed with the form dropped.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    return request;
+}
+
 QByteArray quotedFileName(const QString &name)
 {
     QByteArray bytes = name.toUtf8();
@@ -122,6 +143,7 @@ QNetworkAccessManager &HttpTransport::networkAccess()
         QCoreApplication *app = QCoreApplication::instance();
         const bool appThread = app && app->thread() == QThread::currentThread();
         manager = new QNetworkAccessManager(appThread ? app : nullptr);
+        manager->setCookieJar(new NoCookies(manager.data()));
         if (!appThread) {
             QObject::connect(QThread::currentThread(), &QThread::finished, manager.data(),
                              &QObject::deleteLater);
@@ -133,7 +155,7 @@ QNetworkAccessManager &HttpTransport::networkAccess()
 QCoro::Task<QByteArray> HttpTransport::postForm(QUrl url, QByteArray body, std::optional<QString> token,
                                                 std::chrono::milliseconds limit)
 {
-    QNetworkRequest request(url);
+    QNetworkRequest request = backendRequest(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
     if (token)
         request.setRawHeader(QByteArrayLiteral("X-QV-TOKEN"), token->toUtf8());
@@ -164,7 +186,7 @@ QCoro::Task<QByteArray> HttpTransport::postFile(QUrl url, QString action, QStrin
     file.release()->setParent(multiPart.get());
     multiPart->append(filePart);
 
-    QNetworkRequest request(url);
+    QNetworkRequest request = backendRequest(url);
     request.setRawHeader(QByteArrayLiteral("X-QV-TOKEN"), token.toUtf8());
     ReplyOwner reply(networkAccess().post(request, multiPart.get()));
     multiPart.release()->setParent(reply.get());

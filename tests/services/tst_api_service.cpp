@@ -212,6 +212,23 @@ private Q_SLOTS:
         QCOMPARE(h.credentials.value(SessionStorage::tokenKey()), std::optional(QStringLiteral("tok-123")));
     }
 
+    void keepsNoCookiesAndFollowsNoRedirects()
+    {
+        BackendHarness h;
+        h.signIn();
+        ScriptedReply withCookie = ScriptedReply::json(envelope("{}"));
+        withCookie.extraHeaders << "Set-Cookie: wordpress_logged_in=abc; Path=/";
+        h.server.enqueue(withCookie);
+        await(h.api().getAccount());
+        ScriptedReply redirect = ScriptedReply::json("<a>moved</a>", 302);
+        redirect.extraHeaders << "Location: /elsewhere";
+        h.server.enqueue(redirect);
+        QCOMPARE(failureKind(failureOf(h.api().getAccount())), QStringLiteral("decode"));
+        QCOMPARE(h.server.requestCount(), 2);
+        QVERIFY(!h.server.lastRequest().hasHeader("Cookie"));
+        QCOMPARE(h.server.lastRequest().path, QByteArray("/wp-admin/admin-ajax.php"));
+    }
+
     void expiredSessionClearsAndCallsTheHook_data()
     {
         QTest::addColumn<QByteArray>("message");

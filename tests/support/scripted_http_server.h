@@ -73,6 +73,8 @@ struct ScriptedReply
     bool dropConnection = false;
     // When set, written verbatim instead of a well-formed response.
     QByteArray raw;
+    // More header lines ("Name: value"), sent after Content-Length.
+    QList<QByteArray> extraHeaders;
 
     static ScriptedReply json(QByteArray body, int status = 200)
     {
@@ -193,7 +195,10 @@ private:
             }
             QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " Scripted\r\n"
                 + "Content-Type: application/json\r\n"
-                + "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n";
+                + "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+            for (const QByteArray &line : reply.extraHeaders)
+                head += line + "\r\n";
+            head += "\r\n";
             socket->write(head);
             const auto sendBody = [socket, body = reply.body] {
                 if (socket)
