@@ -88,6 +88,17 @@ class TestApiService : public QObject
 private Q_SLOTS:
     void cleanup() { ApiService::resetHooks(); }
 
+    void defaultEndpointAndLimits()
+    {
+        qputenv("QUORVANE_PANEL_BASE_URL", "http://127.0.0.1:9/");
+        const BackendConfig config = BackendConfig::fromBuildSettings();
+        qunsetenv("QUORVANE_PANEL_BASE_URL");
+        QCOMPARE(config.endpoint, QUrl(QStringLiteral("http://127.0.0.1:9/wp-admin/admin-ajax.php")));
+        QCOMPARE(config.actionTimeout, std::chrono::milliseconds(20000));
+        QCOMPARE(config.uploadTimeout, std::chrono::milliseconds(60000));
+        QCOMPARE(config.signInTimeout, std::chrono::milliseconds(15000));
+    }
+
     void sendsNothingWithoutASession_data()
     {
         QTest::addColumn<QString>("token"); // "-" for none stored
