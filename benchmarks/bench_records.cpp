@@ -1,0 +1,95 @@
+// Reading a backend answer into records versus parsing the same bytes into a
+// JSON DOM. The goal is that records cost no more than twice the bare parse.
+// Prints the figures; never fails on time.
+#include "models/client.h"
+#include "models/record_list.h"
+#include "models/transaction.h"
+#include "services/envelope.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace quorvane;
+
+namespace {
+
+constexpr int recordCount = 10000;
+constexpr int rounds = 15;
+
+QByteArray clientsAnswer()
+{
+    QByteArray out = R"({"success":true,"data":{"min_app_version":"1.0.0","clients":[)";
+    for (int i = 0; i < recordCount; ++i) {
+        if (i)
+            out += ',';
+        out += R"({"id":)" + QByteArray::number(1000 + i) + R"(,"name":"Client )" + QByteArray::number(i)
+            + R"(","email":"client)" + QByteArray::number(i) + R"(@example.com","active_services_count":)"
+            + QByteArray::number(i % 7) + R"(,"created_at":"2024-0)" + QByteArray::number(1 + i % 9) + "-1"
+            + QByteArray::number(i % 10) + R"( 10:2)" + QByteArray::number(i % 10) + R"(:00","phone":"+1 555 01)"
+            + QByteArray::number(i % 100) + R"(","country":"US"})";
+    }
+    out += "]}}";
+    return out;
+}
+
+QByteArray transactionsAnswer()
+{
+    QByteArray out = R"({"success":true,"data":{"balance":"1250.40","profit":88.1,"auto_topup":{"enabled":true,"threshold":25},"transactions":[)";
+    for (int i = 0; i < recordCount; ++i) {
+        if (i)
+            out += ',';
+        const bool topup = i % 3 == 0;
+        out += R"({"id":)" + QByteArray::number(i) + R"(,"type":")" + (topup ? "topup" : "purchase")
+            + R"(","description":")" + (topup ? "Card top-up" : "Web Hosting renewal for client") + R"(","amount":)"
+            + (topup ? "25.00" : "-9.99") + R"(,"balance_after":)" + QByteArray::number(1000.0 + i * 0.5, 'f', 2)
+            + R"(,"created_at":"2025-01-)" + QByteArray::number(10 + i % 18) + R"(T08:1)" + QByteArray::number(i % 10)
+            + R"(:00Z"})";
+    }
+    out += "]}}";
+    return out;
+}
+
+double medianMilliseconds(const std::function<std::size_t()> &work)
+{
+    std::vector<double> samples;
+    std::size_t sink = 0;
+    for (int i = 0; i < rounds; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        sink += work();
+        const auto end = std::chrono::steady_clock::now();
+        samples.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    }
+    std::sort(samples.begin(), samples.end());
+    if (sink == 0)
+        std::puts("(nothing read)");
+    return samples[samples.size() / 2];
+}
+
+template<typename Record>
+void compare(const char *label, const QByteArray &bytes, const char *key)
+{
+    const double dom = medianMilliseconds([&bytes] {
+        return nlohmann::json::parse(bytes.cbegin(), bytes.cend()).size();
+    });
+    const double records = medianMilliseconds([&bytes, key] {
+        const nlohmann::json data = Envelope::takeData(Envelope::decode(bytes));
+        return static_cast<std::size_t>(
+            readRecordList<Record>(data, {std::string_view(key)}, ListPresence::Required).size());
+    });
+    std::printf("%-28s %7.1f KiB  DOM parse %7.2f ms  records %7.2f ms  ratio %.2fx (goal <= 2x)\n", label,
+                bytes.size() / 1024.0, dom, records, records / dom);
+}
+
+} // namespace
+
+int main()
+{
+    compare<Client>("clients (10,000)", clientsAnswer(), "clients");
+    compare<Transaction>("transactions (10,000)", transactionsAnswer(), "transactions");
+    return 0;
+}

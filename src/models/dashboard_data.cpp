@@ -1,0 +1,66 @@
+#include "models/dashboard_data.h"
+
+#include "models/json_readers.h"
+#include "models/record_list.h"
+
+namespace quorvane {
+
+using namespace readers;
+
+DashboardData::DashboardData(QString resellerName, double balance, qint64 activeClients, qint64 activeServices,
+                             qint64 monthSales, double monthRevenue, QList<ActivityEvent> recentActivity)
+    : m_resellerName(std::move(resellerName))
+    , m_balance(balance)
+    , m_activeClients(activeClients)
+    , m_activeServices(activeServices)
+    , m_monthSales(monthSales)
+    , m_monthRevenue(monthRevenue)
+    , m_recentActivity(std::move(recentActivity))
+{
+}
+
+DashboardData DashboardData::fromJson(const nlohmann::json &data, const QString &resellerName)
+{
+    if (!data.is_object())
+        throw ReadError(QStringLiteral("Unexpected response from server: the dashboard is not an object"));
+    return DashboardData(resellerName.trimmed(),
+                         toDouble(lookup(data, "balance")),
+                         toInt(lookup(data, "active_clients")),
+                         toInt(lookup(data, "active_services")),
+                         toInt(lookup(data, {"month_sales", "sales_this_month"})),
+                         toDouble(lookup(data, {"month_revenue", "revenue_this_month"})),
+                         readRecordList<ActivityEvent>(data, {"recent_activity"}, ListPresence::Optional));
+}
+
+QString DashboardData::resellerNameFromData(const nlohmann::json &data)
+{
+    QString name;
+    const nlohmann::json *user = lookup(data, "user");
+    if (user && user->is_object()) {
+        const nlohmann::json *userName = lookup(*user, "name");
+        name = userName ? textForm(*userName).trimmed() : QString();
+    }
+    if (name.isEmpty())
+        name = extractName(data);
+    return name;
+}
+
+QString DashboardData::extractName(const nlohmann::json &data)
+{
+    return text(data, {"name", "reseller_name", "display_name", "user_name", "first_name", "username"}).trimmed();
+}
+
+QString DashboardData::resellerNameFromEmail(const std::optional<QString> &email)
+{
+    if (!email)
+        return {};
+    const qsizetype at = email->indexOf(QLatin1Char('@'));
+    if (at < 0)
+        return {};
+    QString local = email->left(at);
+    local.replace(QLatin1Char('.'), QLatin1Char(' '));
+    local.replace(QLatin1Char('_'), QLatin1Char(' '));
+    return capitalizeWords(local);
+}
+
+} // namespace quorvane

@@ -1,0 +1,444 @@
+#include "services/api_service.h"
+
+#include "models/json_readers.h"
+#include "models/read_error.h"
+#include "models/record_list.h"
+#include "services/api_exception.h"
+#include "services/envelope.h"
+#include "services/http_transport.h"
+
+#include <type_traits>
+
+namespace quorvane {
+
+using namespace readers;
+using Json = nlohmann::json;
+
+namespace {
+
+struct Hooks
+{
+    std::function<void()> onSessionExpired;
+    std::function<void(const QString &)> onMinAppVersion;
+};
+
+Hooks &hooks()
+{
+    static Hooks instance;
+    return instance;
+}
+
+QString action(const char *operation)
+{
+    return QLatin1String("quorvane_mobile_") + QLatin1String(operation);
+}
+
+QString flag(bool value)
+{
+    return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// Awaits the posted `data` and reads it with `reader`, a plain function or a
+// capture-less lambda (held by value, so nothing dangles across the wait).
+template<typename Reader>
+QCoro::Task<std::invoke_result_t<Reader, const Json &>> readAfter(QCoro::Task<Json> pending, Reader reader)
+{
+    const Json data = co_await pending;
+    co_return reader(data);
+}
+
+QCoro::Task<void> ignoreData(QCoro::Task<Json> pending)
+{
+    co_await pending;
+}
+
+} // namespace
+
+ApiService::ApiService(AuthService auth)
+    : m_auth(std::move(auth))
+{
+}
+
+void ApiService::setOnSessionExpired(std::function<void()> callback)
+{
+    hooks().onSessionExpired = std::move(callback);
+}
+
+void ApiService::setOnMinAppVersion(std::function<void(const QString &)> callback)
+{
+    hooks().onMinAppVersion = std::move(callback);
+}
+
+void ApiService::resetHooks()
+{
+    hooks() = Hooks{};
+}
+
+void ApiService::raiseFailure(const AuthService &auth, const QString &failureText)
+{
+    const QString lowered = failureText.toLower();
+    if (lowered.contains(QLatin1String("unauthorized")) || lowered.contains(QLatin1String("expired"))) {
+        // Started, not awaited: the caller hears of the expiry at once while
+        // the stored values are still being removed.
+        auth.logout();
+        // A copy: the callback may replace the hook while it runs.
+        if (const auto callback = hooks().onSessionExpired)
+            callback();
+        throw ApiException(QStringLiteral("Session expired"));
+    }
+    throw ApiException(failureText);
+}
+
+QCoro::Task<Json> ApiService::post(QString actionText, FormFields fields) const
+{
+    return postTask(m_auth, std::move(actionText), std::move(fields));
+}
+
+QCoro::Task<Json> ApiService::postTask(AuthService auth, QString actionText, FormFields fields)
+{
+    const auto token = co_await auth.getToken();
+    if (!token || token->isEmpty())
+        throw ApiException(QStringLiteral("Not authenticated"));
+
+    FormFields form;
+    form.reserve(fields.size() + 1);
+    form.append({QStringLiteral("action"), actionText});
+    form += fields;
+    const QByteArray body = co_await HttpTransport::postForm(auth.config().endpoint, HttpTransport::encodeForm(form),
+                                                             token, auth.config().actionTimeout);
+    Json envelope = Envelope::decode(body);
+    if (!Envelope::succeeded(envelope))
+        raiseFailure(auth, Envelope::failureText(envelope, QStringLiteral("Request failed")));
+
+    Json data = Envelope::takeData(std::move(envelope));
+    if (const Json *version = lookup(data, "min_app_version"); version && version->is_string()) {
+        const QString text = fromUtf8(version->get_ref<const std::string &>());
+        if (const auto callback = hooks().onMinAppVersion; callback && !text.isEmpty())
+            callback(text);
+    }
+    co_return data;
+}
+
+QCoro::Task<QString> ApiService::uploadLogo(QString filePath) const
+{
+    return uploadLogoTask(m_auth, std::move(filePath));
+}
+
+QCoro::Task<QString> ApiService::uploadLogoTask(AuthService auth, QString filePath)
+{
+    const auto token = co_await auth.getToken();
+    if (!token || token->isEmpty())
+        throw ApiException(QStringLiteral("Not authenticated"));
+    const QByteArray body = co_await HttpTransport::postFile(auth.config().endpoint, action("upload_logo"),
+                                                             filePath, *token, auth.config().uploadTimeout);
+    const Json envelope = Envelope::decode(body);
+    if (!Envelope::succeeded(envelope))
+        raiseFailure(auth, Envelope::failureText(envelope, QStringLiteral("Upload failed")));
+    const Json *data = lookup(envelope, "data");
+    if (!data || !data->is_object())
+        throw ReadError(QStringLiteral("Unexpected response from server: no data"));
+    co_return text(*data, {"url"});
+}
+
+QCoro::Task<void> ApiService::logout() const
+{
+    return logoutTask(*this);
+}
+
+QCoro::Task<void> ApiService::logoutTask(ApiService self)
+{
+    try {
+        co_await self.post(action("logout"));
+    } catch (const std::exception &) {
+        // The local session ends whatever the backend says.
+    }
+    try {
+        co_await self.m_auth.logout();
+    } catch (const std::exception &) {
+    }
+}
+
+QCoro::Task<Json> ApiService::getAccount() const
+{
+    return post(action("get_account"));
+}
+
+QCoro::Task<DashboardData> ApiService::getDashboardData() const
+{
+    return dashboardTask(*this);
+}
+
+QCoro::Task<DashboardData> ApiService::dashboardTask(ApiService self)
+{
+    const Json data = co_await self.post(action("dashboard"));
+    QString name = DashboardData::resellerNameFromData(data);
+    if (name.isEmpty())
+        name = (co_await self.m_auth.getName()).value_or(QString()).trimmed();
+    if (name.isEmpty())
+        name = DashboardData::resellerNameFromEmail(co_await self.m_auth.getEmail());
+    co_return DashboardData::fromJson(data, name);
+}
+
+QCoro::Task<StoreSettings> ApiService::getStoreSettings() const
+{
+    return readAfter(post(action("dashboard")), [](const Json &data) {
+        return StoreSettings::fromJson(objectOrSelf(data, {"store_settings", "store"}));
+    });
+}
+
+QCoro::Task<StoreSettings> ApiService::changeStoreTask(ApiService self, QCoro::Task<Json> change)
+{
+    co_await change;
+    co_return co_await self.getStoreSettings();
+}
+
+QCoro::Task<StoreSettings> ApiService::updateProfitMargin(qint64 margin) const
+{
+    return changeStoreTask(*this, post(action("update_profit_margin"),
+                                       {{QStringLiteral("profit_margin"), QString::number(margin)}}));
+}
+
+QCoro::Task<StoreSettings> ApiService::updateStoreName(QString name) const
+{
+    return changeStoreTask(*this, post(action("update_store_name"), {{QStringLiteral("portal_name"), name}}));
+}
+
+QCoro::Task<StoreSettings> ApiService::updateCurrency(QString code, QString symbol) const
+{
+    return changeStoreTask(*this, post(action("update_currency"),
+                                       {{QStringLiteral("currency_code"), code},
+                                        {QStringLiteral("currency_symbol"), symbol},
+                                        {QStringLiteral("currency_rate"), QStringLiteral("1.0")}}));
+}
+
+QCoro::Task<StoreSettings> ApiService::toggleStorefront(bool enabled) const
+{
+    return changeStoreTask(*this, post(action("toggle_storefront"), {{QStringLiteral("enabled"), flag(enabled)}}));
+}
+
+QCoro::Task<StoreSettings> ApiService::toggleSupportChat(bool enabled) const
+{
+    return changeStoreTask(*this, post(action("toggle_chat"), {{QStringLiteral("enabled"), flag(enabled)}}));
+}
+
+QCoro::Task<std::vector<Json>> ApiService::getProducts() const
+{
+    return readAfter(post(action("get_products")), [](const Json &data) {
+        std::vector<Json> products;
+        const Json *list = lookup(data, "products");
+        if (!list)
+            return products;
+        if (!list->is_array())
+            throw ReadError(QStringLiteral("Unexpected response from server: \"products\" is not a list"));
+        for (const Json &product : *list) {
+            if (!product.is_object())
+                throw ReadError(QStringLiteral("Unexpected response from server: a product is not an object"));
+            products.push_back(product);
+        }
+        return products;
+    });
+}
+
+QCoro::Task<void> ApiService::toggleProduct(QString productKey, bool isActive) const
+{
+    return ignoreData(post(action("toggle_product"),
+                           {{QStringLiteral("product_key"), productKey}, {QStringLiteral("is_active"), flag(isActive)}}));
+}
+
+QCoro::Task<Json> ApiService::getSetupStatus() const
+{
+    return post(action("get_setup_status"));
+}
+
+QCoro::Task<void> ApiService::completeOnboarding() const
+{
+    return ignoreData(post(action("complete_onboarding")));
+}
+
+QCoro::Task<Json> ApiService::updateSubdomain(QString subdomain) const
+{
+    return post(action("update_subdomain"), {{QStringLiteral("subdomain"), subdomain}});
+}
+
+QCoro::Task<Json> ApiService::updateCustomDomain(QString customDomain) const
+{
+    return post(action("update_custom_domain"), {{QStringLiteral("custom_domain"), customDomain}});
+}
+
+QCoro::Task<void> ApiService::updateColors(QString primaryColor, QString secondaryColor) const
+{
+    return ignoreData(post(action("update_colors"), {{QStringLiteral("primary_color"), primaryColor},
+                                                     {QStringLiteral("secondary_color"), secondaryColor}}));
+}
+
+QCoro::Task<QString> ApiService::getStripeConnectUrl() const
+{
+    return readAfter(post(action("get_stripe_connect_url")), [](const Json &data) { return text(data, {"url"}); });
+}
+
+QCoro::Task<QString> ApiService::getAutoLoginUrl(QString section) const
+{
+    return readAfter(post(action("get_autologin_url"), {{QStringLiteral("section"), section}}),
+                     [](const Json &data) { return text(data, {"url"}); });
+}
+
+QCoro::Task<QList<Client>> ApiService::getClients(QString search) const
+{
+    FormFields fields;
+    if (!search.isEmpty())
+        fields.append({QStringLiteral("search"), search});
+    return readAfter(post(action("clients"), fields), [](const Json &data) {
+        return readRecordList<Client>(data, {"clients"}, ListPresence::Required);
+    });
+}
+
+QCoro::Task<Client> ApiService::getClientDetail(qint64 clientId) const
+{
+    return readAfter(post(action("client_detail"), {{QStringLiteral("client_id"), QString::number(clientId)}}),
+                     [](const Json &data) { return Client::fromJson(objectOrSelf(data, {"client"})); });
+}
+
+QCoro::Task<QList<Service>> ApiService::getClientServices(qint64 clientId) const
+{
+    return readAfter(post(action("client_detail"), {{QStringLiteral("client_id"), QString::number(clientId)}}),
+                     [](const Json &data) {
+                         return readRecordList<Service>(data, {"services"}, ListPresence::Optional);
+                     });
+}
+
+QCoro::Task<QList<Ticket>> ApiService::getTickets() const
+{
+    return readAfter(post(action("tickets")), [](const Json &data) {
+        return readRecordList<Ticket>(data, {"tickets"}, ListPresence::Required);
+    });
+}
+
+QCoro::Task<Ticket> ApiService::createTicket(QString subject, QString message) const
+{
+    return readAfter(post(action("create_ticket"),
+                          {{QStringLiteral("subject"), subject}, {QStringLiteral("message"), message}}),
+                     [](const Json &data) { return Ticket::fromJson(objectOrSelf(data, {"ticket"})); });
+}
+
+QCoro::Task<QList<TicketMessage>> ApiService::getTicketMessages(qint64 ticketId) const
+{
+    return readAfter(post(action("ticket_messages"), {{QStringLiteral("ticket_id"), QString::number(ticketId)}}),
+                     [](const Json &data) {
+                         return readRecordList<TicketMessage>(data, {"messages"}, ListPresence::Required);
+                     });
+}
+
+QCoro::Task<TicketMessage> ApiService::sendTicketReply(qint64 ticketId, QString message) const
+{
+    return readAfter(post(action("reply_ticket"),
+                          {{QStringLiteral("ticket_id"), QString::number(ticketId)},
+                           {QStringLiteral("message"), message}}),
+                     [](const Json &data) { return TicketMessage::fromJson(objectOrSelf(data, {"message"})); });
+}
+
+QCoro::Task<void> ApiService::closeTicket(qint64 ticketId) const
+{
+    return ignoreData(post(action("close_ticket"), {{QStringLiteral("ticket_id"), QString::number(ticketId)}}));
+}
+
+QCoro::Task<Json> ApiService::getWalletData() const
+{
+    return post(action("wallet"));
+}
+
+QCoro::Task<Json> ApiService::createTopUpIntent(double amount) const
+{
+    return post(action("create_topup_intent"), {{QStringLiteral("amount"), QString::number(amount, 'f', 2)}});
+}
+
+QCoro::Task<QList<PaymentCard>> ApiService::getCards() const
+{
+    return readAfter(post(action("get_cards")), [](const Json &data) {
+        return readRecordList<PaymentCard>(data, {"cards", "payment_methods"}, ListPresence::Optional);
+    });
+}
+
+QCoro::Task<void> ApiService::setDefaultCard(QString paymentMethodId) const
+{
+    return ignoreData(post(action("set_default_card"), {{QStringLiteral("payment_method_id"), paymentMethodId}}));
+}
+
+QCoro::Task<void> ApiService::deleteCard(QString paymentMethodId) const
+{
+    return ignoreData(post(action("delete_card"), {{QStringLiteral("payment_method_id"), paymentMethodId}}));
+}
+
+QCoro::Task<QList<AppNotification>> ApiService::getNotifications() const
+{
+    return readAfter(post(action("notifications")), [](const Json &data) {
+        return readRecordList<AppNotification>(data, {"notifications"}, ListPresence::Required);
+    });
+}
+
+QCoro::Task<void> ApiService::dismissNotification(qint64 notificationId) const
+{
+    return ignoreData(post(action("dismiss_notification"),
+                           {{QStringLiteral("notification_id"), QString::number(notificationId)}}));
+}
+
+QCoro::Task<void> ApiService::dismissAllNotifications() const
+{
+    return ignoreData(post(action("dismiss_notification"), {{QStringLiteral("all"), QStringLiteral("1")}}));
+}
+
+QCoro::Task<bool> ApiService::updateTwoFactor(bool enabled) const
+{
+    return readAfter(post(action("update_2fa"), {{QStringLiteral("enabled"), flag(enabled)}}),
+                     [](const Json &data) { return isLiteralTrue(lookup(data, "two_factor_enabled")); });
+}
+
+QCoro::Task<bool> ApiService::updatePushOptIn(bool enabled) const
+{
+    return readAfter(post(action("update_push_opt"), {{QStringLiteral("enabled"), flag(enabled)}}),
+                     [](const Json &data) { return isLiteralTrue(lookup(data, "push_enabled")); });
+}
+
+QCoro::Task<Json> ApiService::updateAutoTopup(bool enabled, double minimumBalance, double topupAmount) const
+{
+    return readAfter(post(action("update_autotopup"),
+                          {{QStringLiteral("enabled"), flag(enabled)},
+                           {QStringLiteral("minimum_balance"), shortestDecimal(minimumBalance)},
+                           {QStringLiteral("topup_amount"), shortestDecimal(topupAmount)}}),
+                     [](const Json &data) {
+                         const Json *autoTopup = lookup(data, "auto_topup");
+                         if (!autoTopup)
+                             return Json::object();
+                         if (!autoTopup->is_object())
+                             throw ReadError(QStringLiteral("Unexpected response from server: \"auto_topup\" is not an object"));
+                         return *autoTopup;
+                     });
+}
+
+QCoro::Task<QString> ApiService::requestAccountDeletion() const
+{
+    return readAfter(post(action("delete_account"), {{QStringLiteral("confirm"), QStringLiteral("DELETE")}}),
+                     [](const Json &data) { return text(data, {"message"}, QStringLiteral("Request received.")); });
+}
+
+QCoro::Task<AuthResult> ApiService::registerAccount(QString name, QString email, QString username,
+                                                    QString password) const
+{
+    return m_auth.registerAccount(std::move(name), std::move(email), std::move(username), std::move(password));
+}
+
+QCoro::Task<AuthResult> ApiService::googleAuth(QString idToken) const
+{
+    return m_auth.googleAuth(std::move(idToken));
+}
+
+QCoro::Task<AuthResult> ApiService::forgotPassword(QString email) const
+{
+    return m_auth.forgotPassword(std::move(email));
+}
+
+QCoro::Task<AuthResult> ApiService::changePassword(QString currentPassword, QString newPassword) const
+{
+    return m_auth.changePassword(std::move(currentPassword), std::move(newPassword));
+}
+
+} // namespace quorvane

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "models/app_notification.h"
+#include "models/client.h"
+#include "models/dashboard_data.h"
+#include "models/payment_card.h"
+#include "models/service.h"
+#include "models/store_settings.h"
+#include "models/ticket.h"
+#include "models/ticket_message.h"
+#include "services/auth_service.h"
+#include "services/form_fields.h"
+
+#include <QList>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <vector>
+
+namespace quorvane {
+
+// The client of the backend's endpoint for every signed-in operation. It
+// attaches the session token, posts the form, waits a bounded time, unwraps
+// the envelope and turns every refusal into an ApiException; transport
+// failures, time-outs, unreadable answers and malformed records raise
+// TransportError, TimeoutError, DecodeError and ReadError.
+//
+// A cheap value holding one AuthService; running operations keep their own
+// copy, so an ApiService (or its owner) may go away while they run.
+class ApiService final
+{
+public:
+    explicit ApiService(AuthService auth);
+
+    // Process-wide hooks, set by the home screen. A later assignment replaces
+    // the earlier callback.
+    // Called when the backend reports an unauthorized or expired session
+    // (possibly several times when several requests meet it).
+    static void setOnSessionExpired(std::function<void()> callback);
+    // Called with every non-empty `min_app_version` text of a successful answer.
+    static void setOnMinAppVersion(std::function<void(const QString &)> callback);
+    // Empties both hooks (between tests).
+    static void resetHooks();
+
+    const AuthService &auth() const { return m_auth; }
+
+    // Posts the logout action, ignoring every outcome, then clears the stored
+    // session. Never raises.
+    QCoro::Task<void> logout() const;
+
+    QCoro::Task<nlohmann::json> getAccount() const;
+    QCoro::Task<DashboardData> getDashboardData() const;
+    QCoro::Task<StoreSettings> getStoreSettings() const;
+    // Store-settings changes return the backend's fresh record (a second request).
+    QCoro::Task<StoreSettings> updateProfitMargin(qint64 margin) const;
+    QCoro::Task<StoreSettings> updateStoreName(QString name) const;
+    QCoro::Task<StoreSettings> updateCurrency(QString code, QString symbol) const;
+    QCoro::Task<StoreSettings> toggleStorefront(bool enabled) const;
+    QCoro::Task<StoreSettings> toggleSupportChat(bool enabled) const;
+    QCoro::Task<std::vector<nlohmann::json>> getProducts() const;
+    QCoro::Task<void> toggleProduct(QString productKey, bool isActive) const;
+    QCoro::Task<nlohmann::json> getSetupStatus() const;
+    QCoro::Task<void> completeOnboarding() const;
+    QCoro::Task<nlohmann::json> updateSubdomain(QString subdomain) const;
+    QCoro::Task<nlohmann::json> updateCustomDomain(QString customDomain) const;
+    QCoro::Task<void> updateColors(QString primaryColor, QString secondaryColor) const;
+    QCoro::Task<QString> getStripeConnectUrl() const;
+    // Uploads the image file; returns the stored image's address.
+    QCoro::Task<QString> uploadLogo(QString filePath) const;
+    QCoro::Task<QString> getAutoLoginUrl(QString section) const;
+    // `search` is sent only when not empty.
+    QCoro::Task<QList<Client>> getClients(QString search = {}) const;
+    QCoro::Task<Client> getClientDetail(qint64 clientId) const;
+    QCoro::Task<QList<Service>> getClientServices(qint64 clientId) const;
+    QCoro::Task<QList<Ticket>> getTickets() const;
+    QCoro::Task<Ticket> createTicket(QString subject, QString message) const;
+    QCoro::Task<QList<TicketMessage>> getTicketMessages(qint64 ticketId) const;
+    QCoro::Task<TicketMessage> sendTicketReply(qint64 ticketId, QString message) const;
+    QCoro::Task<void> closeTicket(qint64 ticketId) const;
+    QCoro::Task<nlohmann::json> getWalletData() const;
+    // `amount` is sent with exactly two decimals (25 → "25.00").
+    QCoro::Task<nlohmann::json> createTopUpIntent(double amount) const;
+    QCoro::Task<QList<PaymentCard>> getCards() const;
+    QCoro::Task<void> setDefaultCard(QString paymentMethodId) const;
+    QCoro::Task<void> deleteCard(QString paymentMethodId) const;
+    QCoro::Task<QList<AppNotification>> getNotifications() const;
+    QCoro::Task<void> dismissNotification(qint64 notificationId) const;
+    QCoro::Task<void> dismissAllNotifications() const;
+    // Return the backend's confirmed flag (true only for the literal true).
+    QCoro::Task<bool> updateTwoFactor(bool enabled) const;
+    QCoro::Task<bool> updatePushOptIn(bool enabled) const;
+    // Amounts as shortest decimals with a fraction (50 → "50.0"); returns the
+    // backend's `auto_topup` object (empty when absent).
+    QCoro::Task<nlohmann::json> updateAutoTopup(bool enabled, double minimumBalance, double topupAmount) const;
+    QCoro::Task<QString> requestAccountDeletion() const;
+
+    // The sign-in family, forwarded unchanged to AuthService.
+    QCoro::Task<AuthResult> registerAccount(QString name, QString email, QString username, QString password) const;
+    QCoro::Task<AuthResult> googleAuth(QString idToken) const;
+    QCoro::Task<AuthResult> forgotPassword(QString email) const;
+    QCoro::Task<AuthResult> changePassword(QString currentPassword, QString newPassword) const;
+
+private:
+    // The core post: `action` is the full action text; returns `data`.
+    QCoro::Task<nlohmann::json> post(QString action, FormFields fields = {}) const;
+
+    static QCoro::Task<nlohmann::json> postTask(AuthService auth, QString action, FormFields fields);
+    static QCoro::Task<QString> uploadLogoTask(AuthService auth, QString filePath);
+    static QCoro::Task<void> logoutTask(ApiService self);
+    static QCoro::Task<DashboardData> dashboardTask(ApiService self);
+    static QCoro::Task<StoreSettings> changeStoreTask(ApiService self, QCoro::Task<nlohmann::json> change);
+    // Handles a refusal: expiry starts clearing the session and calls the hook.
+    [[noreturn]] static void raiseFailure(const AuthService &auth, const QString &failureText);
+
+    AuthService m_auth;
+};
+
+} // namespace quorvane

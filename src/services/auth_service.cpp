@@ -1,0 +1,389 @@
+#include "services/auth_service.h"
+
+#include "models/json_readers.h"
+#include "models/read_error.h"
+#include "services/envelope.h"
+#include "services/error_text.h"
+#include "services/http_transport.h"
+
+#include <QSysInfo>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#if __has_include(<execinfo.h>)
+#include <execinfo.h>
+#define QUORVANE_HAVE_BACKTRACE 1
+#endif
+
+namespace quorvane {
+
+using namespace readers;
+using Json = nlohmann::json;
+
+namespace {
+
+std::function<void(const QString &)> &logSink()
+{
+    static std::function<void(const QString &)> sink;
+    return sink;
+}
+
+QString actionName(const char *operation)
+{
+    return QLatin1String("quorvane_mobile_") + QLatin1String(operation);
+}
+
+// A value the reply must carry as text.
+QString requiredText(const Json &object, std::string_view key)
+{
+    const Json *value = lookup(object, key);
+    if (!value || !value->is_string()) {
+        throw ReadError(QStringLiteral("Unexpected response from server: \"%1\" is missing or not text")
+                            .arg(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()))));
+    }
+    return fromUtf8(value->get_ref<const std::string &>());
+}
+
+// On success `data` must be an object.
+const Json &successData(const Json &envelope)
+{
+    const Json *data = lookup(envelope, "data");
+    if (!data || !data->is_object())
+        throw ReadError(QStringLiteral("Unexpected response from server: no data"));
+    return *data;
+}
+
+// `data.user`: an object when present; absent or null reads as empty.
+const Json &userObject(const Json &data)
+{
+    static const Json empty = Json::object();
+    const Json *user = lookup(data, "user");
+    if (!user)
+        return empty;
+    if (!user->is_object())
+        throw ReadError(QStringLiteral("Unexpected response from server: \"user\" is not an object"));
+    return *user;
+}
+
+QString stackTrace()
+{
+#ifdef QUORVANE_HAVE_BACKTRACE
+    void *frames[32];
+    const int count = backtrace(frames, 32);
+    char **symbols = backtrace_symbols(frames, count);
+    if (!symbols)
+        return {};
+    QStringList lines;
+    for (int i = 0; i < count; ++i)
+        lines << QString::fromLocal8Bit(symbols[i]);
+    std::free(symbols);
+    return lines.join(QLatin1Char('\n'));
+#else
+    return {};
+#endif
+}
+
+} // namespace
+
+AuthService::AuthService(SessionStorage storage, BackendConfig config)
+    : m_storage(std::move(storage))
+    , m_config(std::move(config))
+{
+}
+
+QCoro::Task<std::optional<QString>> AuthService::getToken() const
+{
+    return m_storage.read(SessionStorage::tokenKey());
+}
+
+QCoro::Task<std::optional<QString>> AuthService::getName() const
+{
+    return m_storage.read(SessionStorage::nameKey());
+}
+
+QCoro::Task<std::optional<QString>> AuthService::getEmail() const
+{
+    return m_storage.read(SessionStorage::emailKey());
+}
+
+QCoro::Task<bool> AuthService::isLoggedIn() const
+{
+    return isLoggedInTask(*this);
+}
+
+QCoro::Task<bool> AuthService::isLoggedInTask(AuthService self)
+{
+    const auto token = co_await self.getToken();
+    co_return token && !token->isEmpty();
+}
+
+QCoro::Task<void> AuthService::logout() const
+{
+    return logoutTask(*this);
+}
+
+QCoro::Task<void> AuthService::logoutTask(AuthService self)
+{
+    co_await self.m_storage.remove(SessionStorage::tokenKey());
+    co_await self.m_storage.remove(SessionStorage::nameKey());
+    co_await self.m_storage.remove(SessionStorage::emailKey());
+}
+
+QString AuthService::deviceLabel()
+{
+    QString name = QSysInfo::productType().trimmed();
+    if (name.isEmpty() || name == QLatin1String("unknown"))
+        return QStringLiteral("mobile");
+    QString version = QSysInfo::productVersion().trimmed();
+    if (version == QLatin1String("unknown"))
+        version.clear();
+    return QString(name + QLatin1Char(' ') + version).trimmed();
+}
+
+void AuthService::setLogSink(std::function<void(const QString &)> sink)
+{
+    logSink() = std::move(sink);
+}
+
+void AuthService::logFailure(const char *operation, const QString &errorText)
+{
+    // Only the error's own text and the trace: never the form that was sent.
+    const QString line = QLatin1String("[Auth] ") + QLatin1String(operation) + QLatin1String(" failed: ")
+        + errorText + QLatin1Char('\n') + stackTrace();
+    if (logSink()) {
+        logSink()(line);
+        return;
+    }
+    std::fputs(line.toLocal8Bit().constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+QCoro::Task<Json> AuthService::signInPost(BackendConfig config, QString action, FormFields fields,
+                                          std::optional<QString> token)
+{
+    FormFields form;
+    form.reserve(fields.size() + 1);
+    form.append({QStringLiteral("action"), action});
+    form += fields;
+    const QByteArray body = co_await HttpTransport::postForm(config.endpoint, HttpTransport::encodeForm(form),
+                                                             std::move(token), config.signInTimeout);
+    co_return Envelope::decode(body);
+}
+
+QCoro::Task<void> AuthService::persistSession(SessionStorage storage, QString token, std::optional<QString> email,
+                                              std::optional<QString> name)
+{
+    co_await storage.write(SessionStorage::tokenKey(), token);
+    if (email && !email->isEmpty())
+        co_await storage.write(SessionStorage::emailKey(), *email);
+    if (name && !name->isEmpty())
+        co_await storage.write(SessionStorage::nameKey(), *name);
+}
+
+QCoro::Task<AuthResult> AuthService::login(QString email, QString password) const
+{
+    return loginTask(*this, std::move(email), std::move(password));
+}
+
+QCoro::Task<AuthResult> AuthService::loginTask(AuthService self, QString email, QString password)
+{
+    try {
+        FormFields fields = {{QStringLiteral("email"), email},
+                                                   {QStringLiteral("password"), password},
+                                                   {QStringLiteral("device"), deviceLabel()}};
+        const Json envelope = co_await signInPost(self.m_config, actionName("login"), std::move(fields), std::nullopt);
+        if (!Envelope::succeeded(envelope))
+            co_return AuthResult::failure(Envelope::failureText(envelope, QStringLiteral("Login failed")));
+        const Json &data = successData(envelope);
+        if (isLiteralTrue(lookup(data, "require_2fa"))) {
+            AuthResult result;
+            result.success = true;
+            result.require2fa = true;
+            result.challenge = requiredText(data, "challenge");
+            result.email = email;
+            co_return result;
+        }
+        const QString token = requiredText(data, "token");
+        const Json &user = userObject(data);
+        QString name = optionalText(user, {"name"}).value_or(QString());
+        if (!lookup(user, "name"))
+            name = text(data, {"name"});
+        co_await persistSession(self.m_storage, token, email, name);
+        AuthResult result;
+        result.success = true;
+        result.token = token;
+        result.name = name;
+        co_return result;
+    } catch (const std::exception &error) {
+        logFailure("login", errorText(error));
+    }
+    co_return AuthResult::failure(connectionError());
+}
+
+QCoro::Task<AuthResult> AuthService::registerAccount(QString name, QString email, QString username,
+                                                     QString password) const
+{
+    return registerTask(*this, std::move(name), std::move(email), std::move(username), std::move(password));
+}
+
+QCoro::Task<AuthResult> AuthService::registerTask(AuthService self, QString name, QString email, QString username,
+                                                  QString password)
+{
+    try {
+        FormFields fields = {{QStringLiteral("name"), name},
+                                                   {QStringLiteral("email"), email},
+                                                   {QStringLiteral("username"), username},
+                                                   {QStringLiteral("password"), password}};
+        const Json envelope = co_await signInPost(self.m_config, actionName("register"), std::move(fields), std::nullopt);
+        if (!Envelope::succeeded(envelope))
+            co_return AuthResult::failure(Envelope::failureText(envelope, QStringLiteral("Registration failed")));
+        const Json &data = successData(envelope);
+        const QString token = requiredText(data, "token");
+        const QString replyName = text(data, {"name", "display_name", "user_name"});
+        co_await self.m_storage.write(SessionStorage::tokenKey(), token);
+        // The typed address is stored even when empty: registration always names the account.
+        co_await self.m_storage.write(SessionStorage::emailKey(), email);
+        const QString storedName = replyName.isEmpty() ? name : replyName;
+        if (!storedName.isEmpty())
+            co_await self.m_storage.write(SessionStorage::nameKey(), storedName);
+        AuthResult result;
+        result.success = true;
+        result.token = token;
+        result.name = replyName;
+        co_return result;
+    } catch (const std::exception &) {
+    }
+    co_return AuthResult::failure(connectionError());
+}
+
+AuthResult AuthService::interpretGoogleResponse(const Json &envelope)
+{
+    if (!Envelope::succeeded(envelope))
+        return AuthResult::failure(Envelope::failureText(envelope, QStringLiteral("Google authentication failed")));
+    const Json &data = successData(envelope);
+    AuthResult result;
+    result.success = true;
+    if (isLiteralTrue(lookup(data, "require_2fa"))) {
+        result.require2fa = true;
+        result.challenge = requiredText(data, "challenge");
+        result.email = text(data, {"email"});
+        return result;
+    }
+    result.token = requiredText(data, "token");
+    const Json &user = userObject(data);
+    result.name = lookup(user, "name") ? text(user, {"name"}) : text(data, {"name"});
+    result.email = text(user, {"email"});
+    const Json *isNew = lookup(data, "is_new_user");
+    result.isNewUser = isLiteralTrue(isNew) || (isNew && isNew->is_number_integer() && isNew->get<std::int64_t>() == 1)
+        || (isNew && isNew->is_number_unsigned() && isNew->get<std::uint64_t>() == 1)
+        || (isNew && isNew->is_string() && isNew->get_ref<const std::string &>() == "1");
+    return result;
+}
+
+QCoro::Task<AuthResult> AuthService::googleAuth(QString idToken) const
+{
+    return googleAuthTask(*this, std::move(idToken));
+}
+
+QCoro::Task<AuthResult> AuthService::googleAuthTask(AuthService self, QString idToken)
+{
+    try {
+        FormFields fields = {{QStringLiteral("id_token"), idToken},
+                                                   {QStringLiteral("device"), deviceLabel()}};
+        const Json envelope = co_await signInPost(self.m_config, actionName("google_auth"), std::move(fields), std::nullopt);
+        AuthResult result = interpretGoogleResponse(envelope);
+        if (result.success && result.token)
+            co_await persistSession(self.m_storage, *result.token, result.email, result.name);
+        co_return result;
+    } catch (const std::exception &error) {
+        logFailure("googleAuth", errorText(error));
+    }
+    co_return AuthResult::failure(connectionError());
+}
+
+QCoro::Task<AuthResult> AuthService::verifyTwoFactor(QString challenge, QString code,
+                                                     std::optional<QString> email) const
+{
+    return verifyTwoFactorTask(*this, std::move(challenge), std::move(code), std::move(email));
+}
+
+QCoro::Task<AuthResult> AuthService::verifyTwoFactorTask(AuthService self, QString challenge, QString code,
+                                                         std::optional<QString> email)
+{
+    try {
+        FormFields fields = {{QStringLiteral("challenge"), challenge},
+                                                   {QStringLiteral("code"), code},
+                                                   {QStringLiteral("device"), deviceLabel()}};
+        const Json envelope = co_await signInPost(self.m_config, actionName("2fa_verify"), std::move(fields), std::nullopt);
+        if (!Envelope::succeeded(envelope))
+            co_return AuthResult::failure(Envelope::failureText(envelope, QStringLiteral("Verification failed")));
+        const Json &data = successData(envelope);
+        const QString token = requiredText(data, "token");
+        const Json &user = userObject(data);
+        const QString name = text(user, {"name"});
+        const QString storedEmail = email ? *email : text(user, {"email"});
+        co_await persistSession(self.m_storage, token, storedEmail, name);
+        AuthResult result;
+        result.success = true;
+        result.token = token;
+        result.name = name;
+        co_return result;
+    } catch (const std::exception &) {
+    }
+    co_return AuthResult::failure(connectionError());
+}
+
+QCoro::Task<AuthResult> AuthService::forgotPassword(QString email) const
+{
+    return forgotPasswordTask(*this, std::move(email));
+}
+
+QCoro::Task<AuthResult> AuthService::forgotPasswordTask(AuthService self, QString email)
+{
+    try {
+        FormFields fields = {{QStringLiteral("email"), email}};
+        const Json envelope = co_await signInPost(self.m_config, actionName("forgot_password"), std::move(fields), std::nullopt);
+        if (!Envelope::succeeded(envelope))
+            co_return AuthResult::failure(Envelope::failureText(envelope, QStringLiteral("Request failed")));
+        const Json &data = successData(envelope);
+        AuthResult result;
+        result.success = true;
+        result.dataMessage = text(data, {"message"}, QStringLiteral("Reset link sent"));
+        co_return result;
+    } catch (const std::exception &) {
+    }
+    co_return AuthResult::failure(connectionError());
+}
+
+QCoro::Task<AuthResult> AuthService::changePassword(QString currentPassword, QString newPassword) const
+{
+    return changePasswordTask(*this, std::move(currentPassword), std::move(newPassword));
+}
+
+QCoro::Task<AuthResult> AuthService::changePasswordTask(AuthService self, QString currentPassword,
+                                                        QString newPassword)
+{
+    try {
+        const auto stored = co_await self.getToken();
+        if (!stored || stored->isEmpty())
+            co_return AuthResult::failure(QStringLiteral("Not authenticated"));
+        FormFields fields = {{QStringLiteral("current_password"), currentPassword},
+                                                   {QStringLiteral("new_password"), newPassword}};
+        const Json envelope = co_await signInPost(self.m_config, actionName("change_password"), std::move(fields), stored);
+        if (!Envelope::succeeded(envelope))
+            co_return AuthResult::failure(Envelope::failureText(envelope, QStringLiteral("Password change failed")));
+        const Json &data = successData(envelope);
+        const QString token = requiredText(data, "token");
+        co_await self.m_storage.write(SessionStorage::tokenKey(), token);
+        AuthResult result;
+        result.success = true;
+        result.token = token;
+        co_return result;
+    } catch (const std::exception &) {
+    }
+    co_return AuthResult::failure(connectionError());
+}
+
+} // namespace quorvane

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "services/auth_result.h"
+#include "services/backend_config.h"
+#include "services/form_fields.h"
+#include "services/session_storage.h"
+
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
+#include <optional>
+
+namespace quorvane {
+
+// Creates, reads and ends the session. The sign-in family (log in, register,
+// Google sign-in, two-factor verification, password reset and change) posts
+// to the backend and answers with an AuthResult; none of them ever raises.
+//
+// A cheap value: copies share the stored session. Running operations keep
+// their own copy, so an AuthService may be destroyed while they run.
+class AuthService final
+{
+public:
+    // The text shown for every failure on the way (no connection, time-out,
+    // unreadable or incomplete answer, storage failure).
+    static QString connectionError() { return QStringLiteral("Connection error. Please try again."); }
+
+    explicit AuthService(SessionStorage storage, BackendConfig config = BackendConfig::fromBuildSettings());
+
+    QCoro::Task<std::optional<QString>> getToken() const;
+    QCoro::Task<std::optional<QString>> getName() const;
+    QCoro::Task<std::optional<QString>> getEmail() const;
+    // A token is stored and is not empty.
+    QCoro::Task<bool> isLoggedIn() const;
+    // Removes the token, then the name, then the e-mail; sends nothing.
+    QCoro::Task<void> logout() const;
+
+    QCoro::Task<AuthResult> login(QString email, QString password) const;
+    // `register` in the backend's vocabulary.
+    QCoro::Task<AuthResult> registerAccount(QString name, QString email, QString username, QString password) const;
+    QCoro::Task<AuthResult> googleAuth(QString idToken) const;
+    // `email` is the address the challenge belongs to; when not given at all
+    // the reply's `user.email` is stored instead.
+    QCoro::Task<AuthResult> verifyTwoFactor(QString challenge, QString code,
+                                            std::optional<QString> email = std::nullopt) const;
+    QCoro::Task<AuthResult> forgotPassword(QString email) const;
+    QCoro::Task<AuthResult> changePassword(QString currentPassword, QString newPassword) const;
+
+    const SessionStorage &storage() const { return m_storage; }
+    const BackendConfig &config() const { return m_config; }
+
+    // The text sent as `device`: the operating system's name and version
+    // ("macos 14.4"), or "mobile" when the platform cannot tell.
+    static QString deviceLabel();
+
+    // Where the "[Auth] ... failed" diagnostics go (standard output unless
+    // replaced, e.g. by a test). Passing nullptr restores standard output.
+    static void setLogSink(std::function<void(const QString &)> sink);
+
+private:
+    static QCoro::Task<AuthResult> loginTask(AuthService self, QString email, QString password);
+    static QCoro::Task<AuthResult> registerTask(AuthService self, QString name, QString email, QString username,
+                                                QString password);
+    static QCoro::Task<AuthResult> googleAuthTask(AuthService self, QString idToken);
+    static QCoro::Task<AuthResult> verifyTwoFactorTask(AuthService self, QString challenge, QString code,
+                                                       std::optional<QString> email);
+    static QCoro::Task<AuthResult> forgotPasswordTask(AuthService self, QString email);
+    static QCoro::Task<AuthResult> changePasswordTask(AuthService self, QString currentPassword,
+                                                      QString newPassword);
+    static QCoro::Task<bool> isLoggedInTask(AuthService self);
+    static QCoro::Task<void> logoutTask(AuthService self);
+
+    // Posts one sign-in-family action and returns the decoded envelope.
+    static QCoro::Task<nlohmann::json> signInPost(BackendConfig config, QString action, FormFields fields,
+                                                  std::optional<QString> token);
+    // Writes the token, then the e-mail and the name when given and not empty.
+    static QCoro::Task<void> persistSession(SessionStorage storage, QString token, std::optional<QString> email,
+                                            std::optional<QString> name);
+    static AuthResult interpretGoogleResponse(const nlohmann::json &envelope);
+    static void logFailure(const char *operation, const QString &errorText);
+
+    SessionStorage m_storage;
+    BackendConfig m_config;
+};
+
+} // namespace quorvane

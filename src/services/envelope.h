@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+namespace quorvane {
+
+// The backend's JSON envelope: {"success": true, "data": {...}}.
+class Envelope final
+{
+public:
+    // Nesting deeper than this is no answer the backend gives; refusing it
+    // keeps hostile bodies from exhausting the stack in later processing.
+    static constexpr int maxDepth = 256;
+
+    // The decoded top-level object. Throws DecodeError when the body is not
+    // JSON (including invalid UTF-8, truncation, numbers out of range), is
+    // nested too deeply, or its top level is not an object.
+    static nlohmann::json decode(const QByteArray &body);
+
+    // Success only when `success` is the literal true (not 1, not "true").
+    static bool succeeded(const nlohmann::json &envelope);
+    // `data` when it is an object, else an empty object (moved out of the envelope).
+    static nlohmann::json takeData(nlohmann::json &&envelope);
+    // The text form of `data.message` when `data` is an object that has one,
+    // else the fallback.
+    static QString failureText(const nlohmann::json &envelope, const QString &fallback);
+};
+
+} // namespace quorvane

@@ -1,0 +1,58 @@
+#include "services/session_storage.h"
+
+#include "platform/credential_store.h"
+#include "platform/preferences_store.h"
+
+namespace quorvane {
+
+namespace {
+
+// The preferences store answers at once; running it inside a task keeps one
+// asynchronous shape for callers and turns its failures into task failures.
+QCoro::Task<std::optional<QString>> readPreference(PreferencesStore *store, QString key)
+{
+    co_return store->read(key);
+}
+
+QCoro::Task<void> writePreference(PreferencesStore *store, QString key, QString value)
+{
+    store->write(key, value);
+    co_return;
+}
+
+QCoro::Task<void> removePreference(PreferencesStore *store, QString key)
+{
+    store->remove(key);
+    co_return;
+}
+
+} // namespace
+
+SessionStorage::SessionStorage(CredentialStore &credentials, PreferencesStore &preferences)
+    : m_credentials(&credentials)
+    , m_preferences(&preferences)
+{
+}
+
+QCoro::Task<std::optional<QString>> SessionStorage::read(QString key) const
+{
+    if (key == tokenKey())
+        return m_credentials->read(std::move(key));
+    return readPreference(m_preferences, std::move(key));
+}
+
+QCoro::Task<void> SessionStorage::write(QString key, QString value) const
+{
+    if (key == tokenKey())
+        return m_credentials->write(std::move(key), std::move(value));
+    return writePreference(m_preferences, std::move(key), std::move(value));
+}
+
+QCoro::Task<void> SessionStorage::remove(QString key) const
+{
+    if (key == tokenKey())
+        return m_credentials->remove(std::move(key));
+    return removePreference(m_preferences, std::move(key));
+}
+
+} // namespace quorvane
