@@ -10,6 +10,9 @@
 #include "screens/splash_screen.h"
 #include "services/desktop_notification_service.h"
 #include "services/diagnostics.h"
+#include "theme/app_theme.h"
+
+#include <QApplication>
 
 #include <QTimer>
 
@@ -51,6 +54,8 @@ QCoro::Task<void> QuorvaneApp::start()
     // 1. Bindings: the registry and the notification service reach the platform through these.
     Registry::instance().setPlatform(m_platform);
     DesktopNotificationService::setNotifier(m_platform.desktopNotifier);
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        AppTheme::darkTheme().applyTo(*app);
 
     // 2. Desktop notifications, asking for permission on first run.
     QPointer<QuorvaneApp> self(this);

@@ -2,8 +2,8 @@
 
 #include "app/navigator.h"
 #include "app/routes.h"
-#include "platform/credential_store.h"
-#include "providers/registry.h"
+#include "providers/auth_provider.h"
+#include "providers/provider_watch.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -17,29 +17,26 @@ SplashScreen::SplashScreen(QWidget *parent)
 {
     setObjectName(QStringLiteral("splashScreen"));
     setAccessibleName(QStringLiteral("Quorvane"));
-    // Routing starts once the splash sits in a navigator.
-    QTimer::singleShot(0, this, [this] { route(); });
+    // The first read creates the authentication holder, which starts the stored-session check.
+    watch(authProvider, this, [this] { route(); });
+    // A decision that was already made before the splash existed still routes it.
+    QTimer::singleShot(0, this, &SplashScreen::route);
 }
 
 SplashScreen::~SplashScreen() = default;
 
-QCoro::Task<void> SplashScreen::route()
+void SplashScreen::route()
 {
-    QPointer<SplashScreen> self(this);
-    bool signedIn = false;
-    if (CredentialStore *store = Registry::instance().platform().credentials) {
-        try {
-            const std::optional<QString> token = co_await store->read(QStringLiteral("auth_token"));
-            signedIn = token && !token->isEmpty();
-        } catch (const std::exception &) {
-            // An unreadable store means no usable session.
-        }
-    }
-    if (!self)
-        co_return;
+    if (m_routed)
+        return;
+    const AuthStatus status = Registry::instance().read(authProvider).state().status;
+    if (status != AuthStatus::authenticated && status != AuthStatus::unauthenticated)
+        return;
     Navigator *navigator = Navigator::of(this);
     if (!navigator)
-        co_return;
+        return;
+    m_routed = true;
+    const bool signedIn = status == AuthStatus::authenticated;
     Q_EMIT routed(signedIn);
     navigator->replace(signedIn ? createHomeScreen() : createLoginScreen());
 }

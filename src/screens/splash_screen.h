@@ -2,7 +2,6 @@
 
 #include "app/screen.h"
 
-#include <QCoro/QCoroTask>
 #include <QPixmap>
 
 namespace quorvane {
@@ -31,9 +30,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QCoro::Task<void> route();
+    void route();
 
     QPixmap m_logo;
+    bool m_routed = false;
 };
 
 } // namespace quorvane

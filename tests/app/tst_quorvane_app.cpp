@@ -3,20 +3,23 @@
 #include "app/quorvane_app.h"
 #include "app/tray_controller.h"
 #include "fakes/fake_app_info.h"
+#include "fakes/fake_credential_store.h"
 #include "fakes/fake_desktop_notifier.h"
 #include "fakes/fake_gate.h"
 #include "fakes/fake_launch_at_login.h"
+#include "fakes/fake_preferences_store.h"
 #include "fakes/fake_tray_icon.h"
 #include "providers/registry.h"
 #include "services/desktop_notification_service.h"
 #include "support/stdout_capture.h"
+#include "support/test_helpers.h"
 
 #include <QCoro/QCoroTask>
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace quorvane;
-using namespace quorvane::test;
+using namespace quorvane::testing;
 
 namespace {
 
@@ -42,10 +45,14 @@ struct Platform
     FakeDesktopNotifier notifier;
     FakeLaunchAtLogin launchAtLogin;
     FakeAppInfo appInfo;
+    FakeCredentialStore credentials;
+    FakePreferencesStore preferences;
 
     PlatformServices services(DesktopNotifier *desktopNotifier = nullptr)
     {
         PlatformServices s;
+        s.credentials = &credentials;
+        s.preferences = &preferences;
         s.trayIcon = &tray;
         s.desktopNotifier = desktopNotifier ? desktopNotifier : &notifier;
         s.launchAtLogin = &launchAtLogin;
@@ -111,7 +118,7 @@ private Q_SLOTS:
     void windowOptions()
     {
         QuorvaneApp app(m_platform->services());
-        QCoro::waitFor(app.start());
+        testing::await(app.start());
         MainWindow *window = app.window();
         QTRY_VERIFY(window->isVisible());
         QCOMPARE(window->windowTitle(), QStringLiteral("Quorvane"));
@@ -130,7 +137,7 @@ private Q_SLOTS:
     void closingHidesAndShowBringsItBack()
     {
         QuorvaneApp app(m_platform->services());
-        QCoro::waitFor(app.start());
+        testing::await(app.start());
         QPointer<MainWindow> window = app.window();
         QTRY_VERIFY(window->isVisible());
         QWidget *screen = window->navigator()->top();
@@ -147,7 +154,7 @@ private Q_SLOTS:
     void trayMenu()
     {
         QuorvaneApp app(m_platform->services());
-        QCoro::waitFor(app.start());
+        testing::await(app.start());
         QCOMPARE(m_platform->tray.icon(), QStringLiteral(":/assets/tray_icon.png"));
         QVERIFY(!QPixmap(m_platform->tray.icon()).isNull());
         QCOMPARE(m_platform->tray.toolTip(), QStringLiteral("Quorvane"));
@@ -173,7 +180,7 @@ private Q_SLOTS:
     void testToastEntry()
     {
         QuorvaneApp app(m_platform->services());
-        QCoro::waitFor(app.start());
+        testing::await(app.start());
         StdoutCapture out;
         m_platform->tray.chooseMenuItem(QStringLiteral("test_toast"));
         QTRY_COMPARE(m_platform->notifier.shown().size(), 1);
@@ -188,7 +195,7 @@ private Q_SLOTS:
     void quitEndsEverything()
     {
         auto app = std::make_unique<QuorvaneApp>(m_platform->services());
-        QCoro::waitFor(app->start());
+        testing::await(app->start());
         QPointer<MainWindow> window = app->window();
         QTRY_VERIFY(window->isVisible());
         QSignalSpy quitting(app.get(), &QuorvaneApp::quitting);
@@ -216,7 +223,7 @@ private Q_SLOTS:
         m_platform->tray.failOn(FakeTrayIcon::Setter(failing));
         QuorvaneApp app(m_platform->services());
         StdoutCapture out;
-        QCoro::waitFor(app.start());
+        testing::await(app.start());
         const QByteArray log = out.text();
         QVERIFY2(log.startsWith("Tray init failed: System tray unavailable\n"), log.constData());
         QCOMPARE(m_platform->tray.calls(), calls); // the remaining steps are skipped
@@ -227,7 +234,7 @@ private Q_SLOTS:
     void launchAtLoginRegistration()
     {
         QuorvaneApp app(m_platform->services());
-        QCoro::waitFor(app.start());
+        testing::await(app.start());
         QCOMPARE(m_platform->launchAtLogin.appName(), QStringLiteral("Quorvane"));
         QCOMPARE(m_platform->launchAtLogin.executablePath(), QStringLiteral("/opt/quorvane/quorvane"));
         QVERIFY(!m_platform->launchAtLogin.isEnabled()); // registered, not switched on
@@ -238,7 +245,7 @@ private Q_SLOTS:
         m_platform->launchAtLogin.failSetup(QStringLiteral("no autostart folder"));
         QuorvaneApp app(m_platform->services());
         StdoutCapture out;
-        QCoro::waitFor(app.start());
+        testing::await(app.start());
         QCOMPARE(out.text(), QByteArray());
         QVERIFY(app.window());
         QCOMPARE(app.window()->navigator()->depth(), 1);

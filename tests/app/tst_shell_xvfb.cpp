@@ -7,6 +7,7 @@
 #include "app/quorvane_app.h"
 #include "platform/native_platform.h"
 #include "support/stdout_capture.h"
+#include "support/test_helpers.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -25,8 +26,8 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
         const auto platform = createNativePlatform();
         QuorvaneApp app(platform->services());
-        test::StdoutCapture out;
-        QCoro::waitFor(app.start());
+        testing::StdoutCapture out;
+        testing::await(app.start());
         MainWindow *window = app.window();
         const QByteArray log = out.text();
         QVERIFY2(log.startsWith("Tray init failed: System tray unavailable\n"), log.constData());

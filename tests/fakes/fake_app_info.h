@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-namespace quorvane::test {
+namespace quorvane::testing {
 
 // Application information with values the test chooses; failing() makes
 // every question throw, as a platform without the information would.
@@ -37,4 +37,4 @@ private:
     bool m_failing = false;
 };
 
-} // namespace quorvane::test
+} // namespace quorvane::testing

@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-namespace quorvane::test {
+namespace quorvane::testing {
 
 // A clipboard of its own, so tests never touch the desktop's.
 class FakeClipboard final : public Clipboard
@@ -25,4 +25,4 @@ private:
     QStringList m_copies;
 };
 
-} // namespace quorvane::test
+} // namespace quorvane::testing

@@ -8,7 +8,7 @@
 
 #include <stdexcept>
 
-namespace quorvane::test {
+namespace quorvane::testing {
 
 // Records the notifications shown instead of showing them. A test can refuse
 // permission, make given ids (or all) fail, hold shows open with gate(), and
@@ -66,4 +66,4 @@ private:
     FakeGate m_gate;
 };
 
-} // namespace quorvane::test
+} // namespace quorvane::testing

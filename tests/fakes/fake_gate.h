@@ -3,7 +3,7 @@
 #include <coroutine>
 #include <deque>
 
-namespace quorvane::test {
+namespace quorvane::testing {
 
 // Lets a test hold fake platform calls open: while the gate is closed, a
 // coroutine that awaits wait() stays suspended until the test releases it.
@@ -52,4 +52,4 @@ private:
     std::deque<std::coroutine_handle<>> m_waiting;
 };
 
-} // namespace quorvane::test
+} // namespace quorvane::testing

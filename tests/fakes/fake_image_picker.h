@@ -5,7 +5,7 @@
 
 #include <utility>
 
-namespace quorvane::test {
+namespace quorvane::testing {
 
 // Answers pickImage() with what the test set: a path, or nothing (the user
 // cancelled; the default). Close gate() to keep the picker "open" until the
@@ -31,4 +31,4 @@ private:
     FakeGate m_gate;
 };
 
-} // namespace quorvane::test
+} // namespace quorvane::testing

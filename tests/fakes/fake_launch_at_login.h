@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-namespace quorvane::test {
+namespace quorvane::testing {
 
 // Launch at login held in memory. Changes fail until setup() has run, as on
 // the real platforms; a test can make setup() throw or changes be refused.
@@ -52,4 +52,4 @@ private:
     QString m_executablePath;
 };
 
-} // namespace quorvane::test
+} // namespace quorvane::testing

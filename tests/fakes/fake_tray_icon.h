@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-namespace quorvane::test {
+namespace quorvane::testing {
 
 // Records what is set on the tray instead of showing it. failOn() makes one
 // setter throw, as the real tray does on a desktop without a tray; calls()
@@ -78,4 +78,4 @@ private:
     QStringList m_calls;
 };
 
-} // namespace quorvane::test
+} // namespace quorvane::testing

@@ -4,7 +4,7 @@
 
 #include <QList>
 
-namespace quorvane::test {
+namespace quorvane::testing {
 
 // Records the addresses it is asked to open instead of starting a browser.
 // canOpen() answers what the test set (yes by default); open() of an address
@@ -35,4 +35,4 @@ private:
     mutable QList<QUrl> m_asked;
 };
 
-} // namespace quorvane::test
+} // namespace quorvane::testing

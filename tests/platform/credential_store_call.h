@@ -7,7 +7,7 @@
 #include <optional>
 #include <utility>
 
-namespace quorvane::test {
+namespace quorvane::testing {
 
 // One credential store call run to completion: its value, or the text of the
 // CredentialStoreError it threw.
@@ -78,4 +78,4 @@ inline CredentialStoreCall remove(CredentialStore &store, const QString &key)
     return QCoro::waitFor(capture(store.remove(key)));
 }
 
-} // namespace quorvane::test
+} // namespace quorvane::testing

@@ -2,7 +2,7 @@
 
 #include <QDBusMessage>
 
-namespace quorvane::test {
+namespace quorvane::testing {
 
 namespace {
 
@@ -63,4 +63,4 @@ void TestNotificationServer::CloseNotification(uint id)
     Q_UNUSED(id)
 }
 
-} // namespace quorvane::test
+} // namespace quorvane::testing

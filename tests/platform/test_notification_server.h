@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
-namespace quorvane::test {
+namespace quorvane::testing {
 
 // Stands in for the desktop's notification service on the test's private
 // session bus: owns org.freedesktop.Notifications on its own connection,
@@ -61,4 +61,4 @@ private:
     uint m_nextId = 100;
 };
 
-} // namespace quorvane::test
+} // namespace quorvane::testing

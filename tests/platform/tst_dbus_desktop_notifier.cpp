@@ -9,7 +9,7 @@
 #include <memory>
 
 using namespace quorvane;
-using namespace quorvane::test;
+using namespace quorvane::testing;
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QTest>
 
 using namespace quorvane;
-using namespace quorvane::test;
+using namespace quorvane::testing;
 
 // Runs against a throwaway gnome-keyring on a private session bus.
 class TestKeychainCredentialStore : public QObject

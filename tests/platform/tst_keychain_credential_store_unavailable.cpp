@@ -4,7 +4,7 @@
 #include <QTest>
 
 using namespace quorvane;
-using namespace quorvane::test;
+using namespace quorvane::testing;
 
 // Runs without any session bus, so there is no secret service to reach.
 // A broken store must say so: reading must not pass for "no entry".

@@ -11,7 +11,7 @@
 #include <QTest>
 
 using namespace quorvane;
-using namespace quorvane::test;
+using namespace quorvane::testing;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-namespace quorvane::test {
+namespace quorvane::testing {
 
 // Captures what the code under test writes to standard output (the
 // diagnostic lines go there) until text() is read or the capture ends.
@@ -46,4 +46,4 @@ private:
     int m_saved = -1;
 };
 
-} // namespace quorvane::test
+} // namespace quorvane::testing

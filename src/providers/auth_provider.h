@@ -1,0 +1,72 @@
+#pragma once
+
+#include "providers/registry.h"
+#include "services/api_service.h"
+#include "services/auth_result.h"
+#include "services/auth_service.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <optional>
+
+namespace quorvane {
+
+enum class AuthStatus { initial, loading, authenticated, unauthenticated, requires2fa, error };
+
+struct AuthState
+{
+    AuthStatus status = AuthStatus::initial;
+    std::optional<QString> token;
+    std::optional<QString> error;
+    std::optional<QString> challenge;
+    std::optional<QString> email;
+
+    // The one change made in place: status loading, error cleared, the rest kept.
+    AuthState loading() const
+    {
+        AuthState next = *this;
+        next.status = AuthStatus::loading;
+        next.error.reset();
+        return next;
+    }
+
+    friend bool operator==(const AuthState &, const AuthState &) = default;
+};
+
+// Knows whether the user is signed in; carries the pending two-factor
+// challenge between the sign-in and code screens; on sign-out discards every
+// other holder's data. Created once and never discarded.
+class AuthNotifier final : public StateNotifier<AuthState>
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AuthNotifier)
+
+public:
+    // Starts the stored-session check without waiting for it.
+    AuthNotifier(AuthService auth, ApiService api);
+
+    QCoro::Task<void> login(QString email, QString password);
+    QCoro::Task<void> registerAccount(QString name, QString email, QString username, QString password);
+    QCoro::Task<AuthResult> googleLogin(QString idToken);
+    QCoro::Task<AuthResult> verifyTwoFactor(QString code);
+    void cancelTwoFactor();
+    QCoro::Task<void> logout();
+    void authenticateWithToken(const QString &token);
+
+    static QString noChallengeMessage() { return QStringLiteral("No active challenge. Please sign in again."); }
+
+private:
+    QCoro::Task<void> checkAuth();
+    // Publishes requires2fa, authenticated or error for a sign-in result.
+    void publishSignInResult(const AuthResult &result, const std::optional<QString> &fallbackEmail);
+    void publish(AuthStatus status, std::optional<QString> token = {}, std::optional<QString> error = {},
+                 std::optional<QString> challenge = {}, std::optional<QString> email = {});
+
+    AuthService m_auth;
+    ApiService m_api;
+};
+
+extern const Provider<AuthNotifier> authProvider;
+
+} // namespace quorvane
