@@ -237,11 +237,12 @@ struct Generator
 const std::vector<std::pair<std::string, std::string>> &SeedData::serviceTypes()
 {
     static const std::vector<std::pair<std::string, std::string>> types = {
-        {"web_hosting", "Web Hosting"}, {"wordpress_hosting", "WordPress Hosting"}, {"vps_hosting", "VPS Hosting"},
-        {"dedicated_server", "Dedicated Server"}, {"reseller_hosting", "Reseller Hosting"},
-        {"domain_registration", "Domain Registration"}, {"ssl_certificate", "SSL Certificate"},
+        // The platform's twelve service types, as the client names them.
+        {"web_hosting", "Web Hosting"}, {"wordpress_hosting", "WordPress Hosting"},
+        {"reseller_hosting", "Reseller Hosting"}, {"vps", "VPS Server"}, {"dedicated_server", "Dedicated Server"},
+        {"domain", "Domain Registration"}, {"ssl_certificate", "SSL Certificate"},
         {"business_email", "Business Email"}, {"website_builder", "Website Builder"}, {"cloud_backup", "Cloud Backup"},
-        {"seo_tools", "SEO Tools"}, {"site_security", "Site Security"},
+        {"vpn", "VPN"}, {"seo_tools", "SEO Tools"},
     };
     return types;
 }
