@@ -14,4 +14,14 @@ QWidget *createLoginScreen()
     return new PlaceholderScreen(QStringLiteral("loginScreen"), QStringLiteral("Sign in"));
 }
 
+QWidget *createChangePasswordScreen()
+{
+    return new PlaceholderScreen(QStringLiteral("changePasswordScreen"), QStringLiteral("Change Password"));
+}
+
+QWidget *createAccountSettingsScreen()
+{
+    return new PlaceholderScreen(QStringLiteral("accountSettingsScreen"), QStringLiteral("Account"));
+}
+
 } // namespace quorvane

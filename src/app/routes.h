@@ -4,8 +4,11 @@ class QWidget;
 
 namespace quorvane {
 
-// The screens the splash routes to on the first authentication decision.
+// The screens that several others navigate to. Each returns a new screen for
+// the navigator to own.
 QWidget *createHomeScreen();
 QWidget *createLoginScreen();
+QWidget *createChangePasswordScreen();
+QWidget *createAccountSettingsScreen();
 
 } // namespace quorvane
