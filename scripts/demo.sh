@@ -8,9 +8,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 fresh=0
+password=demo1234
 sandbox_args=()
+previous=""
 for arg in "$@"; do
   if [ "$arg" = "--fresh" ]; then fresh=1; else sandbox_args+=("$arg"); fi
+  [ "$previous" = "--demo-password" ] && password=$arg
+  previous=$arg
 done
 
 ./scripts/install-deps.sh
@@ -44,11 +48,11 @@ cat <<INFO
 
 Quorvane demo
   Backend (sandbox):  $base
-  Sign in with:       demo@quorvane.test / demo1234  (a ready reseller)
-                      2fa@quorvane.test  / demo1234  (two-factor: the code prints here)
-                      new@quorvane.test  / demo1234  (runs the setup wizard)
+  Sign in with:       demo@quorvane.test / $password  (a ready reseller)
+                      2fa@quorvane.test  / $password  (two-factor: the code prints here)
+                      new@quorvane.test  / $password  (runs the setup wizard)
   Two-factor codes:   curl -H 'X-Sandbox-Key: $admin_key' $base/__sandbox/outbox
-  Quit the app from its tray menu to stop the demo.
+  Quit the app from its tray menu (or press Ctrl+C here) to stop the demo.
 
 INFO
 
