@@ -17,10 +17,20 @@ SplashScreen::SplashScreen(QWidget *parent)
 {
     setObjectName(QStringLiteral("splashScreen"));
     setAccessibleName(QStringLiteral("Quorvane"));
+    // Normally the first paint starts the check; a splash that is never painted
+    // (its window hidden at once) must route all the same.
+    QTimer::singleShot(unpaintedRoutingDelayMs, this, &SplashScreen::subscribe);
+}
+
+void SplashScreen::subscribe()
+{
+    if (m_watching)
+        return;
+    m_watching = true;
     // The first read creates the authentication holder, which starts the stored-session check.
     watch(authProvider, this, [this] { route(); });
     // A decision that was already made before the splash existed still routes it.
-    QTimer::singleShot(0, this, &SplashScreen::route);
+    route();
 }
 
 SplashScreen::~SplashScreen() = default;
@@ -43,6 +53,11 @@ void SplashScreen::route()
 
 void SplashScreen::paintEvent(QPaintEvent *)
 {
+    if (!m_subscribed) {
+        // Reading the stored session waits for the credential store; the logo is on screen first.
+        m_subscribed = true;
+        QTimer::singleShot(0, this, &SplashScreen::subscribe);
+    }
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0xFF121212));
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -15,6 +15,7 @@ class SplashScreen final : public Screen
 
 public:
     static constexpr int logoSize = 160;
+    static constexpr int unpaintedRoutingDelayMs = 200;
 
     explicit SplashScreen(QWidget *parent = nullptr);
     ~SplashScreen() override;
@@ -30,9 +31,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void subscribe();
     void route();
 
     QPixmap m_logo;
+    bool m_subscribed = false;
+    bool m_watching = false;
     bool m_routed = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QResource>
 #include <QStyleFactory>
 
 namespace quorvane {
@@ -142,7 +143,15 @@ bool AppTheme::loadFonts()
         bool ok = true;
         for (const char *name : {"Roboto-Regular", "Roboto-Medium", "Roboto-Bold", "MaterialIcons-Regular"}) {
             const QString path = QStringLiteral(":/fonts/") + QLatin1String(name) + QStringLiteral(".ttf");
-            ok = QFontDatabase::addApplicationFont(path) >= 0 && ok;
+            const QResource resource(path);
+            if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
+                // Registered in place: the font data stays in the library's mapped pages.
+                const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()),
+                                                                static_cast<qsizetype>(resource.size()));
+                ok = QFontDatabase::addApplicationFontFromData(data) >= 0 && ok;
+            } else {
+                ok = QFontDatabase::addApplicationFont(path) >= 0 && ok;
+            }
         }
         return ok;
     }();

@@ -16,11 +16,28 @@ const QString defaultAction = QStringLiteral("default");
 
 } // namespace
 
+DBusDesktopNotifier::DBusDesktopNotifier(QObject *parent)
+    : DesktopNotifier(parent)
+{
+}
+
 DBusDesktopNotifier::DBusDesktopNotifier(const QDBusConnection &connection, QObject *parent)
     : DesktopNotifier(parent)
-    , m_proxy(std::make_unique<FreedesktopNotificationsProxy>(connection))
+    , m_connection(connection)
 {
-    connect(m_proxy.get(), &FreedesktopNotificationsProxy::ActionInvoked, this, &DBusDesktopNotifier::onActionInvoked);
+}
+
+FreedesktopNotificationsProxy &DBusDesktopNotifier::proxy()
+{
+    if (!m_proxy) {
+        // Subscribing before the first Notify call is enough: clicks can only
+        // come for notifications that were shown.
+        m_proxy = std::make_unique<FreedesktopNotificationsProxy>(m_connection ? *m_connection
+                                                                               : QDBusConnection::sessionBus());
+        connect(m_proxy.get(), &FreedesktopNotificationsProxy::ActionInvoked, this,
+                &DBusDesktopNotifier::onActionInvoked);
+    }
+    return *m_proxy;
 }
 
 DBusDesktopNotifier::~DBusDesktopNotifier() = default;
@@ -39,7 +56,7 @@ QCoro::Task<void> DBusDesktopNotifier::show(int id, QString title, QString body,
         {QStringLiteral("desktop-entry"), QStringLiteral("quorvane")},
         {QStringLiteral("sound-name"), QStringLiteral("message-new-instant")},
     };
-    const QDBusPendingCall call = m_proxy->notify(QStringLiteral("Quorvane"),
+    const QDBusPendingCall call = proxy().notify(QStringLiteral("Quorvane"),
                                                   replacesId,
                                                   QString(),
                                                   title,

@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <memory>
+#include <optional>
 
 namespace quorvane {
 
@@ -21,16 +22,20 @@ class DBusDesktopNotifier final : public DesktopNotifier
     Q_DISABLE_COPY_MOVE(DBusDesktopNotifier)
 
 public:
-    explicit DBusDesktopNotifier(const QDBusConnection &connection = QDBusConnection::sessionBus(),
-                                 QObject *parent = nullptr);
+    // Uses the session bus, connected on the first notification shown, so
+    // that start-up does not wait for the bus.
+    explicit DBusDesktopNotifier(QObject *parent = nullptr);
+    explicit DBusDesktopNotifier(const QDBusConnection &connection, QObject *parent = nullptr);
     ~DBusDesktopNotifier() override;
 
     QCoro::Task<bool> requestPermission() override;
     QCoro::Task<void> show(int id, QString title, QString body, QString payload) override;
 
 private:
+    FreedesktopNotificationsProxy &proxy();
     void onActionInvoked(uint serverId, const QString &actionKey);
 
+    std::optional<QDBusConnection> m_connection;
     std::unique_ptr<FreedesktopNotificationsProxy> m_proxy;
     // The service numbers notifications itself; ours map onto its numbers so
     // showing one of ours again replaces it, and a click finds its payload.
