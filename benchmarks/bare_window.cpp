@@ -25,7 +25,9 @@ protected:
             clock_gettime(CLOCK_MONOTONIC, &now);
             std::printf("first-frame-ns %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
             std::fflush(stdout);
-            QCoreApplication::exit(0);
+            // Work started right after the first frame still counts towards peak memory.
+            const int settleMs = qEnvironmentVariableIntValue("QUORVANE_EXIT_AFTER_FIRST_FRAME");
+            QTimer::singleShot(settleMs, qApp, [] { QCoreApplication::exit(0); });
         });
     }
 

@@ -1,5 +1,6 @@
 // Start-up benchmark: time from process start to the first painted frame, and
-// peak resident memory, of the application against a bare Qt Widgets program.
+// peak resident memory over the first half second after it, of the application
+// against a bare Qt Widgets program.
 //   bench_startup APP BARE [RUNS]
 // Both programs print "first-frame-ns <CLOCK_MONOTONIC>" at their first frame
 // and exit; this harness notes the clock just before spawning each.
@@ -89,7 +90,9 @@ int main(int argc, char **argv)
         return 2;
     }
     const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 10;
-    setenv("QUORVANE_EXIT_AFTER_FIRST_FRAME", "1", 1);
+    // Both stay up half a second after their first frame, so the peak memory
+    // includes what the application starts right after it (the session check).
+    setenv("QUORVANE_EXIT_AFTER_FIRST_FRAME", "500", 1);
     if (!getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 

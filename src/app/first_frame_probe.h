@@ -6,7 +6,7 @@ namespace quorvane {
 
 // For the start-up benchmark: when QUORVANE_EXIT_AFTER_FIRST_FRAME is set,
 // prints "first-frame-ns <CLOCK_MONOTONIC>" once the splash has painted its
-// first frame and ends the process. Inert otherwise.
+// first frame, and ends the process that many milliseconds later. Inert otherwise.
 class FirstFrameProbe final : public QObject
 {
     Q_OBJECT
