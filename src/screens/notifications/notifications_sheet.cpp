@@ -58,6 +58,8 @@ NotificationsSheet::NotificationsSheet(BottomSheet *sheet, QWidget *parent)
     m_list->setObjectName(QStringLiteral("notificationsList"));
     m_list->setModel(m_model);
     m_list->setItemDelegate(m_tile);
+    // Row heights depend on how many lines the message takes at the list's width.
+    m_list->setResizeMode(QListView::Adjust);
     m_list->viewport()->installEventFilter(this);
     m_list->installEventFilter(this);
     layout->addWidget(m_list, 1);
