@@ -1,4 +1,5 @@
 #include "fakes/fake_credential_store.h"
+#include "fakes/fake_desktop_notifier.h"
 #include "fakes/fake_preferences_store.h"
 #include "platform/linux/dbus_desktop_notifier.h"
 #include "platform/test_notification_server.h"
@@ -232,6 +233,49 @@ private Q_SLOTS:
         QVERIFY(log.contains("[DesktopNotif] show id=-6 title=Minus six\n"));
         QVERIFY(!log.contains("title=Huge"));
         QVERIFY(DesktopNotificationService::instance().seenIds().contains(3000000000LL));
+    }
+
+    // Ticks go on while a notification is still being shown; it is known from
+    // before it is shown, so the later ticks never show it again (a later tick
+    // goes on to the next new one meanwhile).
+    void overlappingTicksShowEachOnce()
+    {
+        ScriptedHttpServer backend;
+        int requests = 0;
+        backend.setResponder([&requests](const RecordedRequest &) {
+            ++requests;
+            if (requests == 1)
+                return ScriptedReply::json(R"({"success":true,"data":{"notifications":[]}})");
+            return ScriptedReply::json(
+                "{\"success\":true,\"data\":{\"notifications\":["
+                "{\"id\":9,\"type\":\"sale\",\"title\":\"Nine\"},"
+                "{\"id\":10,\"type\":\"renewal\",\"title\":\"Ten\"}]}}");
+        });
+        FakeDesktopNotifier fake;
+        fake.gate().close();
+        m_notifier.reset(); // the fake stands in for the D-Bus one here
+        qputenv("QUORVANE_PANEL_BASE_URL", QByteArray("http://127.0.0.1:") + QByteArray::number(backend.port()));
+        m_credentials.setValue(SessionStorage::tokenKey(), QStringLiteral("tok"));
+        PlatformServices platform;
+        platform.credentials = &m_credentials;
+        platform.preferences = &m_preferences;
+        Registry::instance().setPlatform(platform);
+        DesktopNotificationService::setNotifier(&fake);
+        DesktopNotificationService &service = DesktopNotificationService::instance();
+        service.setPollInterval(std::chrono::milliseconds(50));
+        await(service.initialize());
+        service.startPolling();
+        QTRY_VERIFY(requests >= 5); // several ticks while "Nine" is held
+        QCOMPARE(fake.attempts().size(), 2);
+        QCOMPARE(fake.attempts().at(0).title, QStringLiteral("Nine"));
+        QCOMPARE(fake.attempts().at(1).title, QStringLiteral("Ten"));
+        QCOMPARE(fake.attempts().at(1).payload, QStringLiteral("renewal"));
+        fake.gate().open();
+        QTRY_COMPARE(fake.shown().size(), 2);
+        QTest::qWait(300);
+        QCOMPARE(fake.attempts().size(), 2);
+        QCOMPARE(fake.shown().at(0).id, 9);
+        DesktopNotificationService::reset();
     }
 
     void clickSelectsTheTab_data()
