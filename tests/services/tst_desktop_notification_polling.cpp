@@ -152,7 +152,7 @@ private Q_SLOTS:
 
     void newNotificationIsAnnouncedOnceAndNeverAgain()
     {
-        useSandbox(std::chrono::milliseconds(150));
+        useSandbox(std::chrono::milliseconds(250));
         startAndLearn();
         QVERIFY(DesktopNotificationService::instance().isPolling());
         notify("new_client", "Ada signed up");
@@ -173,7 +173,7 @@ private Q_SLOTS:
     // meanwhile are then announced one after another, in the backend's order.
     void threeNewInBackendOrder()
     {
-        useSandbox(std::chrono::milliseconds(150));
+        useSandbox(std::chrono::milliseconds(250));
         startAndLearn();
         holdNotifications(true);
         notify("storefront_sale", "First");
@@ -193,7 +193,7 @@ private Q_SLOTS:
     // Restarting (a new sign-in) takes the then current notifications as known.
     void restartLearnsTheCurrentList()
     {
-        useSandbox(std::chrono::milliseconds(150));
+        useSandbox(std::chrono::milliseconds(250));
         startAndLearn();
         holdNotifications(true);
         notify("announcement", "While away");
@@ -292,7 +292,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, type);
         QFETCH(int, tab);
-        useSandbox(std::chrono::milliseconds(150));
+        useSandbox(std::chrono::milliseconds(250));
         routeClicksToTabs();
         Registry::instance().read(tabIndexProvider).set(2);
         if (type.isEmpty()) {
