@@ -1,6 +1,9 @@
 #include "services/desktop_notification_service.h"
 
 #include "platform/desktop_notifier.h"
+#include "providers/registry.h"
+#include "providers/session_services.h"
+#include "services/api_service.h"
 #include "services/diagnostics.h"
 
 #include <QDateTime>
@@ -39,6 +42,7 @@ void DesktopNotificationService::setNotifier(DesktopNotifier *notifier)
 DesktopNotificationService::DesktopNotificationService(DesktopNotifier *notifier)
     : m_notifier(notifier)
 {
+    connect(&m_pollTimer, &QTimer::timeout, this, [this] { checkForNew(); });
 }
 
 DesktopNotificationService::~DesktopNotificationService() = default;
@@ -58,6 +62,55 @@ QCoro::Task<void> DesktopNotificationService::initialize()
     co_await m_notifier->requestPermission();
     if (self)
         m_initialized = true;
+}
+
+void DesktopNotificationService::startPolling()
+{
+    if (!m_initialized)
+        return;
+    m_pollTimer.stop();
+    m_api.emplace(apiServiceFor(Registry::instance().platform()));
+    loadInitialIds(); // not waited for: the first tick and this do not wait for each other
+    m_pollTimer.start(m_pollInterval);
+}
+
+QCoro::Task<void> DesktopNotificationService::loadInitialIds()
+{
+    QPointer<DesktopNotificationService> self(this);
+    const ApiService api = *m_api;
+    QList<AppNotification> current;
+    try {
+        current = co_await api.getNotifications();
+    } catch (...) {
+        // Silent: the first check that succeeds then announces everything it finds.
+        co_return;
+    }
+    if (!self)
+        co_return;
+    for (const AppNotification &notification : current)
+        m_seenIds.insert(notification.id());
+}
+
+QCoro::Task<void> DesktopNotificationService::checkForNew()
+{
+    QPointer<DesktopNotificationService> self(this);
+    const ApiService api = *m_api;
+    QList<AppNotification> current;
+    try {
+        current = co_await api.getNotifications();
+    } catch (...) {
+        co_return; // the next tick tries again
+    }
+    for (const AppNotification &notification : current) {
+        if (!self)
+            co_return;
+        // Marked as seen before it is shown, so a tick that overlaps this one never shows it again.
+        if (m_seenIds.contains(notification.id()))
+            continue;
+        m_seenIds.insert(notification.id());
+        co_await showToast(notification.id(), notification.title(), notification.message(),
+                           notificationTypeKey(notification.type()));
+    }
 }
 
 QCoro::Task<void> DesktopNotificationService::showTestToast()

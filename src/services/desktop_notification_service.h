@@ -1,11 +1,17 @@
 #pragma once
 
+#include "services/api_service.h"
+
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
+#include <QTimer>
 
+#include <chrono>
 #include <functional>
+#include <optional>
 
 namespace quorvane {
 
@@ -13,7 +19,8 @@ class DesktopNotifier;
 
 // The one process-wide owner of desktop notifications: sets them up (asking
 // for permission where the platform asks), raises them and hands clicks back
-// to the application through onNotificationTap.
+// to the application through onNotificationTap. While polling it announces
+// every backend notification it has not seen before, once.
 class DesktopNotificationService final : public QObject
 {
     Q_OBJECT
@@ -33,6 +40,20 @@ public:
     // Failures of the platform set-up are not caught.
     QCoro::Task<void> initialize();
 
+    // (Re)starts polling the backend's notification list: the notifications
+    // there now are taken as known, and the first check comes one interval
+    // later. Does nothing before initialize(). Builds its own ApiService over
+    // the registry's platform stores.
+    void startPolling();
+    bool isPolling() const { return m_pollTimer.isActive(); }
+
+    // The polling interval (30 s); tests shorten it.
+    void setPollInterval(std::chrono::milliseconds interval) { m_pollInterval = interval; }
+    std::chrono::milliseconds pollInterval() const { return m_pollInterval; }
+
+    // Every notification id already known; it only grows.
+    const QSet<qint64> &seenIds() const { return m_seenIds; }
+
     // Raises one test notification; initialises first when needed.
     QCoro::Task<void> showTestToast();
 
@@ -47,8 +68,17 @@ private:
     explicit DesktopNotificationService(DesktopNotifier *notifier);
     ~DesktopNotificationService() override;
 
+    // Takes the current notifications as known without announcing them.
+    QCoro::Task<void> loadInitialIds();
+    // Announces the notifications not seen before, in the backend's order.
+    QCoro::Task<void> checkForNew();
+
     QPointer<DesktopNotifier> m_notifier;
     bool m_initialized = false;
+    QTimer m_pollTimer;
+    std::chrono::milliseconds m_pollInterval = std::chrono::seconds(30);
+    QSet<qint64> m_seenIds;
+    std::optional<ApiService> m_api;
 };
 
 } // namespace quorvane

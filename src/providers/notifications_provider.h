@@ -1,0 +1,64 @@
+#pragma once
+
+#include "models/app_notification.h"
+#include "providers/loading_status.h"
+#include "providers/registry.h"
+#include "services/api_service.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace quorvane {
+
+struct NotificationsState
+{
+    LoadingStatus status = LoadingStatus::initial;
+    // In the backend's order.
+    QList<AppNotification> notifications;
+    std::optional<QString> error;
+
+    int unreadCount() const
+    {
+        int count = 0;
+        for (const AppNotification &notification : notifications) {
+            if (!notification.isRead())
+                ++count;
+        }
+        return count;
+    }
+
+    friend bool operator==(const NotificationsState &, const NotificationsState &) = default;
+};
+
+// Holds the reseller's in-app notification list for the bell and the sheet.
+// Changes wait for the backend: nothing is removed before it has accepted.
+class NotificationsNotifier final : public StateNotifier<NotificationsState>
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(NotificationsNotifier)
+
+public:
+    explicit NotificationsNotifier(ApiService api);
+
+    // Publishes loading, then loaded or error. Never raises.
+    QCoro::Task<void> load();
+    // As load without the loading state; a failure empties the list.
+    QCoro::Task<void> refresh();
+    // Removes every entry with this id from the list current when the backend
+    // accepts; a refusal changes nothing. Never raises.
+    QCoro::Task<void> dismiss(qint64 notificationId);
+    // Empties the list once the backend accepts; a refusal changes nothing.
+    QCoro::Task<void> dismissAll();
+
+private:
+    QCoro::Task<void> fetch();
+
+    ApiService m_api;
+};
+
+extern const Provider<NotificationsNotifier> notificationsProvider;
+
+} // namespace quorvane

@@ -1,0 +1,55 @@
+#include "screens/notifications/notification_list_model.h"
+
+namespace quorvane {
+
+NotificationListModel::NotificationListModel(QObject *parent)
+    : QAbstractListModel(parent)
+{
+}
+
+int NotificationListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant NotificationListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const AppNotification &row = m_rows.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return QString(row.title() + QStringLiteral(". ") + row.message());
+    case IdRole:
+        return row.id();
+    case TitleRole:
+        return row.title();
+    case MessageRole:
+        return row.message();
+    case TypeKeyRole:
+        return notificationTypeKey(row.type());
+    default:
+        return {};
+    }
+}
+
+void NotificationListModel::setNotifications(const QList<AppNotification> &notifications)
+{
+    if (notifications == m_rows)
+        return;
+    beginResetModel();
+    m_rows = notifications;
+    endResetModel();
+}
+
+void NotificationListModel::removeRow(int row)
+{
+    if (row < 0 || row >= m_rows.size())
+        return;
+    beginRemoveRows(QModelIndex(), row, row);
+    m_rows.removeAt(row);
+    endRemoveRows();
+}
+
+} // namespace quorvane

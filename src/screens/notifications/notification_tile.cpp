@@ -1,0 +1,211 @@
+#include "screens/notifications/notification_tile.h"
+
+#include "screens/notifications/notification_list_model.h"
+#include "services/date_formats.h"
+#include "theme/app_theme.h"
+#include "theme/material_icons.h"
+
+#include <QListView>
+#include <QPainter>
+#include <QTextLayout>
+
+namespace quorvane {
+
+namespace {
+constexpr int kPadH = 16;
+constexpr int kPadV = 12;
+constexpr int kSquare = 40;
+constexpr int kGap = 12;
+constexpr int kTitlePx = 15;
+constexpr int kMessagePx = 13;
+constexpr int kTimePx = 11;
+constexpr int kDeleteIcon = 24;
+
+// Lays the message out in at most two lines of `width`; the second is cut with an ellipsis.
+QStringList twoLines(const QString &message, const QFont &font, int width)
+{
+    QStringList lines;
+    if (message.isEmpty() || width <= 0)
+        return lines;
+    QTextLayout layout(message, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    if (!first.isValid()) {
+        layout.endLayout();
+        return lines;
+    }
+    first.setLineWidth(width);
+    lines.append(message.mid(first.textStart(), first.textLength()).trimmed());
+    QTextLine second = layout.createLine();
+    if (second.isValid()) {
+        second.setLineWidth(width);
+        const QString rest = message.mid(second.textStart());
+        lines.append(QFontMetrics(font).elidedText(rest.simplified(), Qt::ElideRight, width));
+    }
+    layout.endLayout();
+    return lines;
+}
+} // namespace
+
+NotificationTile::NotificationTile(QListView *view)
+    : ThemedItemDelegate(view)
+    , m_view(view)
+{
+}
+
+QString NotificationTile::formatTimestamp(const QDateTime &timestamp, const QDateTime &now)
+{
+    // Every count is cut toward zero.
+    const qint64 minutes = timestamp.msecsTo(now) / 60000;
+    if (minutes < 0)
+        return QStringLiteral("just now");
+    if (minutes < 60)
+        return QString::number(minutes) + QStringLiteral("m ago");
+    const qint64 hours = minutes / 60;
+    if (hours < 24)
+        return QString::number(hours) + QStringLiteral("h ago");
+    return formatMonthDayTime(timestamp.toLocalTime());
+}
+
+QColor NotificationTile::typeColor(NotificationType type)
+{
+    const AppTheme theme = AppTheme::darkTheme();
+    switch (type) {
+    case NotificationType::storefrontSale:
+        return QColor(0x22, 0xC5, 0x5E);
+    case NotificationType::newClient:
+    case NotificationType::serviceActivated:
+    case NotificationType::renewal:
+        return QColor(0x3B, 0x82, 0xF6);
+    case NotificationType::paymentFailed:
+        return QColor(0xEF, 0x44, 0x44);
+    case NotificationType::lowBalance:
+        return QColor(0xF9, 0x73, 0x16);
+    case NotificationType::announcement:
+        break;
+    }
+    return theme.primary;
+}
+
+QString NotificationTile::typeIconName(NotificationType type)
+{
+    switch (type) {
+    case NotificationType::storefrontSale:
+        return QStringLiteral("storefront");
+    case NotificationType::newClient:
+        return QStringLiteral("person_add");
+    case NotificationType::serviceActivated:
+        return QStringLiteral("check_circle");
+    case NotificationType::paymentFailed:
+        return QStringLiteral("error");
+    case NotificationType::lowBalance:
+        return QStringLiteral("account_balance_wallet");
+    case NotificationType::renewal:
+        return QStringLiteral("sync");
+    case NotificationType::announcement:
+        break;
+    }
+    return QStringLiteral("campaign");
+}
+
+void NotificationTile::setSwipe(int row, int offset)
+{
+    m_swipeRow = row;
+    m_swipeOffset = row < 0 ? 0 : qMin(0, offset);
+    if (m_view)
+        m_view->viewport()->update();
+}
+
+int NotificationTile::textWidth() const
+{
+    const int width = m_view ? m_view->viewport()->width() : 400;
+    return width - 2 * kPadH - kSquare - kGap;
+}
+
+int NotificationTile::messageLines(const QString &message) const
+{
+    const AppTheme theme = AppTheme::darkTheme();
+    return int(twoLines(message, theme.font(kMessagePx), textWidth()).size());
+}
+
+int NotificationTile::rowHeight(const QModelIndex &index) const
+{
+    const AppTheme theme = AppTheme::darkTheme();
+    const int title = QFontMetrics(theme.font(kTitlePx, QFont::DemiBold)).height();
+    const int line = QFontMetrics(theme.font(kMessagePx)).height();
+    const int time = QFontMetrics(theme.font(kTimePx)).height();
+    const int lines = messageLines(index.data(NotificationListModel::MessageRole).toString());
+    const int text = title + 2 + lines * line + 4 + time;
+    return 2 * kPadV + qMax(kSquare, text);
+}
+
+void NotificationTile::paintRow(QPainter *painter, const QRect &rect, const QModelIndex &index) const
+{
+    const auto *model = qobject_cast<const NotificationListModel *>(index.model());
+    if (!model)
+        return;
+    const AppNotification &notification = model->at(index.row());
+    const AppTheme theme = AppTheme::darkTheme();
+    const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+
+    QRect row = rect;
+    if (index.row() == m_swipeRow && m_swipeOffset < 0) {
+        // Only the strip the row has uncovered shows the delete background.
+        const QRect strip(rect.right() + 1 + m_swipeOffset, rect.top(), -m_swipeOffset, rect.height());
+        QColor tint = theme.error;
+        tint.setAlpha(38);
+        painter->save();
+        painter->setClipRect(strip);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(tint);
+        painter->drawRect(strip);
+        painter->drawPixmap(rect.right() - 20 - kDeleteIcon, rect.top() + (rect.height() - kDeleteIcon) / 2,
+                            materialIconPixmap(QStringLiteral("delete"), theme.error, kDeleteIcon, dpr));
+        painter->restore();
+        row.translate(m_swipeOffset, 0);
+    }
+
+    const QColor color = typeColor(notification.type());
+    const QRect square(row.left() + kPadH, row.top() + kPadV, kSquare, kSquare);
+    QColor tint = color;
+    tint.setAlpha(30);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(tint);
+    painter->drawRoundedRect(square, 10, 10);
+    const int icon = 22;
+    painter->drawPixmap(square.left() + (kSquare - icon) / 2, square.top() + (kSquare - icon) / 2,
+                        materialIconPixmap(typeIconName(notification.type()), color, icon, dpr));
+
+    const int x = square.right() + 1 + kGap;
+    const int width = textWidth();
+    int y = row.top() + kPadV;
+
+    const QFont titleFont = theme.font(kTitlePx, QFont::DemiBold);
+    const QFontMetrics titleMetrics(titleFont);
+    painter->setFont(titleFont);
+    painter->setPen(Qt::white);
+    painter->drawText(QRect(x, y, width, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                      titleMetrics.elidedText(notification.title(), Qt::ElideRight, width));
+    y += titleMetrics.height() + 2;
+
+    const QFont messageFont = theme.font(kMessagePx);
+    const int lineHeight = QFontMetrics(messageFont).height();
+    painter->setFont(messageFont);
+    painter->setPen(theme.textSecondary);
+    for (const QString &line : twoLines(notification.message(), messageFont, width)) {
+        painter->drawText(QRect(x, y, width, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
+        y += lineHeight;
+    }
+    y += 4;
+
+    const QFont timeFont = theme.font(kTimePx);
+    painter->setFont(timeFont);
+    painter->setPen(theme.textMuted);
+    painter->drawText(QRect(x, y, width, QFontMetrics(timeFont).height()), Qt::AlignLeft | Qt::AlignVCenter,
+                      formatTimestamp(notification.timestamp(), QDateTime::currentDateTime()));
+}
+
+} // namespace quorvane

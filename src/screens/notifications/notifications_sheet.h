@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+
+class QLabel;
+
+namespace quorvane {
+
+class BottomSheet;
+class NotificationListModel;
+class NotificationTile;
+class TextButton;
+class ThemedListView;
+
+// The content of the notification sheet: the header with "Clear All", and the
+// list (or "No notifications"). It watches the notification list, so refreshes
+// and dismissals show while it is open. Rows are swiped from right to left to
+// dismiss them (Delete on the focused row does the same).
+class NotificationsSheet final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(NotificationsSheet)
+
+public:
+    // `sheet` is the bottom sheet this content sits in; "Clear All" closes it.
+    explicit NotificationsSheet(BottomSheet *sheet, QWidget *parent = nullptr);
+
+    ThemedListView *listView() const { return m_list; }
+    NotificationListModel *model() const { return m_model; }
+    NotificationTile *tile() const { return m_tile; }
+    TextButton *clearAllButton() const { return m_clearAll; }
+    QLabel *emptyLabel() const { return m_empty; }
+
+    // The fraction of a row's width a swipe must pass to dismiss it.
+    static constexpr double swipeThreshold = 0.4;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void redraw();
+    void clearAll();
+    void dismissRow(int row);
+    QCoro::Task<void> dismissId(qint64 id);
+
+    QPointer<BottomSheet> m_sheet;
+    ThemedListView *m_list;
+    NotificationListModel *m_model;
+    NotificationTile *m_tile;
+    TextButton *m_clearAll;
+    QLabel *m_empty;
+    // Swiped rows whose dismissal the backend has not answered yet stay out of view.
+    QSet<qint64> m_leaving;
+    int m_pressRow = -1;
+    QPoint m_pressPos;
+    bool m_swiping = false;
+};
+
+// Opens the notification sheet over the window of `anyWidgetInWindow`
+// (60 % of the window's height, draggable between 30 % and 85 %).
+QCoro::Task<void> showNotificationsSheet(QWidget *anyWidgetInWindow);
+
+} // namespace quorvane
