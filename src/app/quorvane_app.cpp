@@ -55,7 +55,7 @@ QCoro::Task<void> QuorvaneApp::start()
     Registry::instance().setPlatform(m_platform);
     DesktopNotificationService::setNotifier(m_platform.desktopNotifier);
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
-        AppTheme::darkTheme().applyTo(*app);
+        AppTheme::darkTheme().applyTo(*app, AppTheme::Fonts::LoadLater);
 
     // 2. Desktop notifications, asking for permission on first run.
     QPointer<QuorvaneApp> self(this);
@@ -104,7 +104,12 @@ void QuorvaneApp::setUpLaunchAtLogin()
 
 void QuorvaneApp::runRootUi()
 {
-    m_window->navigator()->push(new SplashScreen);
+    auto *splash = new SplashScreen;
+    // The splash shows no text, so the fonts are registered once it is on screen,
+    // before the first screen that needs them; unpainted, it routes a little later.
+    connect(splash, &SplashScreen::firstFramePainted, this, [] { AppTheme::loadFonts(); });
+    QTimer::singleShot(SplashScreen::unpaintedRoutingDelayMs / 2, this, [] { AppTheme::loadFonts(); });
+    m_window->navigator()->push(splash);
 }
 
 void QuorvaneApp::quit()

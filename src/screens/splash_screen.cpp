@@ -56,7 +56,10 @@ void SplashScreen::paintEvent(QPaintEvent *)
     if (!m_subscribed) {
         // Reading the stored session waits for the credential store; the logo is on screen first.
         m_subscribed = true;
-        QTimer::singleShot(0, this, &SplashScreen::subscribe);
+        QTimer::singleShot(0, this, [this] {
+            Q_EMIT firstFramePainted();
+            subscribe();
+        });
     }
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0xFF121212));

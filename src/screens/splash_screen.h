@@ -24,6 +24,8 @@ public:
     bool allowsBack() const override { return false; }
 
 Q_SIGNALS:
+    // The logo is on screen; work that would have delayed it can start.
+    void firstFramePainted();
     // Emitted once with the decision, just before the splash replaces itself.
     void routed(bool signedIn);
 

@@ -158,9 +158,10 @@ bool AppTheme::loadFonts()
     return loaded;
 }
 
-void AppTheme::applyTo(QApplication &app) const
+void AppTheme::applyTo(QApplication &app, Fonts fonts) const
 {
-    loadFonts();
+    if (fonts == Fonts::LoadNow)
+        loadFonts();
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         app.setStyle(fusion);
     app.setPalette(palette());

@@ -81,7 +81,10 @@ struct AppTheme
 
     // Loads the embedded fonts (once per process) and installs the style,
     // palette, default font and style sheet for every widget of the application.
-    void applyTo(QApplication &app) const;
+    enum class Fonts { LoadNow, LoadLater };
+    // With LoadLater the caller runs loadFonts() before the first screen that
+    // shows text; start-up uses it to get the text-free splash on screen sooner.
+    void applyTo(QApplication &app, Fonts fonts = Fonts::LoadNow) const;
 
     // Registers the embedded Roboto and Material Icons fonts; safe to call often.
     static bool loadFonts();
