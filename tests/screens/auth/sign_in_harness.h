@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/navigator.h"
+#include "app/routes.h"
 #include "components/message_bar.h"
 #include "components/text_field.h"
 #include "fakes/fake_credential_store.h"
