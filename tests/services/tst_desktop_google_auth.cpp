@@ -218,8 +218,8 @@ private Q_SLOTS:
         const QString second = browser.tokenFor(QStringLiteral("second@example.test"));
         LoopbackClient client;
         auto a = client.send(LoopbackClient::getRequest("/callback?id_token=" + QUrl::toPercentEncoding(first)));
-        QVERIFY(a->waitForConnected(2000));
-        QTRY_COMPARE(a->bytesToWrite(), 0);
+        // The second follows as soon as the first is being answered.
+        QTRY_VERIFY(a->bytesAvailable() > 0);
         auto b = client.send(LoopbackClient::getRequest("/callback?id_token=" + QUrl::toPercentEncoding(second)));
         const auto answerA = LoopbackClient::collect(*a);
         QCOMPARE(answerA.status, 200);
@@ -301,7 +301,7 @@ private Q_SLOTS:
     {
         FakeGoogleBrowser browser;
         DesktopGoogleAuth::Options options = testOptions();
-        options.limits.requestTimeLimit = 400ms;
+        options.limits.requestTimeLimit = 3s;
         Running signIn(browser, options);
         LoopbackClient client;
 
@@ -315,10 +315,11 @@ private Q_SLOTS:
         QCOMPARE(oversized.status, 431);
         // Slow: a request that never ends, and many idle connections.
         auto slow = client.send("GET /callback?id_tok");
+        QTRY_COMPARE(slow->state(), QAbstractSocket::ConnectedState);
+        // More idle connections than the server keeps: the oldest give way.
         std::vector<std::unique_ptr<QTcpSocket>> idle;
         for (int i = 0; i < 40; ++i)
             idle.push_back(client.send({}));
-        QTRY_COMPARE(slow->state(), QAbstractSocket::ConnectedState);
         QTest::qWait(50);
         QVERIFY(!signIn.task.isReady());
 
