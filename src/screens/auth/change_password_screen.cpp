@@ -33,7 +33,7 @@ ChangePasswordScreen::ChangePasswordScreen(QWidget *parent)
             navigator->pop();
     });
     outer->addWidget(m_appBar);
-    m_column = new FormColumn(false, this);
+    m_column = new FormColumn(false, FormColumn::Placement::Top, this);
     outer->addWidget(m_column, 1);
     QWidget *content = m_column->widget();
     QVBoxLayout *column = m_column->column();
@@ -130,6 +130,8 @@ void ChangePasswordScreen::refresh()
 {
     formParts::showError(m_errorText, m_error.value_or(QString()));
     m_change->setBusy(m_saving);
+    if (m_saving)
+        formParts::keepFocusInForm(m_confirm, {m_change});
     m_change->setEnabled(!m_saving);
 }
 

@@ -70,7 +70,7 @@ ForgotPasswordScreen::ForgotPasswordScreen(QWidget *parent)
             navigator->pop();
     });
     outer->addWidget(appBar);
-    m_column = new FormColumn(true, this);
+    m_column = new FormColumn(true, FormColumn::Placement::Top, this);
     outer->addWidget(m_column, 1);
     QWidget *content = m_column->widget();
     QVBoxLayout *column = m_column->column();
@@ -150,6 +150,8 @@ void ForgotPasswordScreen::refresh()
     formParts::showError(m_errorText, m_error.value_or(QString()));
     m_sentBox->setVisible(m_sent);
     m_send->setBusy(m_sending);
+    if (m_sending)
+        formParts::keepFocusInForm(m_email, {m_send});
     m_send->setEnabled(!m_sending);
 }
 

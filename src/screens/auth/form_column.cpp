@@ -6,7 +6,7 @@
 
 namespace quorvane {
 
-FormColumn::FormColumn(bool narrowInWideWindows, QWidget *parent)
+FormColumn::FormColumn(bool narrowInWideWindows, Placement placement, QWidget *parent)
     : QScrollArea(parent)
     , m_narrowInWideWindows(narrowInWideWindows)
 {
@@ -19,7 +19,8 @@ FormColumn::FormColumn(bool narrowInWideWindows, QWidget *parent)
     content->setAutoFillBackground(false);
     m_outer = new QVBoxLayout(content);
     m_outer->setSpacing(0);
-    m_outer->addStretch(1);
+    if (placement == Placement::Centred)
+        m_outer->addStretch(1);
     m_column = new QVBoxLayout;
     m_column->setSpacing(0);
     m_outer->addLayout(m_column);

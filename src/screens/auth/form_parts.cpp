@@ -81,6 +81,16 @@ TextField *field(const QString &objectName, const QString &hint, QWidget *parent
     return field;
 }
 
+void keepFocusInForm(QWidget *field, std::initializer_list<QWidget *> buttons)
+{
+    for (QWidget *button : buttons) {
+        if (button->hasFocus()) {
+            field->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
 void setEmailKeyboard(TextField *field)
 {
     field->editor()->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);

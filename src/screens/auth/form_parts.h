@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QString>
 
+#include <initializer_list>
+
 class QLabel;
 class QWidget;
 
@@ -26,6 +28,10 @@ QLabel *errorText(QWidget *parent);
 void showError(QLabel *label, const QString &text);
 // A single-line field with a hint and an object name.
 TextField *field(const QString &objectName, const QString &hint, QWidget *parent);
+// When one of the buttons about to be disabled has the keyboard, hands it to
+// the field instead (Qt would move it on to the next control, often the back
+// arrow).
+void keepFocusInForm(QWidget *field, std::initializer_list<QWidget *> buttons);
 // Marks a field as taking an e-mail address.
 void setEmailKeyboard(TextField *field);
 

@@ -26,7 +26,7 @@ LoginScreen::LoginScreen(QWidget *parent)
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_column = new FormColumn(true, this);
+    m_column = new FormColumn(true, FormColumn::Placement::Centred, this);
     outer->addWidget(m_column);
     QWidget *content = m_column->widget();
     QVBoxLayout *column = m_column->column();
@@ -109,6 +109,8 @@ void LoginScreen::refresh()
     m_google->setBusy(isGoogleBusy());
     m_google->setEnabled(!busy);
     m_signIn->setBusy(isLoading() && !isGoogleBusy());
+    if (busy)
+        formParts::keepFocusInForm(m_password, {m_google, m_signIn, m_forgot, m_create});
     m_signIn->setEnabled(!busy);
     m_forgot->setEnabled(!busy);
     m_create->setEnabled(!busy);

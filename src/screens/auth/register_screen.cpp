@@ -30,7 +30,7 @@ RegisterScreen::RegisterScreen(QWidget *parent)
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_column = new FormColumn(true, this);
+    m_column = new FormColumn(true, FormColumn::Placement::Centred, this);
     outer->addWidget(m_column);
     QWidget *content = m_column->widget();
     QVBoxLayout *column = m_column->column();
@@ -127,6 +127,8 @@ void RegisterScreen::refresh()
     m_google->setBusy(isGoogleBusy());
     m_google->setEnabled(!busy);
     m_create->setBusy(isLoading() && !isGoogleBusy());
+    if (busy)
+        formParts::keepFocusInForm(m_confirm, {m_google, m_create, m_signInLink});
     m_create->setEnabled(!busy);
     m_signInLink->setEnabled(!busy);
     formParts::showError(m_error, state.status == AuthStatus::error ? state.error.value_or(QString()) : QString());

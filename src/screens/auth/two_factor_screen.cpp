@@ -43,7 +43,7 @@ TwoFactorScreen::TwoFactorScreen(QWidget *parent)
     m_appBar->setBackButtonVisible(true);
     connect(m_appBar, &AppBar::backRequested, this, &TwoFactorScreen::leave);
     outer->addWidget(m_appBar);
-    m_column = new FormColumn(false, this);
+    m_column = new FormColumn(false, FormColumn::Placement::Centred, this);
     outer->addWidget(m_column, 1);
     QWidget *content = m_column->widget();
     QVBoxLayout *column = m_column->column();

@@ -265,6 +265,9 @@ private Q_SLOTS:
         m_h->type(QStringLiteral("newPasswordField"), QStringLiteral("pässwörd-🙂"));
         m_h->type(QStringLiteral("confirmPasswordField"), QStringLiteral("pässwörd-🙂"));
         QTest::mouseClick(m_h->find<MainButton>(QStringLiteral("changePasswordButton")), Qt::LeftButton);
+        // The keyboard stays in the form while the button waits, not on the back arrow.
+        if (signedIn)
+            QVERIFY(m_h->field(QStringLiteral("confirmPasswordField"))->hasEditorFocus());
         QTRY_VERIFY(!screen->isSaving());
         QCOMPARE(errorShown(screen), message);
         QCOMPARE(m_h->topName(), QStringLiteral("changePasswordScreen"));
