@@ -10,6 +10,7 @@ packages=(
   qcoro-qt6-dev qtkeychain-qt6-dev nlohmann-json3-dev
   fonts-material-design-icons-iconfont fonts-roboto-unhinted
   xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools
+  chromium
 )
 
 missing=()

@@ -99,8 +99,11 @@ bool Navigator::maybePop()
 {
     if (m_stack.size() <= 1)
         return false;
-    if (auto *screen = qobject_cast<Screen *>(top()); screen && !screen->allowsBack())
+    auto *screen = qobject_cast<Screen *>(top());
+    if (screen && !screen->allowsBack())
         return false;
+    if (screen)
+        screen->leavingByBack();
     pop();
     return true;
 }

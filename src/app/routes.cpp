@@ -1,5 +1,7 @@
 #include "app/routes.h"
 
+#include "screens/auth/change_password_screen.h"
+#include "screens/auth/login_screen.h"
 #include "screens/placeholder_screen.h"
 
 namespace quorvane {
@@ -11,12 +13,12 @@ QWidget *createHomeScreen()
 
 QWidget *createLoginScreen()
 {
-    return new PlaceholderScreen(QStringLiteral("loginScreen"), QStringLiteral("Sign in"));
+    return new LoginScreen;
 }
 
 QWidget *createChangePasswordScreen()
 {
-    return new PlaceholderScreen(QStringLiteral("changePasswordScreen"), QStringLiteral("Change Password"));
+    return new ChangePasswordScreen;
 }
 
 QWidget *createAccountSettingsScreen()

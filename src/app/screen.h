@@ -17,6 +17,9 @@ public:
 
     // Whether the navigator may pop this screen on a back request.
     virtual bool allowsBack() const { return true; }
+    // Called when a back request (Escape, the mouse's back button) is about to
+    // remove this screen, so the screen can let go of what it stands for.
+    virtual void leavingByBack() {}
 };
 
 } // namespace quorvane

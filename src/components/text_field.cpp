@@ -146,9 +146,10 @@ void TextField::setDigitsOnly(int maxLength)
 {
     if (!m_line)
         return;
+    // The validator keeps the digits and cuts them to the limit; a line-edit
+    // length limit would cut a paste before the letters are dropped
+    // ("1a2b3c4d5e6f" would leave "123").
     m_line->setValidator(new DigitsOnlyValidator(maxLength, m_line));
-    if (maxLength > 0)
-        m_line->setMaxLength(maxLength);
     m_line->setInputMethodHints(Qt::ImhDigitsOnly);
 }
 

@@ -52,7 +52,9 @@ QCoro::Task<void> AuthNotifier::checkAuth()
         // A session that cannot be read counts as none.
         token.reset();
     }
-    if (!self)
+    // A sign-in started meanwhile has the last word; the check only settles
+    // the starting record.
+    if (!self || self->state().status != AuthStatus::initial)
         co_return;
     if (token && !token->isEmpty())
         publish(AuthStatus::authenticated, token);

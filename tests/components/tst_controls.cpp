@@ -238,6 +238,14 @@ private slots:
         QCOMPARE(pos, 6);
     }
 
+    void digitsOnlyPasteIntoField()
+    {
+        TextField field;
+        field.setDigitsOnly(6);
+        field.lineEdit()->insert(QStringLiteral("1a2b3c4d5e6f7g"));
+        QCOMPARE(field.text(), QStringLiteral("123456"));
+    }
+
     void multiLine()
     {
         TextField field(TextField::Kind::MultiLine);

@@ -1,0 +1,158 @@
+#include "screens/auth/forgot_password_screen.h"
+
+#include "app/navigator.h"
+#include "components/app_bar.h"
+#include "components/main_button.h"
+#include "components/text_field.h"
+#include "providers/registry.h"
+#include "providers/session_services.h"
+#include "screens/auth/form_column.h"
+#include "screens/auth/form_parts.h"
+#include "services/auth_service.h"
+#include "theme/app_theme.h"
+#include "theme/material_icons.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace quorvane {
+
+namespace {
+
+// The green-tinted box that confirms a sent request.
+class SentBox final : public QWidget
+{
+public:
+    explicit SentBox(QWidget *parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("sentBox"));
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(16, 16, 16, 16);
+        QLabel *text = formParts::centredText(ForgotPasswordScreen::sentMessage(), AppTheme::darkTheme().success, 14, this);
+        text->setObjectName(QStringLiteral("sentText"));
+        layout->addWidget(text);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QColor fill = AppTheme::darkTheme().success;
+        fill.setAlphaF(0.1f);
+        QColor border = AppTheme::darkTheme().success;
+        border.setAlphaF(0.3f);
+        p.setPen(QPen(border, 1));
+        p.setBrush(fill);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    }
+};
+
+} // namespace
+
+ForgotPasswordScreen::ForgotPasswordScreen(QWidget *parent)
+    : Screen(parent)
+{
+    setObjectName(QStringLiteral("forgotPasswordScreen"));
+    formParts::paintPageBackground(this);
+    const AppTheme theme = AppTheme::darkTheme();
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto *appBar = new AppBar(QStringLiteral("Reset Password"), this);
+    appBar->setBackButtonVisible(true);
+    connect(appBar, &AppBar::backRequested, this, [this] {
+        Navigator *navigator = Navigator::of(this);
+        if (navigator && navigator->top() == this)
+            navigator->pop();
+    });
+    outer->addWidget(appBar);
+    m_column = new FormColumn(true, FormColumn::Placement::Top, this);
+    outer->addWidget(m_column, 1);
+    QWidget *content = m_column->widget();
+    QVBoxLayout *column = m_column->column();
+
+    auto *symbol = new QLabel(content);
+    symbol->setObjectName(QStringLiteral("lockResetSymbol"));
+    symbol->setPixmap(materialIconPixmap(QStringLiteral("lock_reset"), theme.primary, 80, devicePixelRatioF()));
+    column->addWidget(symbol, 0, Qt::AlignHCenter);
+    column->addSpacing(24);
+    column->addWidget(formParts::centredText(
+        QStringLiteral("Enter your email address and we'll send you a link to reset your password."),
+        theme.textSecondary, 15, content));
+    column->addSpacing(32);
+
+    m_email = formParts::field(QStringLiteral("emailField"), QStringLiteral("Email address"), content);
+    formParts::setEmailKeyboard(m_email);
+    m_email->setValidator([](const QString &text) {
+        return text.isEmpty() ? QStringLiteral("Please enter your email") : QString();
+    });
+    m_form.addField(m_email);
+    // Enter sends, even while a request runs: only the button waits.
+    connect(m_email, &TextField::submitted, this, &ForgotPasswordScreen::send);
+    column->addWidget(m_email);
+    column->addSpacing(16);
+
+    m_errorText = formParts::errorText(content);
+    column->addWidget(m_errorText);
+    m_sentBox = new SentBox(content);
+    m_sentBox->hide();
+    column->addWidget(m_sentBox);
+    column->addSpacing(16);
+
+    m_send = new MainButton(QStringLiteral("Send Reset Link"), content);
+    m_send->setObjectName(QStringLiteral("sendButton"));
+    connect(m_send, &MainButton::clicked, this, &ForgotPasswordScreen::send);
+    column->addWidget(m_send);
+
+    refresh();
+}
+
+void ForgotPasswordScreen::send()
+{
+    if (!m_form.validate())
+        return;
+    m_sending = true;
+    m_error.reset();
+    m_sent = false;
+    refresh();
+    request(QPointer<ForgotPasswordScreen>(this), m_email->text().trimmed());
+}
+
+QCoro::Task<void> ForgotPasswordScreen::request(QPointer<ForgotPasswordScreen> screen, QString email)
+{
+    bool succeeded = false;
+    std::optional<QString> failure;
+    try {
+        const ApiService api = apiServiceFor(Registry::instance().platform());
+        const AuthResult result = co_await api.forgotPassword(email);
+        succeeded = result.success;
+        if (!succeeded)
+            failure = result.error.value_or(QStringLiteral("Request failed"));
+    } catch (const std::exception &) {
+        failure = AuthService::connectionError();
+    }
+    if (!screen)
+        co_return;
+    screen->m_sending = false;
+    if (succeeded)
+        screen->m_sent = true;
+    else
+        screen->m_error = failure;
+    screen->refresh();
+}
+
+void ForgotPasswordScreen::refresh()
+{
+    formParts::showError(m_errorText, m_error.value_or(QString()));
+    m_sentBox->setVisible(m_sent);
+    m_send->setBusy(m_sending);
+    if (m_sending)
+        formParts::keepFocusInForm(m_email, {m_send});
+    m_send->setEnabled(!m_sending);
+}
+
+} // namespace quorvane

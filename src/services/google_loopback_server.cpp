@@ -1,0 +1,211 @@
+#include "services/google_loopback_server.h"
+
+#include "services/google_sign_in_pages.h"
+#include "services/id_token_claims.h"
+
+#include <QTcpSocket>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace quorvane {
+
+namespace {
+
+// The request target's path and its `id_token` query value (absent or empty
+// counts as none).
+struct Target
+{
+    QString path;
+    std::optional<QString> idToken;
+};
+
+std::optional<Target> parseTarget(const QByteArray &raw)
+{
+    if (raw.isEmpty() || raw.contains('#'))
+        return std::nullopt;
+    const QUrl url = QUrl::fromEncoded(raw, QUrl::StrictMode);
+    if (!url.isValid())
+        return std::nullopt;
+    Target target;
+    target.path = url.path(QUrl::FullyDecoded);
+    const QString token = QUrlQuery(url).queryItemValue(QStringLiteral("id_token"), QUrl::FullyDecoded);
+    if (!token.isEmpty())
+        target.idToken = token;
+    return target;
+}
+
+} // namespace
+
+GoogleLoopbackServer::GoogleLoopbackServer(QString expectedNonce, QString logoUrl, Limits limits, QObject *parent)
+    : QObject(parent)
+    , m_expectedNonce(std::move(expectedNonce))
+    , m_logoUrl(std::move(logoUrl))
+    , m_limits(limits)
+{
+    m_timeLimit.setSingleShot(true);
+    connect(&m_timeLimit, &QTimer::timeout, this, [this] { complete(std::nullopt); });
+    connect(&m_server, &QTcpServer::newConnection, this, &GoogleLoopbackServer::accept);
+}
+
+GoogleLoopbackServer::~GoogleLoopbackServer()
+{
+    close();
+}
+
+bool GoogleLoopbackServer::listen(quint16 port)
+{
+    if (!m_server.listen(QHostAddress::LocalHost, port))
+        return false;
+    m_timeLimit.start(m_limits.timeLimit);
+    return true;
+}
+
+void GoogleLoopbackServer::close()
+{
+    m_server.close();
+    m_timeLimit.stop();
+    while (!m_connections.empty())
+        drop(&m_connections.front());
+}
+
+GoogleLoopbackServer::Connection *GoogleLoopbackServer::find(QTcpSocket *socket)
+{
+    for (Connection &connection : m_connections) {
+        if (connection.socket == socket)
+            return &connection;
+    }
+    return nullptr;
+}
+
+void GoogleLoopbackServer::accept()
+{
+    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        if (static_cast<int>(m_connections.size()) >= m_limits.maxConnections)
+            drop(&m_connections.front());
+        socket->setParent(this);
+        m_connections.push_back(Connection{socket, {}, false, Completion::None, std::nullopt});
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+            if (Connection *connection = find(socket))
+                read(connection);
+        });
+        connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket] {
+            if (Connection *connection = find(socket))
+                written(connection);
+        });
+        connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
+            if (Connection *connection = find(socket))
+                drop(connection);
+        });
+        // A request that does not finish in time is dropped; nobody waits for it.
+        QTimer::singleShot(m_limits.requestTimeLimit, socket, [this, socket] {
+            if (Connection *connection = find(socket))
+                drop(connection);
+        });
+    }
+}
+
+void GoogleLoopbackServer::drop(Connection *connection)
+{
+    QPointer<QTcpSocket> socket = connection->socket;
+    m_connections.remove_if([connection](const Connection &c) { return &c == connection; });
+    if (socket) {
+        socket->disconnect(this);
+        socket->abort();
+        socket->deleteLater();
+    }
+}
+
+void GoogleLoopbackServer::read(Connection *connection)
+{
+    if (connection->answered) {
+        connection->socket->readAll(); // one request per connection; the rest is ignored
+        return;
+    }
+    connection->buffer += connection->socket->read(m_limits.maxRequestBytes + 4 - connection->buffer.size());
+    const qsizetype end = connection->buffer.indexOf("\r\n\r\n");
+    if (end < 0) {
+        if (connection->buffer.size() > m_limits.maxRequestBytes)
+            answer(connection, 431, "Request Header Fields Too Large", {});
+        return;
+    }
+    handleRequest(connection, connection->buffer.left(end));
+}
+
+void GoogleLoopbackServer::handleRequest(Connection *connection, const QByteArray &head)
+{
+    const QByteArray requestLine = head.left(head.indexOf("\r\n") < 0 ? head.size() : head.indexOf("\r\n"));
+    const QList<QByteArray> parts = requestLine.split(' ');
+    if (parts.size() != 3 || parts.at(0).isEmpty() || !parts.at(2).startsWith("HTTP/1.")) {
+        answer(connection, 400, "Bad Request", {});
+        return;
+    }
+    const std::optional<Target> target = parseTarget(parts.at(1));
+    if (!target) {
+        answer(connection, 400, "Bad Request", {});
+        return;
+    }
+    const QString &path = target->path;
+    if (path.isEmpty() || path == QLatin1String("/")) {
+        if (target->idToken) {
+            connection->completion = Completion::WithQueryToken;
+            connection->token = target->idToken;
+            answer(connection, 200, "OK", GoogleSignInPages::successPage(m_logoUrl));
+        } else {
+            answer(connection, 200, "OK", GoogleSignInPages::completionPage(m_logoUrl));
+        }
+    } else if (path == QLatin1String("/callback")) {
+        connection->completion = Completion::WithQueryToken;
+        connection->token = target->idToken;
+        answer(connection, 200, "OK", GoogleSignInPages::successPage(m_logoUrl));
+    } else {
+        answer(connection, 200, "OK", {});
+    }
+}
+
+void GoogleLoopbackServer::answer(Connection *connection, int status, const QByteArray &reason, const QByteArray &body)
+{
+    connection->answered = true;
+    connection->buffer.clear();
+    QByteArray response = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\n";
+    if (!body.isEmpty())
+        response += "Content-Type: text/html; charset=utf-8\r\n";
+    response += "Content-Length: " + QByteArray::number(body.size()) + "\r\n"
+        // The address of the success page carries the token: keep it out of
+        // caches and out of the logo request's Referer.
+        + "Cache-Control: no-store\r\n"
+        + "Referrer-Policy: no-referrer\r\n"
+        + "Connection: close\r\n\r\n" + body;
+    connection->socket->write(response);
+}
+
+void GoogleLoopbackServer::written(Connection *connection)
+{
+    if (!connection->answered || connection->socket->bytesToWrite() > 0)
+        return;
+    // The answer has been sent completely: only now does it count.
+    const Completion completion = connection->completion;
+    std::optional<QString> token = connection->token;
+    connection->completion = Completion::None;
+    connection->socket->disconnectFromHost();
+    if (completion == Completion::WithQueryToken) {
+        // Only a token issued for this sign-in is taken; any other one (a
+        // page on this machine calling "/callback" with a token of its own)
+        // ends the sign-in with nothing.
+        if (token && IdTokenClaims::nonce(*token) != m_expectedNonce)
+            token.reset();
+        complete(std::move(token));
+    }
+}
+
+void GoogleLoopbackServer::complete(std::optional<QString> token)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    m_timeLimit.stop();
+    // Reported from the event loop, never from inside a socket's signal, so
+    // the receiver may close and delete this server at once.
+    QTimer::singleShot(0, this, [this, token = std::move(token)] { Q_EMIT finished(token); });
+}
+
+} // namespace quorvane

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace quorvane {
+
+// The two HTML pages the loopback server shows in the browser during a Google
+// sign-in. Both share one frame: dark page, white text, the platform's logo.
+class GoogleSignInPages final
+{
+public:
+    // "Completing sign-in...": its script moves the identity token from the
+    // address's fragment (which browsers never send) into "/callback?id_token=".
+    static QByteArray completionPage(const QString &logoUrl);
+    // "Sign-in successful!": its script closes the tab after two seconds.
+    static QByteArray successPage(const QString &logoUrl);
+};
+
+} // namespace quorvane

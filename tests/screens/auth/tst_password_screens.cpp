@@ -1,0 +1,285 @@
+// The reset request and password change screens over a scripted backend.
+#include "sign_in_harness.h"
+
+#include "components/app_bar.h"
+#include "components/main_button.h"
+#include "screens/auth/change_password_screen.h"
+#include "screens/auth/forgot_password_screen.h"
+#include "screens/placeholder_screen.h"
+#include "theme/app_theme.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+using namespace quorvane;
+using namespace quorvane::testing;
+
+namespace {
+
+QByteArray ok(const QByteArray &data)
+{
+    return "{\"success\":true,\"data\":" + data + "}";
+}
+
+QString field(const RecordedRequest &request, const QString &name)
+{
+    for (const auto &[key, value] : request.formFields()) {
+        if (key == name)
+            return value;
+    }
+    return QStringLiteral("<absent>");
+}
+
+QString errorShown(QWidget *screen)
+{
+    auto *label = screen->findChild<QLabel *>(QStringLiteral("errorText"));
+    return label && label->isVisibleTo(screen) ? label->text() : QString();
+}
+
+ScriptedReply slow(QByteArray body, int ms = 400)
+{
+    ScriptedReply reply = ScriptedReply::json(std::move(body));
+    reply.delayMs = ms;
+    return reply;
+}
+
+} // namespace
+
+class TestPasswordScreens : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ScriptedHttpServer> m_server;
+    std::unique_ptr<SignInHarness> m_h;
+
+    ForgotPasswordScreen *openForgot()
+    {
+        m_h->navigator->push(new PlaceholderScreen(QStringLiteral("below"), QStringLiteral("below")));
+        auto *screen = new ForgotPasswordScreen;
+        m_h->navigator->push(screen);
+        m_h->show();
+        return screen;
+    }
+
+    ChangePasswordScreen *openChange()
+    {
+        m_h->credentials.setValue(QStringLiteral("auth_token"), QStringLiteral("old-token"));
+        m_h->preferences.setValue(QStringLiteral("auth_email"), QStringLiteral("me@example.test"));
+        if (!QTest::qWaitFor([this] { return m_h->auth().state().status == AuthStatus::authenticated; }))
+            qFatal("the stored session was not found");
+        m_h->navigator->push(new PlaceholderScreen(QStringLiteral("homeScreen"), QStringLiteral("home")));
+        auto *screen = new ChangePasswordScreen;
+        m_h->navigator->push(screen);
+        m_h->show();
+        return screen;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { AppTheme::darkTheme().applyTo(*qApp); }
+
+    void init()
+    {
+        m_server = std::make_unique<ScriptedHttpServer>();
+        m_h = std::make_unique<SignInHarness>(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server->port())));
+    }
+
+    void cleanup()
+    {
+        m_h.reset();
+        m_server.reset();
+    }
+
+    void resetValidatesAndSendsTheTrimmedAddress()
+    {
+        ForgotPasswordScreen *screen = openForgot();
+        m_h->screenshot(QStringLiteral("forgot_password"));
+        QTest::mouseClick(m_h->find<MainButton>(QStringLiteral("sendButton")), Qt::LeftButton);
+        QCOMPARE(m_h->field(QStringLiteral("emailField"))->errorText(), QStringLiteral("Please enter your email"));
+        QCOMPARE(m_server->requestCount(), 0);
+        m_h->screenshot(QStringLiteral("forgot_password_invalid"));
+
+        m_server->enqueueJson(ok(R"({"message":"If an account exists for that email, we sent a reset link."})"));
+        m_h->type(QStringLiteral("emailField"), QStringLiteral("  me@example.test "));
+        m_h->enter(QStringLiteral("emailField"));
+        QVERIFY(screen->isSending());
+        QVERIFY(!m_h->find<MainButton>(QStringLiteral("sendButton"))->isEnabled());
+        QVERIFY(m_h->find<MainButton>(QStringLiteral("sendButton"))->isBusy());
+        QTRY_VERIFY(screen->isSent());
+        QCOMPARE(field(m_server->lastRequest(), QStringLiteral("action")), QStringLiteral("quorvane_mobile_forgot_password"));
+        QCOMPARE(field(m_server->lastRequest(), QStringLiteral("email")), QStringLiteral("me@example.test"));
+        auto *box = m_h->find<QWidget>(QStringLiteral("sentBox"));
+        QVERIFY(box->isVisible());
+        // The fixed text, never the backend's own message.
+        QCOMPARE(m_h->find<QLabel>(QStringLiteral("sentText"))->text(), ForgotPasswordScreen::sentMessage());
+        QCOMPARE(ForgotPasswordScreen::sentMessage(),
+                 QStringLiteral("If an account exists with that email, a reset link has been sent. Check your inbox."));
+        QCOMPARE(m_h->find<QLabel>(QStringLiteral("sentText"))->palette().color(QPalette::WindowText), QColor(0x22, 0xC5, 0x5E));
+        QCOMPARE(m_h->topName(), QStringLiteral("forgotPasswordScreen"));
+        m_h->screenshot(QStringLiteral("forgot_password_sent"));
+
+        // Sending again hides the box while the request runs and shows it again after.
+        m_server->enqueue(slow(ok(R"({})")));
+        QTest::mouseClick(m_h->find<MainButton>(QStringLiteral("sendButton")), Qt::LeftButton);
+        QVERIFY(!box->isVisible());
+        // Enter still sends while a request runs: only the button waits.
+        m_server->enqueue(slow(ok(R"({})")));
+        m_h->enter(QStringLiteral("emailField"));
+        QTRY_COMPARE(m_server->requestCount(), 3);
+        QTRY_VERIFY(box->isVisible());
+    }
+
+    void resetFailures_data()
+    {
+        QTest::addColumn<ScriptedReply>("reply");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("refused") << ScriptedReply::json(R"({"success":false,"data":{"message":"Please enter a valid email address."}})")
+                                 << QStringLiteral("Please enter a valid email address.");
+        QTest::newRow("refused without message") << ScriptedReply::json(R"({"success":false})") << QStringLiteral("Request failed");
+        ScriptedReply dropped;
+        dropped.dropConnection = true;
+        QTest::newRow("no connection") << dropped << QStringLiteral("Connection error. Please try again.");
+    }
+
+    void resetFailures()
+    {
+        QFETCH(ScriptedReply, reply);
+        QFETCH(QString, message);
+        ForgotPasswordScreen *screen = openForgot();
+        m_server->enqueue(reply);
+        if (reply.dropConnection)
+            m_server->setDefaultReply(reply); // the network layer may try a dropped post once more
+        m_h->type(QStringLiteral("emailField"), QString(10000, QLatin1Char('x')));
+        m_h->enter(QStringLiteral("emailField"));
+        QTRY_VERIFY(!screen->isSending());
+        QCOMPARE(errorShown(screen), message);
+        QVERIFY(!screen->isSent());
+        QVERIFY(m_h->find<MainButton>(QStringLiteral("sendButton"))->isEnabled());
+        if (QTest::currentDataTag() == QByteArray("refused"))
+            m_h->screenshot(QStringLiteral("forgot_password_error"));
+    }
+
+    void resetBackArrowLeaves()
+    {
+        openForgot();
+        QTest::mouseClick(m_h->find<QWidget>(QStringLiteral("appBarBack")), Qt::LeftButton);
+        QCOMPARE(m_h->topName(), QStringLiteral("below"));
+    }
+
+    void changeValidates_data()
+    {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("empty") << QStringList{{}, {}, {}}
+                               << QStringList{QStringLiteral("Please enter your current password"),
+                                              QStringLiteral("Please enter a new password"),
+                                              QStringLiteral("Please confirm your new password")};
+        QTest::newRow("five characters") << QStringList{QStringLiteral("old"), QStringLiteral("12345"), QStringLiteral("12345")}
+                                         << QStringList{{}, QStringLiteral("Password must be at least 6 characters"), {}};
+        QTest::newRow("mismatch") << QStringList{QStringLiteral("old"), QStringLiteral("123456"), QStringLiteral("123457")}
+                                  << QStringList{{}, {}, QStringLiteral("Passwords do not match")};
+    }
+
+    void changeValidates()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, messages);
+        openChange();
+        const QStringList names{QStringLiteral("currentPasswordField"), QStringLiteral("newPasswordField"),
+                                QStringLiteral("confirmPasswordField")};
+        for (qsizetype i = 0; i < names.size(); ++i)
+            m_h->type(names.at(i), typed.at(i));
+        m_h->enter(QStringLiteral("confirmPasswordField"));
+        for (qsizetype i = 0; i < names.size(); ++i)
+            QCOMPARE(m_h->field(names.at(i))->errorText(), messages.at(i));
+        QTest::qWait(50);
+        QCOMPARE(m_server->requestCount(), 0);
+        if (QTest::currentDataTag() == QByteArray("empty"))
+            m_h->screenshot(QStringLiteral("change_password_invalid"));
+    }
+
+    void changeSwitchesTheSessionToTheNewToken()
+    {
+        ChangePasswordScreen *screen = openChange();
+        QCOMPARE(screen->appBar()->title(), QStringLiteral("Change Password"));
+        m_h->screenshot(QStringLiteral("change_password"));
+        m_h->type(QStringLiteral("currentPasswordField"), QStringLiteral(" old pass "));
+        m_h->enter(QStringLiteral("currentPasswordField"));
+        QVERIFY(m_h->field(QStringLiteral("newPasswordField"))->hasEditorFocus());
+        m_h->type(QStringLiteral("newPasswordField"), QStringLiteral(" new pass "));
+        m_h->enter(QStringLiteral("newPasswordField"));
+        QVERIFY(m_h->field(QStringLiteral("confirmPasswordField"))->hasEditorFocus());
+        m_h->type(QStringLiteral("confirmPasswordField"), QStringLiteral(" new pass "));
+        m_server->enqueue(slow(ok(R"({"token":"new-token","message":"Password changed."})")));
+        m_h->enter(QStringLiteral("confirmPasswordField"));
+        QVERIFY(screen->isSaving());
+        QVERIFY(m_h->find<MainButton>(QStringLiteral("changePasswordButton"))->isBusy());
+        QVERIFY(!m_h->find<MainButton>(QStringLiteral("changePasswordButton"))->isEnabled());
+        QTRY_COMPARE(m_h->topName(), QStringLiteral("homeScreen"));
+
+        const RecordedRequest request = m_server->lastRequest();
+        QCOMPARE(request.header("X-QV-TOKEN"), QByteArray("old-token"));
+        QCOMPARE(field(request, QStringLiteral("current_password")), QStringLiteral(" old pass "));
+        QCOMPARE(field(request, QStringLiteral("new_password")), QStringLiteral(" new pass "));
+        QCOMPARE(m_h->auth().state(), (AuthState{AuthStatus::authenticated, QStringLiteral("new-token"), {}, {}, {}}));
+        QCOMPARE(m_h->credentials.value(QStringLiteral("auth_token")), std::optional<QString>(QStringLiteral("new-token")));
+        QCOMPARE(m_h->preferences.entries().value(QStringLiteral("auth_email")), QStringLiteral("me@example.test"));
+        QVERIFY(m_h->message());
+        QCOMPARE(m_h->message()->text(), QStringLiteral("Password changed successfully"));
+        QCOMPARE(m_h->message()->background(), QColor(0x22, 0xC5, 0x5E));
+        QCOMPARE(m_h->message()->duration(), std::chrono::milliseconds(4000));
+    }
+
+    void changeFailures_data()
+    {
+        QTest::addColumn<ScriptedReply>("reply");
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("wrong current password")
+            << ScriptedReply::json(R"({"success":false,"data":{"message":"Current password is incorrect."}})") << true
+            << QStringLiteral("Current password is incorrect.");
+        QTest::newRow("refused without message") << ScriptedReply::json(R"({"success":false})") << true
+                                                 << QStringLiteral("Password change failed");
+        QTest::newRow("reply without token") << ScriptedReply::json(ok(R"({"message":"ok"})")) << true
+                                             << QStringLiteral("Connection error. Please try again.");
+        ScriptedReply dropped;
+        dropped.dropConnection = true;
+        QTest::newRow("no connection") << dropped << true << QStringLiteral("Connection error. Please try again.");
+        QTest::newRow("no stored token") << ScriptedReply::json(ok(R"({"token":"x"})")) << false
+                                         << QStringLiteral("Not authenticated");
+    }
+
+    void changeFailures()
+    {
+        QFETCH(ScriptedReply, reply);
+        QFETCH(bool, signedIn);
+        QFETCH(QString, message);
+        ChangePasswordScreen *screen = openChange();
+        if (!signedIn)
+            m_h->credentials.setValue(QStringLiteral("auth_token"), QString());
+        m_server->enqueue(reply);
+        if (reply.dropConnection)
+            m_server->setDefaultReply(reply); // the network layer may try a dropped post once more
+        m_h->type(QStringLiteral("currentPasswordField"), QStringLiteral("wrong-one"));
+        m_h->type(QStringLiteral("newPasswordField"), QStringLiteral("pässwörd-🙂"));
+        m_h->type(QStringLiteral("confirmPasswordField"), QStringLiteral("pässwörd-🙂"));
+        QTest::mouseClick(m_h->find<MainButton>(QStringLiteral("changePasswordButton")), Qt::LeftButton);
+        // The keyboard stays in the form while the button waits, not on the back arrow.
+        if (signedIn)
+            QVERIFY(m_h->field(QStringLiteral("confirmPasswordField"))->hasEditorFocus());
+        QTRY_VERIFY(!screen->isSaving());
+        QCOMPARE(errorShown(screen), message);
+        QCOMPARE(m_h->topName(), QStringLiteral("changePasswordScreen"));
+        QCOMPARE(m_h->field(QStringLiteral("currentPasswordField"))->text(), QStringLiteral("wrong-one"));
+        QCOMPARE(m_server->requestCount() > 0, signedIn);
+        QCOMPARE(m_h->auth().state().token, std::optional<QString>(QStringLiteral("old-token")));
+        if (signedIn)
+            QCOMPARE(m_h->credentials.value(QStringLiteral("auth_token")), std::optional<QString>(QStringLiteral("old-token")));
+        if (QTest::currentDataTag() == QByteArray("wrong current password"))
+            m_h->screenshot(QStringLiteral("change_password_error"));
+    }
+};
+
+QTEST_MAIN(TestPasswordScreens)
+#include "tst_password_screens.moc"
