@@ -4,6 +4,7 @@
 #include "components/app_bar.h"
 #include "components/main_button.h"
 #include "components/message_bar.h"
+#include "components/notification_bell.h"
 #include "components/text_field.h"
 #include "providers/auth_provider.h"
 #include "providers/session_services.h"
@@ -32,6 +33,7 @@ ChangePasswordScreen::ChangePasswordScreen(QWidget *parent)
         if (navigator && navigator->top() == this)
             navigator->pop();
     });
+    m_appBar->addAction(new NotificationBell);
     outer->addWidget(m_appBar);
     m_column = new FormColumn(false, FormColumn::Placement::Top, this);
     outer->addWidget(m_column, 1);

@@ -3,6 +3,7 @@
 
 #include "components/app_bar.h"
 #include "components/main_button.h"
+#include "components/notification_bell.h"
 #include "screens/auth/change_password_screen.h"
 #include "screens/auth/forgot_password_screen.h"
 #include "screens/placeholder_screen.h"
@@ -197,6 +198,14 @@ private Q_SLOTS:
         QCOMPARE(m_server->requestCount(), 0);
         if (QTest::currentDataTag() == QByteArray("empty"))
             m_h->screenshot(QStringLiteral("change_password_invalid"));
+    }
+
+    void changeScreenCarriesTheBell()
+    {
+        ChangePasswordScreen *screen = openChange();
+        auto *bar = screen->findChild<AppBar *>();
+        QVERIFY(bar);
+        QVERIFY(bar->findChild<NotificationBell *>());
     }
 
     void changeSwitchesTheSessionToTheNewToken()
