@@ -1,12 +1,13 @@
 #include "app/routes.h"
 
+#include "screens/home/home_screen.h"
 #include "screens/placeholder_screen.h"
 
 namespace quorvane {
 
 QWidget *createHomeScreen()
 {
-    return new PlaceholderScreen(QStringLiteral("homeScreen"), QStringLiteral("Signed in"));
+    return new HomeScreen();
 }
 
 QWidget *createLoginScreen()
