@@ -10,6 +10,10 @@
 #include "screens/dashboard/dashboard_tab.h"
 #include "screens/force_update/force_update_screen.h"
 #include "screens/home/home_screen.h"
+#include "screens/home/update_prompt.h"
+#include "components/button_base.h"
+#include "components/dialog.h"
+#include <QLabel>
 #include "screen_fixture.h"
 #include "support/test_helpers.h"
 
@@ -335,6 +339,63 @@ private Q_SLOTS:
         QVERIFY(!home->forceUpdateScreen());
         QTRY_VERIFY(home->tabBar()->isVisible());
         QCOMPARE(home->appBar()->title(), QStringLiteral("Clients"));
+    }
+
+    void updateDialog_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("updateNow");
+        QTest::newRow("update now") << "Update Now" << true;
+        QTest::newRow("later") << "Later" << false;
+        QTest::newRow("outside") << "" << false;
+    }
+
+    void updateDialog()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, updateNow);
+        HomeScreen *home = startHome(countingLoaders(&counters));
+        std::optional<bool> answer;
+        QCoro::connect(askToUpdate(home, UpdateOffer{QStringLiteral("1.5.0"), QStringLiteral("https://dl.test/q"),
+                                                     QStringLiteral("1.4.9")}),
+                       this, [&answer](bool value) { answer = value; });
+        auto *dialog = f->window->findChild<Dialog *>(QStringLiteral("updateDialog"));
+        QVERIFY(dialog);
+        QCOMPARE(dialog->title(), QStringLiteral("Update Available"));
+        QStringList labels;
+        for (const QLabel *label : dialog->findChildren<QLabel *>())
+            labels << label->text();
+        QVERIFY(labels.contains(QStringLiteral("A new version (1.5.0) is available. You are on 1.4.9.")));
+        if (button.isEmpty()) {
+            dialog->dismiss();
+        } else {
+            ButtonBase *chosen = nullptr;
+            for (ButtonBase *b : dialog->findChildren<ButtonBase *>()) {
+                if (b->text() == button)
+                    chosen = b;
+            }
+            QVERIFY(chosen);
+            QTest::mouseClick(chosen, Qt::LeftButton);
+        }
+        QTRY_VERIFY(answer.has_value());
+        QCOMPARE(*answer, updateNow);
+    }
+
+    void updateDialogGoesWithTheHomeScreen()
+    {
+        HomeScreen *home = startHome(countingLoaders(&counters));
+        std::optional<bool> answer;
+        QCoro::connect(askToUpdate(home, UpdateOffer{QStringLiteral("2.0.0"), QStringLiteral("https://dl.test/q"),
+                                                     QStringLiteral("1.0.0")}),
+                       this, [&answer](bool value) { answer = value; });
+        QPointer<Dialog> dialog = f->window->findChild<Dialog *>(QStringLiteral("updateDialog"));
+        QVERIFY(dialog);
+        home->openMenu();
+        menuAction(home->menu(), QStringLiteral("logout"))->trigger();
+        QTRY_COMPARE(f->navigator->top()->objectName(), QStringLiteral("loginScreen"));
+        QTRY_VERIFY(answer.has_value());
+        QCOMPARE(*answer, false);
+        QTRY_VERIFY(!dialog);
     }
 };
 
