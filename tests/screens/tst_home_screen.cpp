@@ -167,6 +167,9 @@ private Q_SLOTS:
         QTRY_COMPARE(Registry::instance().read(storeSettingsProvider).state().status, LoadingStatus::loaded);
         QCOMPARE(Registry::instance().read(dashboardProvider).state().data->resellerName(), QStringLiteral("Ann"));
         QVERIFY(Registry::instance().read(storeSettingsProvider).state().settings->storefrontActive());
+        home->tabBar()->setBadgeCount(2, 3);
+        QCoreApplication::processEvents();
+        QVERIFY(f->window->grab().save(ScreenFixture::outputDir() + QStringLiteral("/home_dashboard.png")));
     }
 
     void hooksFeedTheGate()
@@ -267,9 +270,15 @@ private Q_SLOTS:
     void signOutFromTheMenu()
     {
         HomeScreen *home = startHome(countingLoaders(&counters));
-        f->navigator->push(new QWidget);
         home->openMenu();
-        menuAction(home->menu(), QStringLiteral("logout"))->trigger();
+        QTRY_VERIFY(home->menu()->isVisible());
+        // The entry is drawn in red; a click on it signs out at once.
+        auto *text = home->menu()->findChild<QLabel *>(QStringLiteral("dangerMenuText"));
+        QVERIFY(text);
+        QCOMPARE(text->palette().color(QPalette::WindowText), QColor(0xFFEF4444));
+        QVERIFY(home->menu()->grab().save(ScreenFixture::outputDir() + QStringLiteral("/home_menu.png")));
+        f->navigator->push(new QWidget);
+        QTest::mouseClick(text->parentWidget(), Qt::LeftButton);
         QTRY_COMPARE(f->navigator->top()->objectName(), QStringLiteral("loginScreen"));
         QCOMPARE(f->navigator->depth(), 1);
         QVERIFY(!f->credentials.value(SessionStorage::tokenKey()));

@@ -10,12 +10,14 @@
 #include "providers/version_gate_provider.h"
 #include "screens/dashboard/dashboard_tab.h"
 #include "screens/force_update/force_update_screen.h"
+#include "screens/home/danger_menu_row.h"
 #include "services/api_service.h"
 #include "services/desktop_notification_service.h"
 #include "theme/app_theme.h"
 #include "theme/material_icons.h"
 
 #include <QMenu>
+#include <QWidgetAction>
 #include <QPainter>
 #include <QStackedLayout>
 #include <QTimer>
@@ -174,8 +176,13 @@ void HomeScreen::openMenu()
     };
     add(QStringLiteral("person_outline"), theme.onColor, QStringLiteral("Account"), QStringLiteral("account"));
     add(QStringLiteral("lock"), theme.onColor, QStringLiteral("Change Password"), QStringLiteral("change_password"));
-    QAction *logout = add(QStringLiteral("logout"), theme.error, QStringLiteral("Logout"), QStringLiteral("logout"));
+    // "Logout" is the one red entry; a plain menu item cannot take its own text colour.
+    auto *logout = new QWidgetAction(menu);
     logout->setObjectName(QStringLiteral("logoutAction"));
+    logout->setText(QStringLiteral("Logout"));
+    logout->setData(QStringLiteral("logout"));
+    logout->setDefaultWidget(new DangerMenuRow(QStringLiteral("logout"), QStringLiteral("Logout"), logout, menu));
+    menu->addAction(logout);
     connect(menu, &QMenu::triggered, this, [this](QAction *action) { onMenuChosen(action->data().toString()); });
     m_menu = menu;
     QWidget *anchor = m_appBar;
