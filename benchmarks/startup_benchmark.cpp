@@ -1,8 +1,14 @@
 // Start-up benchmark: time from process start to the first painted frame, and
 // peak resident memory, of the application against a bare Qt Widgets program.
-//   bench_startup APP BARE [RUNS]
+//   bench_startup APP BARE [RUNS [SANDBOX STORE_SESSION [IDLE_SECONDS]]]
 // Both programs print "first-frame-ns <CLOCK_MONOTONIC>" at their first frame
 // and exit; this harness notes the clock just before spawning each.
+// With SANDBOX (the quorvane-sandbox program) and STORE_SESSION
+// (bench_store_session) it also starts the sandbox on loopback, stores a
+// session, and measures from process start to the dashboard painted with the
+// sandbox's data, the peak memory once signed in, and the CPU time the
+// signed-in home screen uses while idle, each beside the bare window measured
+// in the same run. Needs a credential store (run it in a throwaway keyring).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -11,9 +17,14 @@
 #include <string>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 extern char **environ;
@@ -33,7 +44,7 @@ long long monotonicNs()
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-bool runOnce(const char *program, Sample &sample)
+bool runOnce(const char *program, Sample &sample, const char *marker = "first-frame-ns ")
 {
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
@@ -61,10 +72,10 @@ bool runOnce(const char *program, Sample &sample)
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
-    const auto at = output.find("first-frame-ns ");
+    const auto at = output.find(marker);
     if (at == std::string::npos)
         return false;
-    const long long frame = std::atoll(output.c_str() + at + std::strlen("first-frame-ns "));
+    const long long frame = std::atoll(output.c_str() + at + std::strlen(marker));
     sample.firstFrameMs = static_cast<double>(frame - start) / 1e6;
     sample.peakRssKb = usage.ru_maxrss;
     return true;
@@ -78,6 +89,172 @@ Sample median(std::vector<Sample> samples)
     std::sort(samples.begin(), samples.end(), [](auto &a, auto &b) { return a.peakRssKb < b.peakRssKb; });
     m.peakRssKb = samples[samples.size() / 2].peakRssKb;
     return m;
+}
+
+// Starts a program in the background with its output discarded (or piped to
+// *outFd when given); returns its pid or -1.
+pid_t spawnBackground(const std::vector<std::string> &args, int *outFd = nullptr)
+{
+    int pipeFds[2] = {-1, -1};
+    if (outFd && pipe(pipeFds) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (outFd) {
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char *> argv;
+    for (const std::string &arg : args)
+        argv.push_back(const_cast<char *>(arg.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (outFd) {
+        close(pipeFds[1]);
+        *outFd = pipeFds[0];
+    }
+    return rc == 0 ? pid : -1;
+}
+
+bool waitForPort(int port, int timeoutMs)
+{
+    const long long until = monotonicNs() + static_cast<long long>(timeoutMs) * 1000000LL;
+    while (monotonicNs() < until) {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const bool open = connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+        close(fd);
+        if (open)
+            return true;
+        usleep(50000);
+    }
+    return false;
+}
+
+bool runToEnd(const std::vector<std::string> &args)
+{
+    const pid_t pid = spawnBackground(args);
+    if (pid < 0)
+        return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// utime + stime of a process, in clock ticks.
+long long cpuTicks(pid_t pid)
+{
+    const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+    FILE *file = std::fopen(path.c_str(), "r");
+    if (!file)
+        return -1;
+    char buffer[2048] = {};
+    const size_t n = std::fread(buffer, 1, sizeof buffer - 1, file);
+    std::fclose(file);
+    buffer[n] = 0;
+    // Fields after the command name (which may hold spaces) start after the last ')'.
+    const char *rest = std::strrchr(buffer, ')');
+    if (!rest)
+        return -1;
+    long long utime = 0, stime = 0;
+    // state ppid pgrp session tty tpgid flags minflt cminflt majflt cmajflt utime stime
+    if (std::sscanf(rest + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lld %lld", &utime, &stime) != 2)
+        return -1;
+    return utime + stime;
+}
+
+// Starts the program, waits for `marker` on its output, then measures its CPU
+// time over `seconds` while it idles. Returns milliseconds of CPU, or -1.
+double idleCpuMs(const std::string &program, const char *marker, int seconds)
+{
+    int fd = -1;
+    const pid_t pid = spawnBackground({program}, &fd);
+    if (pid < 0)
+        return -1;
+    std::string output;
+    char buffer[512];
+    ssize_t n = 0;
+    while (output.find(marker) == std::string::npos && (n = read(fd, buffer, sizeof buffer)) > 0)
+        output.append(buffer, static_cast<size_t>(n));
+    double result = -1;
+    if (output.find(marker) != std::string::npos) {
+        sleep(1); // let the start settle (first loads answered)
+        const long long before = cpuTicks(pid);
+        sleep(static_cast<unsigned>(seconds));
+        const long long after = cpuTicks(pid);
+        if (before >= 0 && after >= 0)
+            result = static_cast<double>(after - before) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    close(fd);
+    return result;
+}
+
+int signedInRun(const char *app, const char *bare, int runs, const char *sandbox, const char *storeSession, int idleSeconds)
+{
+    const int port = 20000 + static_cast<int>(getpid() % 20000);
+    const std::string base = "http://127.0.0.1:" + std::to_string(port);
+    const pid_t server = spawnBackground({sandbox, "--port", std::to_string(port)});
+    if (server < 0 || !waitForPort(port, 10000)) {
+        std::fprintf(stderr, "the sandbox did not start\n");
+        return 1;
+    }
+    setenv("QUORVANE_PANEL_BASE_URL", base.c_str(), 1);
+    setenv("QUORVANE_SITE_BASE_URL", base.c_str(), 1);
+    int rc = 0;
+    if (!runToEnd({storeSession})) {
+        std::fprintf(stderr, "could not store a session (is a credential store running?)\n");
+        rc = 1;
+    }
+    std::vector<Sample> signedIn, floor;
+    for (int i = 0; rc == 0 && i < runs; ++i) {
+        Sample a, b;
+        unsetenv("QUORVANE_EXIT_AFTER_FIRST_FRAME");
+        setenv("QUORVANE_REPORT_DASHBOARD_PAINT", "exit", 1);
+        const bool appRan = runOnce(app, a, "dashboard-painted-ns ");
+        unsetenv("QUORVANE_REPORT_DASHBOARD_PAINT");
+        setenv("QUORVANE_EXIT_AFTER_FIRST_FRAME", "1", 1);
+        const bool bareRan = runOnce(bare, b);
+        if (!appRan || !bareRan) {
+            std::fprintf(stderr, "a signed-in run did not report its dashboard\n");
+            rc = 1;
+            break;
+        }
+        signedIn.push_back(a);
+        floor.push_back(b);
+    }
+    if (rc == 0) {
+        const Sample ma = median(signedIn), mb = median(floor);
+        std::printf("signed-in start over %d runs (median)\n", runs);
+        std::printf("  dashboard painted: quorvane %.1f ms, bare Qt first frame %.1f ms, ratio %.2f (goal <= 2.50)\n",
+                    ma.firstFrameMs, mb.firstFrameMs, ma.firstFrameMs / mb.firstFrameMs);
+        std::printf("  peak RSS signed in: quorvane %ld KiB, bare Qt %ld KiB, ratio %.2f (goal <= 1.50)\n", ma.peakRssKb,
+                    mb.peakRssKb, static_cast<double>(ma.peakRssKb) / static_cast<double>(mb.peakRssKb));
+        if (idleSeconds > 0) {
+            unsetenv("QUORVANE_EXIT_AFTER_FIRST_FRAME");
+            setenv("QUORVANE_REPORT_DASHBOARD_PAINT", "1", 1);
+            const double appCpu = idleCpuMs(app, "dashboard-painted-ns ", idleSeconds);
+            unsetenv("QUORVANE_REPORT_DASHBOARD_PAINT");
+            setenv("QUORVANE_BARE_TIMERS", "1", 1);
+            const double bareCpu = idleCpuMs(bare, "first-frame-ns ", idleSeconds);
+            unsetenv("QUORVANE_BARE_TIMERS");
+            std::printf("  idle CPU over %d s: quorvane home %.0f ms, bare Qt with the same timers %.0f ms, ratio %.2f "
+                        "(goal <= 3.00)\n",
+                        idleSeconds, appCpu, bareCpu, bareCpu > 0 ? appCpu / bareCpu : 0.0);
+        }
+    }
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    return rc;
 }
 
 } // namespace
@@ -110,5 +287,7 @@ int main(int argc, char **argv)
                 mb.firstFrameMs, ma.firstFrameMs / mb.firstFrameMs);
     std::printf("  peak RSS:    quorvane %ld KiB, bare Qt %ld KiB, ratio %.2f (goal <= 1.30)\n", ma.peakRssKb,
                 mb.peakRssKb, static_cast<double>(ma.peakRssKb) / static_cast<double>(mb.peakRssKb));
+    if (argc > 5)
+        return signedInRun(argv[1], argv[2], runs, argv[4], argv[5], argc > 6 ? std::atoi(argv[6]) : 60);
     return 0;
 }
