@@ -5,6 +5,8 @@
 #include "app/navigator.h"
 #include "app/quorvane_app.h"
 #include "components/animated_count.h"
+#include "components/button_base.h"
+#include "components/dialog.h"
 #include "components/bottom_nav_bar.h"
 #include "fakes/fake_app_info.h"
 #include "fakes/fake_credential_store.h"
@@ -159,6 +161,29 @@ private Q_SLOTS:
         testing::await(Registry::instance().read(dashboardProvider).refresh());
         QTRY_VERIFY(!home->forceUpdateScreen());
         QTRY_VERIFY(home->tabBar()->isVisible());
+        app.quit();
+    }
+
+    void newerPublishedVersionIsOfferedAfterTheStart()
+    {
+        admin(QStringLiteral("/__sandbox/config"), {{"published_version", "9.0.0"}});
+        signIn();
+        QuorvaneApp app(platform());
+        testing::await(app.start());
+        Navigator *navigator = app.window()->navigator();
+        QTRY_COMPARE(navigator->top()->objectName(), QStringLiteral("homeScreen"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.window()->findChild<Dialog *>(QStringLiteral("updateDialog")), 8000);
+        auto *dialog = app.window()->findChild<Dialog *>(QStringLiteral("updateDialog"));
+        QCOMPARE(dialog->title(), QStringLiteral("Update Available"));
+        ButtonBase *updateNow = nullptr;
+        for (ButtonBase *button : dialog->findChildren<ButtonBase *>()) {
+            if (button->text() == u"Update Now")
+                updateNow = button;
+        }
+        QVERIFY(updateNow);
+        QTest::mouseClick(updateNow, Qt::LeftButton);
+        QTRY_COMPARE(m_opener.opened(),
+                     (QList<QUrl>{QUrl(m_server->baseUrl().toString() + QStringLiteral("/download?os=linux"))}));
         app.quit();
     }
 };
