@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
@@ -149,26 +150,28 @@ bool runToEnd(const std::vector<std::string> &args)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// utime + stime of a process, in clock ticks.
-long long cpuTicks(pid_t pid)
+// Nanoseconds on a CPU of all the threads of a process (their schedstat),
+// finer than the clock ticks of /proc/PID/stat.
+long long cpuNs(pid_t pid)
 {
-    const std::string path = "/proc/" + std::to_string(pid) + "/stat";
-    FILE *file = std::fopen(path.c_str(), "r");
-    if (!file)
+    const std::string dir = "/proc/" + std::to_string(pid) + "/task";
+    DIR *tasks = opendir(dir.c_str());
+    if (!tasks)
         return -1;
-    char buffer[2048] = {};
-    const size_t n = std::fread(buffer, 1, sizeof buffer - 1, file);
-    std::fclose(file);
-    buffer[n] = 0;
-    // Fields after the command name (which may hold spaces) start after the last ')'.
-    const char *rest = std::strrchr(buffer, ')');
-    if (!rest)
-        return -1;
-    long long utime = 0, stime = 0;
-    // state ppid pgrp session tty tpgid flags minflt cminflt majflt cmajflt utime stime
-    if (std::sscanf(rest + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lld %lld", &utime, &stime) != 2)
-        return -1;
-    return utime + stime;
+    long long total = 0;
+    while (const dirent *entry = readdir(tasks)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        FILE *file = std::fopen((dir + "/" + entry->d_name + "/schedstat").c_str(), "r");
+        if (!file)
+            continue;
+        long long onCpu = 0;
+        if (std::fscanf(file, "%lld", &onCpu) == 1)
+            total += onCpu;
+        std::fclose(file);
+    }
+    closedir(tasks);
+    return total;
 }
 
 // Starts the program, waits for `marker` on its output, then measures its CPU
@@ -187,11 +190,11 @@ double idleCpuMs(const std::string &program, const char *marker, int seconds)
     double result = -1;
     if (output.find(marker) != std::string::npos) {
         sleep(1); // let the start settle (first loads answered)
-        const long long before = cpuTicks(pid);
+        const long long before = cpuNs(pid);
         sleep(static_cast<unsigned>(seconds));
-        const long long after = cpuTicks(pid);
+        const long long after = cpuNs(pid);
         if (before >= 0 && after >= 0)
-            result = static_cast<double>(after - before) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+            result = static_cast<double>(after - before) / 1e6;
     }
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
@@ -247,7 +250,7 @@ int signedInRun(const char *app, const char *bare, int runs, const char *sandbox
             setenv("QUORVANE_BARE_TIMERS", "1", 1);
             const double bareCpu = idleCpuMs(bare, "first-frame-ns ", idleSeconds);
             unsetenv("QUORVANE_BARE_TIMERS");
-            std::printf("  idle CPU over %d s: quorvane home %.0f ms, bare Qt with the same timers %.0f ms, ratio %.2f "
+            std::printf("  idle CPU over %d s: quorvane home %.2f ms, bare Qt with the same timers %.2f ms, ratio %.2f "
                         "(goal <= 3.00)\n",
                         idleSeconds, appCpu, bareCpu, bareCpu > 0 ? appCpu / bareCpu : 0.0);
         }
