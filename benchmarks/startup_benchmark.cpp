@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -150,15 +151,15 @@ bool runToEnd(const std::vector<std::string> &args)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Nanoseconds on a CPU of all the threads of a process (their schedstat),
+// Nanoseconds on a CPU of each live thread of a process (their schedstat),
 // finer than the clock ticks of /proc/PID/stat.
-long long cpuNs(pid_t pid)
+std::map<std::string, long long> threadCpuNs(pid_t pid)
 {
+    std::map<std::string, long long> threads;
     const std::string dir = "/proc/" + std::to_string(pid) + "/task";
     DIR *tasks = opendir(dir.c_str());
     if (!tasks)
-        return -1;
-    long long total = 0;
+        return threads;
     while (const dirent *entry = readdir(tasks)) {
         if (entry->d_name[0] == '.')
             continue;
@@ -167,11 +168,24 @@ long long cpuNs(pid_t pid)
             continue;
         long long onCpu = 0;
         if (std::fscanf(file, "%lld", &onCpu) == 1)
-            total += onCpu;
+            threads[entry->d_name] = onCpu;
         std::fclose(file);
     }
     closedir(tasks);
-    return total;
+    return threads;
+}
+
+// CPU used between two samples: each thread alive at the second sample counts
+// from its first sample (or from its start when it is new). A thread that
+// ended in between is not counted.
+double cpuMsBetween(const std::map<std::string, long long> &before, const std::map<std::string, long long> &after)
+{
+    long long total = 0;
+    for (const auto &[tid, ns] : after) {
+        const auto it = before.find(tid);
+        total += ns - (it == before.end() ? 0 : it->second);
+    }
+    return static_cast<double>(total) / 1e6;
 }
 
 // Starts the program, waits for `marker` on its output, then measures its CPU
@@ -190,11 +204,11 @@ double idleCpuMs(const std::string &program, const char *marker, int seconds)
     double result = -1;
     if (output.find(marker) != std::string::npos) {
         sleep(1); // let the start settle (first loads answered)
-        const long long before = cpuNs(pid);
+        const auto before = threadCpuNs(pid);
         sleep(static_cast<unsigned>(seconds));
-        const long long after = cpuNs(pid);
-        if (before >= 0 && after >= 0)
-            result = static_cast<double>(after - before) / 1e6;
+        const auto after = threadCpuNs(pid);
+        if (!before.empty() && !after.empty())
+            result = cpuMsBetween(before, after);
     }
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);

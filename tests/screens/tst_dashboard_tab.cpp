@@ -184,7 +184,10 @@ private Q_SLOTS:
     {
         f->answer(QStringLiteral("dashboard"), dashboardJson(fullFigures));
         DashboardTab *tab = showTab();
-        QVERIFY(tab->findChildren<QWidget *>().isEmpty() || !tab->pullToRefresh());
+        // Before the first load (initial state) the tab shows nothing.
+        QVERIFY(!tab->pullToRefresh());
+        QVERIFY(!tab->findChild<DashboardShimmer *>());
+        QVERIFY(!tab->findChild<QWidget *>(QStringLiteral("dashboardError")));
         loadAll();
         QVERIFY(tab->pullToRefresh());
         QCOMPARE(tab->findChild<QLabel *>(QStringLiteral("greeting"))->text(), QStringLiteral("Hey, Ann"));

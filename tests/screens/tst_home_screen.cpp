@@ -219,7 +219,7 @@ private Q_SLOTS:
         QCOMPARE(home->appBar()->title(), QStringLiteral("Store"));
         QTest::mouseClick(home->tabBar()->item(0), Qt::LeftButton);
         QVERIFY(qobject_cast<DashboardTab *>(home->currentTab()));
-        QCOMPARE(home->findChildren<DashboardTab *>().size() - (dashboard ? 1 : 0), 1);
+        QCOMPARE(home->findChildren<DashboardTab *>().size(), 1);
     }
 
     void supportBadge_data()
