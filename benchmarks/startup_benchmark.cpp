@@ -1,20 +1,32 @@
 // Start-up benchmark: time from process start to the first painted frame, and
-// peak resident memory over the first half second after it, of the application
-// against a bare Qt Widgets program.
-//   bench_startup APP BARE [RUNS]
+// peak resident memory, of the application against a bare Qt Widgets program.
+//   bench_startup APP BARE [RUNS [SANDBOX STORE_SESSION [IDLE_SECONDS]]]
 // Both programs print "first-frame-ns <CLOCK_MONOTONIC>" at their first frame
 // and exit; this harness notes the clock just before spawning each.
+// With SANDBOX (the quorvane-sandbox program) and STORE_SESSION
+// (bench_store_session) it also starts the sandbox on loopback, stores a
+// session, and measures from process start to the dashboard painted with the
+// sandbox's data, the peak memory once signed in, and the CPU time the
+// signed-in home screen uses while idle, each beside the bare window measured
+// in the same run. Needs a credential store (run it in a throwaway keyring).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <string>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 extern char **environ;
@@ -34,9 +46,8 @@ long long monotonicNs()
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-bool runOnce(const char *program, const char *settleMs, Sample &sample)
+bool runOnce(const char *program, Sample &sample, const char *marker = "first-frame-ns ")
 {
-    setenv("QUORVANE_EXIT_AFTER_FIRST_FRAME", settleMs, 1);
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
         return false;
@@ -63,10 +74,10 @@ bool runOnce(const char *program, const char *settleMs, Sample &sample)
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
-    const auto at = output.find("first-frame-ns ");
+    const auto at = output.find(marker);
     if (at == std::string::npos)
         return false;
-    const long long frame = std::atoll(output.c_str() + at + std::strlen("first-frame-ns "));
+    const long long frame = std::atoll(output.c_str() + at + std::strlen(marker));
     sample.firstFrameMs = static_cast<double>(frame - start) / 1e6;
     sample.peakRssKb = usage.ru_maxrss;
     return true;
@@ -82,6 +93,187 @@ Sample median(std::vector<Sample> samples)
     return m;
 }
 
+// Starts a program in the background with its output discarded (or piped to
+// *outFd when given); returns its pid or -1.
+pid_t spawnBackground(const std::vector<std::string> &args, int *outFd = nullptr)
+{
+    int pipeFds[2] = {-1, -1};
+    if (outFd && pipe(pipeFds) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (outFd) {
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char *> argv;
+    for (const std::string &arg : args)
+        argv.push_back(const_cast<char *>(arg.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (outFd) {
+        close(pipeFds[1]);
+        *outFd = pipeFds[0];
+    }
+    return rc == 0 ? pid : -1;
+}
+
+bool waitForPort(int port, int timeoutMs)
+{
+    const long long until = monotonicNs() + static_cast<long long>(timeoutMs) * 1000000LL;
+    while (monotonicNs() < until) {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const bool open = connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+        close(fd);
+        if (open)
+            return true;
+        usleep(50000);
+    }
+    return false;
+}
+
+bool runToEnd(const std::vector<std::string> &args)
+{
+    const pid_t pid = spawnBackground(args);
+    if (pid < 0)
+        return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Nanoseconds on a CPU of each live thread of a process (their schedstat),
+// finer than the clock ticks of /proc/PID/stat.
+std::map<std::string, long long> threadCpuNs(pid_t pid)
+{
+    std::map<std::string, long long> threads;
+    const std::string dir = "/proc/" + std::to_string(pid) + "/task";
+    DIR *tasks = opendir(dir.c_str());
+    if (!tasks)
+        return threads;
+    while (const dirent *entry = readdir(tasks)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        FILE *file = std::fopen((dir + "/" + entry->d_name + "/schedstat").c_str(), "r");
+        if (!file)
+            continue;
+        long long onCpu = 0;
+        if (std::fscanf(file, "%lld", &onCpu) == 1)
+            threads[entry->d_name] = onCpu;
+        std::fclose(file);
+    }
+    closedir(tasks);
+    return threads;
+}
+
+// CPU used between two samples: each thread alive at the second sample counts
+// from its first sample (or from its start when it is new). A thread that
+// ended in between is not counted.
+double cpuMsBetween(const std::map<std::string, long long> &before, const std::map<std::string, long long> &after)
+{
+    long long total = 0;
+    for (const auto &[tid, ns] : after) {
+        const auto it = before.find(tid);
+        total += ns - (it == before.end() ? 0 : it->second);
+    }
+    return static_cast<double>(total) / 1e6;
+}
+
+// Starts the program, waits for `marker` on its output, then measures its CPU
+// time over `seconds` while it idles. Returns milliseconds of CPU, or -1.
+double idleCpuMs(const std::string &program, const char *marker, int seconds)
+{
+    int fd = -1;
+    const pid_t pid = spawnBackground({program}, &fd);
+    if (pid < 0)
+        return -1;
+    std::string output;
+    char buffer[512];
+    ssize_t n = 0;
+    while (output.find(marker) == std::string::npos && (n = read(fd, buffer, sizeof buffer)) > 0)
+        output.append(buffer, static_cast<size_t>(n));
+    double result = -1;
+    if (output.find(marker) != std::string::npos) {
+        sleep(1); // let the start settle (first loads answered)
+        const auto before = threadCpuNs(pid);
+        sleep(static_cast<unsigned>(seconds));
+        const auto after = threadCpuNs(pid);
+        if (!before.empty() && !after.empty())
+            result = cpuMsBetween(before, after);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    close(fd);
+    return result;
+}
+
+int signedInRun(const char *app, const char *bare, int runs, const char *sandbox, const char *storeSession, int idleSeconds)
+{
+    const int port = 20000 + static_cast<int>(getpid() % 20000);
+    const std::string base = "http://127.0.0.1:" + std::to_string(port);
+    const pid_t server = spawnBackground({sandbox, "--port", std::to_string(port)});
+    if (server < 0 || !waitForPort(port, 10000)) {
+        std::fprintf(stderr, "the sandbox did not start\n");
+        return 1;
+    }
+    setenv("QUORVANE_PANEL_BASE_URL", base.c_str(), 1);
+    setenv("QUORVANE_SITE_BASE_URL", base.c_str(), 1);
+    int rc = 0;
+    if (!runToEnd({storeSession})) {
+        std::fprintf(stderr, "could not store a session (is a credential store running?)\n");
+        rc = 1;
+    }
+    std::vector<Sample> signedIn, floor;
+    for (int i = 0; rc == 0 && i < runs; ++i) {
+        Sample a, b;
+        unsetenv("QUORVANE_EXIT_AFTER_FIRST_FRAME");
+        setenv("QUORVANE_REPORT_DASHBOARD_PAINT", "exit", 1);
+        const bool appRan = runOnce(app, a, "dashboard-painted-ns ");
+        unsetenv("QUORVANE_REPORT_DASHBOARD_PAINT");
+        setenv("QUORVANE_EXIT_AFTER_FIRST_FRAME", "1", 1);
+        const bool bareRan = runOnce(bare, b);
+        if (!appRan || !bareRan) {
+            std::fprintf(stderr, "a signed-in run did not report its dashboard\n");
+            rc = 1;
+            break;
+        }
+        signedIn.push_back(a);
+        floor.push_back(b);
+    }
+    if (rc == 0) {
+        const Sample ma = median(signedIn), mb = median(floor);
+        std::printf("signed-in start over %d runs (median)\n", runs);
+        std::printf("  dashboard painted: quorvane %.1f ms, bare Qt first frame %.1f ms, ratio %.2f (goal <= 2.50)\n",
+                    ma.firstFrameMs, mb.firstFrameMs, ma.firstFrameMs / mb.firstFrameMs);
+        std::printf("  peak RSS signed in: quorvane %ld KiB, bare Qt %ld KiB, ratio %.2f (goal <= 1.50)\n", ma.peakRssKb,
+                    mb.peakRssKb, static_cast<double>(ma.peakRssKb) / static_cast<double>(mb.peakRssKb));
+        if (idleSeconds > 0) {
+            unsetenv("QUORVANE_EXIT_AFTER_FIRST_FRAME");
+            setenv("QUORVANE_REPORT_DASHBOARD_PAINT", "1", 1);
+            const double appCpu = idleCpuMs(app, "dashboard-painted-ns ", idleSeconds);
+            unsetenv("QUORVANE_REPORT_DASHBOARD_PAINT");
+            setenv("QUORVANE_BARE_TIMERS", "1", 1);
+            const double bareCpu = idleCpuMs(bare, "first-frame-ns ", idleSeconds);
+            unsetenv("QUORVANE_BARE_TIMERS");
+            std::printf("  idle CPU over %d s: quorvane home %.2f ms, bare Qt with the same timers %.2f ms, ratio %.2f "
+                        "(goal <= 3.00)\n",
+                        idleSeconds, appCpu, bareCpu, bareCpu > 0 ? appCpu / bareCpu : 0.0);
+        }
+    }
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    return rc;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -91,33 +283,28 @@ int main(int argc, char **argv)
         return 2;
     }
     const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 10;
+    setenv("QUORVANE_EXIT_AFTER_FIRST_FRAME", "1", 1);
     if (!getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
-    std::vector<Sample> app, bare, appSettled, bareSettled;
-    // Interleaved, so both see the same machine conditions. The settled runs
-    // stay up half a second after the first frame, so their peak memory
-    // includes what the application starts right after it (the session check).
+    std::vector<Sample> app, bare;
+    // Interleaved, so both see the same machine conditions.
     for (int i = 0; i < runs; ++i) {
-        Sample a, b, as, bs;
-        if (!runOnce(argv[1], "1", a) || !runOnce(argv[2], "1", b) || !runOnce(argv[1], "500", as)
-            || !runOnce(argv[2], "500", bs)) {
+        Sample a, b;
+        if (!runOnce(argv[1], a) || !runOnce(argv[2], b)) {
             std::fprintf(stderr, "a run did not report its first frame\n");
             return 1;
         }
         app.push_back(a);
         bare.push_back(b);
-        appSettled.push_back(as);
-        bareSettled.push_back(bs);
     }
     const Sample ma = median(app), mb = median(bare);
-    const Sample mas = median(appSettled), mbs = median(bareSettled);
     std::printf("start-up over %d runs (median)\n", runs);
     std::printf("  first frame: quorvane %.1f ms, bare Qt %.1f ms, ratio %.2f (goal <= 1.30)\n", ma.firstFrameMs,
                 mb.firstFrameMs, ma.firstFrameMs / mb.firstFrameMs);
-    std::printf("  peak RSS at first frame:  quorvane %ld KiB, bare Qt %ld KiB, ratio %.2f (goal <= 1.30)\n",
-                ma.peakRssKb, mb.peakRssKb, static_cast<double>(ma.peakRssKb) / static_cast<double>(mb.peakRssKb));
-    std::printf("  peak RSS 0.5 s after it:  quorvane %ld KiB, bare Qt %ld KiB, ratio %.2f\n", mas.peakRssKb,
-                mbs.peakRssKb, static_cast<double>(mas.peakRssKb) / static_cast<double>(mbs.peakRssKb));
+    std::printf("  peak RSS:    quorvane %ld KiB, bare Qt %ld KiB, ratio %.2f (goal <= 1.30)\n", ma.peakRssKb,
+                mb.peakRssKb, static_cast<double>(ma.peakRssKb) / static_cast<double>(mb.peakRssKb));
+    if (argc > 5)
+        return signedInRun(argv[1], argv[2], runs, argv[4], argv[5], argc > 6 ? std::atoi(argv[6]) : 60);
     return 0;
 }

@@ -7,7 +7,9 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --parallel "$(nproc)"
 run=tests/support/run-isolated.sh
-$run --dbus -- build/benchmarks/bench_startup build/bin/quorvane build/benchmarks/bench_bare_window 15
+# A throwaway keyring holds the session the signed-in runs start with.
+$run --keyring -- build/benchmarks/bench_startup build/bin/quorvane build/benchmarks/bench_bare_window 15 \
+  build/bin/quorvane-sandbox build/benchmarks/bench_store_session 60
 for bench in build/benchmarks/bench_records; do
   [ -x "$bench" ] && $run -- "$bench"
 done

@@ -6,7 +6,10 @@ namespace quorvane {
 
 // For the start-up benchmark: when QUORVANE_EXIT_AFTER_FIRST_FRAME is set,
 // prints "first-frame-ns <CLOCK_MONOTONIC>" once the splash has painted its
-// first frame, and ends the process that many milliseconds later. Inert otherwise.
+// first frame and ends the process. When QUORVANE_REPORT_DASHBOARD_PAINT is
+// set, prints "dashboard-painted-ns <CLOCK_MONOTONIC>" once the loaded
+// dashboard has painted, and ends the process when its value is "exit".
+// Inert otherwise.
 class FirstFrameProbe final : public QObject
 {
     Q_OBJECT
@@ -21,6 +24,10 @@ protected:
 private:
     using QObject::QObject;
     bool m_fired = false;
+    bool m_dashboardFired = false;
+    bool m_watchSplash = false;
+    bool m_watchDashboard = false;
+    bool m_exitAfterDashboard = false;
 };
 
 } // namespace quorvane

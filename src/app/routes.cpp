@@ -2,13 +2,14 @@
 
 #include "screens/auth/change_password_screen.h"
 #include "screens/auth/login_screen.h"
+#include "screens/home/home_screen.h"
 #include "screens/placeholder_screen.h"
 
 namespace quorvane {
 
 QWidget *createHomeScreen()
 {
-    return new PlaceholderScreen(QStringLiteral("homeScreen"), QStringLiteral("Signed in"));
+    return new HomeScreen();
 }
 
 QWidget *createLoginScreen()

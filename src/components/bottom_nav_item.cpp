@@ -33,7 +33,8 @@ QString BottomNavItem::badgeText() const
 {
     if (m_badge <= 0)
         return {};
-    return m_badge > 99 ? QStringLiteral("99+") : QString::number(m_badge);
+    // The count is shown whole, without a cap.
+    return QString::number(m_badge);
 }
 
 void BottomNavItem::addAccessibleState(QAccessible::State &state) const

@@ -17,7 +17,7 @@ class BottomNavItem final : public QAbstractButton, public AccessibleSource
 public:
     BottomNavItem(const QString &label, const QString &outlinedIcon, const QString &filledIcon, QWidget *parent = nullptr);
 
-    // 0 hides the badge; more than 99 shows "99+".
+    // 0 hides the badge; any other count is shown whole (150 shows 150).
     void setBadgeCount(int count);
     int badgeCount() const { return m_badge; }
     QString badgeText() const;

@@ -7,6 +7,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QThreadStorage>
+#include <QTimer>
 
 #include <nlohmann/json.hpp>
 
@@ -100,7 +101,13 @@ QCoro::Task<std::optional<UpdateOffer>> AutoUpdateCheck::fetchOffer(QString runn
     request.setTransferTimeout(static_cast<int>(timeout.count()));
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(manifestNetwork().get(request),
                                                                      [](QNetworkReply *r) { r->deleteLater(); });
+    // The limit covers the complete answer, not just a pause between bytes.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, reply.get(), &QNetworkReply::abort);
+    deadline.start(timeout);
     co_await reply.get();
+    deadline.stop();
     if (reply->error() != QNetworkReply::NoError
         || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
         co_return std::nullopt;

@@ -374,7 +374,7 @@ private slots:
         nav.setBadgeCount(1, 3);
         QCOMPARE(nav.item(1)->badgeText(), QStringLiteral("3"));
         nav.setBadgeCount(1, 120);
-        QCOMPARE(nav.item(1)->badgeText(), QStringLiteral("99+"));
+        QCOMPARE(nav.item(1)->badgeText(), QStringLiteral("120"));
         nav.setBadgeCount(1, 0);
         QCOMPARE(nav.item(1)->badgeText(), QString());
 

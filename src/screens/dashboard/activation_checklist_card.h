@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace quorvane {
+
+// "Activate Your Store": shown while the storefront is not live and a
+// payment method or the $20 wallet balance is still missing; each missing step
+// leads to the tab that completes it. Takes no space otherwise.
+class ActivationChecklistCard final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ActivationChecklistCard)
+
+public:
+    static constexpr double walletTarget = 20.0;
+
+    explicit ActivationChecklistCard(QWidget *parent = nullptr);
+
+    bool isShown() const { return m_shown; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void redraw();
+    void clear();
+
+    QVBoxLayout *m_layout;
+    bool m_shown = false;
+};
+
+} // namespace quorvane

@@ -1,0 +1,116 @@
+#include "screens/dashboard/activity_tile.h"
+
+#include "screens/dashboard/activity_format.h"
+#include "screens/dashboard/text_lines.h"
+#include "theme/app_theme.h"
+#include "theme/material_icons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace quorvane {
+
+namespace {
+
+constexpr int pad = 12;
+constexpr int box = 40;
+constexpr int gap = 12;
+
+QFont titleFont()
+{
+    return AppTheme::darkTheme().font(14, QFont::Medium);
+}
+QFont subtitleFont()
+{
+    return AppTheme::darkTheme().font(12);
+}
+QFont amountFont()
+{
+    return AppTheme::darkTheme().font(14, QFont::DemiBold);
+}
+
+} // namespace
+
+ActivityTile::ActivityTile(const ActivityEvent &event, const QString &currencyCode, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("activityTile"));
+    const QString label = activity::typeLabel(event.type());
+    m_title = event.description().isEmpty() ? label : event.description();
+    m_subtitle = label + QStringLiteral(" · ") + activity::formatTime(event.timestamp(), activity::now());
+    m_amount = activity::formatAmount(event.amount(), currencyCode);
+    m_icon = activity::getIcon(event.type());
+    m_color = activity::getColor(event);
+    setAccessibleName(m_title);
+    setAccessibleDescription(m_subtitle + (m_amount.isEmpty() ? QString() : QStringLiteral(", ") + m_amount));
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+int ActivityTile::titleWidth(int width) const
+{
+    const int amountWidth = m_amount.isEmpty() ? 0 : QFontMetrics(amountFont()).horizontalAdvance(m_amount) + gap;
+    return qMax(40, width - 2 * pad - box - gap - amountWidth);
+}
+
+int ActivityTile::heightForWidth(int width) const
+{
+    const int titleLines = qMax(1, static_cast<int>(textLines(m_title, titleFont(), titleWidth(width), 2).size()));
+    const int text = titleLines * QFontMetrics(titleFont()).height() + 2 + QFontMetrics(subtitleFont()).height();
+    return qMax(box, text) + 2 * pad;
+}
+
+QSize ActivityTile::sizeHint() const
+{
+    return {400, heightForWidth(400)};
+}
+
+void ActivityTile::paintEvent(QPaintEvent *)
+{
+    const AppTheme theme = AppTheme::darkTheme();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), 12, 12);
+    p.fillPath(shape, theme.surface);
+
+    QColor tint = m_color;
+    tint.setAlpha(38);
+    const QRectF iconBox(pad, (height() - box) / 2.0, box, box);
+    QPainterPath square;
+    square.addRoundedRect(iconBox, 10, 10);
+    p.fillPath(square, tint);
+    const int iconSize = 22;
+    p.drawPixmap(QPointF(iconBox.x() + (box - iconSize) / 2.0, iconBox.y() + (box - iconSize) / 2.0),
+                 materialIconPixmap(m_icon, m_color, iconSize, devicePixelRatioF()));
+
+    const int textX = pad + box + gap;
+    const int textWidth = titleWidth(width());
+    const QStringList lines = textLines(m_title, titleFont(), textWidth, 2);
+    const QFontMetrics tfm(titleFont());
+    const QFontMetrics sfm(subtitleFont());
+    const int textHeight = static_cast<int>(qMax<qsizetype>(1, lines.size())) * tfm.height() + 2 + sfm.height();
+    int y = (height() - textHeight) / 2;
+    p.setFont(titleFont());
+    p.setPen(theme.onColor);
+    for (const QString &line : lines) {
+        p.drawText(QRect(textX, y, textWidth, tfm.height()), Qt::AlignLeft | Qt::AlignVCenter, line);
+        y += tfm.height();
+    }
+    if (lines.isEmpty())
+        y += tfm.height();
+    y += 2;
+    p.setFont(subtitleFont());
+    p.setPen(theme.textSecondary);
+    p.drawText(QRect(textX, y, textWidth, sfm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+               sfm.elidedText(m_subtitle, Qt::ElideRight, textWidth));
+
+    if (!m_amount.isEmpty()) {
+        p.setFont(amountFont());
+        p.setPen(m_color);
+        p.drawText(QRect(0, 0, width() - pad, height()), Qt::AlignRight | Qt::AlignVCenter, m_amount);
+    }
+}
+
+} // namespace quorvane

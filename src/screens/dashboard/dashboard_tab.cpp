@@ -1,0 +1,279 @@
+#include "screens/dashboard/dashboard_tab.h"
+
+#include "components/animated_count.h"
+#include "components/card.h"
+#include "components/dashboard_shimmer.h"
+#include "components/main_button.h"
+#include "components/pull_to_refresh.h"
+#include "components/staggered_list_item.h"
+#include "components/tap_scale.h"
+#include "providers/dashboard_provider.h"
+#include "providers/provider_watch.h"
+#include "providers/store_settings_provider.h"
+#include "screens/dashboard/activation_checklist_card.h"
+#include "screens/dashboard/activity_format.h"
+#include "screens/dashboard/activity_tile.h"
+#include "screens/dashboard/stat_card.h"
+#include "services/date_formats.h"
+#include "theme/app_theme.h"
+#include "theme/material_icons.h"
+#include "theme/text_style.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace quorvane {
+
+namespace {
+
+QLabel *label(const QString &text, const TextStyle &style, QWidget *parent, const char *name = nullptr)
+{
+    auto *l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    style.applyTo(l);
+    if (name)
+        l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QWidget *iconLabel(const QString &icon, const QColor &color, int size, QWidget *parent)
+{
+    auto *l = new QLabel(parent);
+    l->setPixmap(materialIconPixmap(icon, color, size, parent->devicePixelRatioF()));
+    return l;
+}
+
+} // namespace
+
+DashboardTab::DashboardTab(std::vector<Refresh> alsoRefresh, QWidget *parent)
+    : QWidget(parent)
+    , m_alsoRefresh(std::move(alsoRefresh))
+    , m_layout(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("dashboardTab"));
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    watch(dashboardProvider, this, [this] { redraw(); });
+    // The feed shows amounts in the store's currency.
+    watch(storeSettingsProvider, this, [this] {
+        if (m_view == View::list)
+            fillList();
+    });
+    redraw();
+}
+
+QString DashboardTab::revenueText(double revenue)
+{
+    return QStringLiteral("$") + QString::number(std::round(revenue), 'f', 0);
+}
+
+void DashboardTab::present(View view, QWidget *widget)
+{
+    if (m_current) {
+        m_layout->removeWidget(m_current);
+        m_current->hide();
+        // The Retry button that asked for this may still be on the stack.
+        m_current->deleteLater();
+    }
+    m_view = view;
+    m_current = widget;
+    m_pull = nullptr;
+    m_scroll = nullptr;
+    if (widget)
+        m_layout->addWidget(widget);
+}
+
+void DashboardTab::redraw()
+{
+    const DashboardState &state = Registry::instance().read(dashboardProvider).state();
+    switch (state.status) {
+    case LoadingStatus::loading:
+        if (m_view != View::shimmer)
+            present(View::shimmer, new DashboardShimmer(this));
+        return;
+    case LoadingStatus::error:
+        present(View::error, errorPanel(state.error.value_or(QString())));
+        return;
+    case LoadingStatus::initial:
+    case LoadingStatus::loaded:
+        break;
+    }
+    if (!state.data) {
+        present(View::none, nullptr);
+        return;
+    }
+    if (m_view != View::list) {
+        auto *scroll = new QScrollArea;
+        scroll->setObjectName(QStringLiteral("dashboardList"));
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto *pull = new PullToRefresh(scroll, this);
+        const std::vector<Refresh> also = m_alsoRefresh;
+        pull->setOnRefresh([also] { return refreshAll(also); });
+        present(View::list, pull);
+        m_pull = pull;
+        m_scroll = scroll;
+    }
+    fillList();
+}
+
+QWidget *DashboardTab::errorPanel(const QString &text)
+{
+    const AppTheme theme = AppTheme::darkTheme();
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("dashboardError"));
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(32, 32, 32, 32);
+    layout->setSpacing(16);
+    layout->addStretch(1);
+    layout->addWidget(iconLabel(QStringLiteral("error_outline"), theme.error, 48, panel), 0, Qt::AlignHCenter);
+    QLabel *message = label(text.isEmpty() ? QStringLiteral("Something went wrong") : text,
+                            TextStyle{15, QFont::Normal, theme.textSecondary}, panel, "dashboardErrorText");
+    message->setWordWrap(true);
+    message->setAlignment(Qt::AlignCenter);
+    layout->addWidget(message);
+    auto *retry = new MainButton(QStringLiteral("Retry"), panel);
+    retry->setObjectName(QStringLiteral("retryButton"));
+    connect(retry, &MainButton::clicked, this, [] { Registry::instance().read(dashboardProvider).load(); });
+    layout->addWidget(retry, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+    return panel;
+}
+
+void DashboardTab::fillList()
+{
+    const DashboardState &state = Registry::instance().read(dashboardProvider).state();
+    if (!m_scroll || !state.data)
+        return;
+    const DashboardData &data = *state.data;
+    const StoreSettingsState &store = Registry::instance().read(storeSettingsProvider).state();
+    const QString currency = store.settings ? store.settings->currency() : QStringLiteral("USD");
+    const AppTheme theme = AppTheme::darkTheme();
+
+    const int scrolled = m_scroll->verticalScrollBar()->value();
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("dashboardContent"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(0);
+
+    auto *checklist = new ActivationChecklistCard(content);
+    column->addWidget(checklist);
+    if (checklist->isShown())
+        column->addSpacing(16);
+
+    column->addWidget(label(greeting(data.resellerName()), TextStyle{24, QFont::Bold, theme.onColor}, content, "greeting"));
+    column->addSpacing(4);
+    column->addWidget(label(formatLongDate(activity::now()), TextStyle{14, QFont::Normal, theme.textSecondary}, content,
+                            "todayDate"));
+    column->addSpacing(20);
+
+    auto *balanceCard = new Card;
+    balanceCard->setObjectName(QStringLiteral("balanceCard"));
+    auto *balanceHeader = new QHBoxLayout;
+    balanceHeader->setSpacing(8);
+    balanceHeader->addWidget(iconLabel(QStringLiteral("account_balance_wallet"), theme.primary, 20, balanceCard));
+    balanceHeader->addWidget(label(QStringLiteral("Wallet Balance"), TextStyle{14, QFont::Normal, theme.textSecondary},
+                                   balanceCard));
+    balanceHeader->addStretch(1);
+    balanceCard->contentLayout()->addLayout(balanceHeader);
+    auto *balance = new AnimatedCount(data.balance(), QStringLiteral("$"), TextStyle{32, QFont::Bold, theme.onColor},
+                                      balanceCard);
+    balance->setObjectName(QStringLiteral("balanceFigure"));
+    balanceCard->contentLayout()->addWidget(balance);
+    column->addWidget(new StaggeredListItem(new TapScale(balanceCard), content));
+    column->addSpacing(16);
+
+    column->addWidget(new StaggeredListItem(
+        statRow(data.monthRevenue(), data.activeClients(), data.activeServices(), data.monthSales()), content));
+    column->addSpacing(24);
+
+    column->addWidget(label(QStringLiteral("Recent Activity"), TextStyle{18, QFont::Bold, theme.onColor}, content,
+                            "recentActivityTitle"));
+    column->addSpacing(12);
+
+    const QList<ActivityEvent> events = data.recentActivity();
+    if (events.isEmpty()) {
+        auto *empty = new Card;
+        empty->setObjectName(QStringLiteral("emptyActivity"));
+        empty->contentLayout()->setContentsMargins(24, 28, 24, 28);
+        empty->contentLayout()->setSpacing(10);
+        auto *circle = new QLabel(empty);
+        circle->setFixedSize(64, 64);
+        circle->setAlignment(Qt::AlignCenter);
+        QColor tint = theme.primary;
+        tint.setAlpha(38);
+        circle->setStyleSheet(QStringLiteral("background: %1; border-radius: 32px;").arg(tint.name(QColor::HexArgb)));
+        circle->setPixmap(materialIconPixmap(QStringLiteral("receipt_long"), theme.primary, 30, devicePixelRatioF()));
+        empty->contentLayout()->addWidget(circle, 0, Qt::AlignHCenter);
+        QLabel *title = label(QStringLiteral("No activity yet"), TextStyle{16, QFont::DemiBold, theme.onColor}, empty);
+        title->setAlignment(Qt::AlignCenter);
+        empty->contentLayout()->addWidget(title);
+        QLabel *text = label(QStringLiteral("Your orders, sales, and wallet activity will appear here once your "
+                                            "customers start buying."),
+                             TextStyle{13, QFont::Normal, theme.textSecondary}, empty);
+        text->setWordWrap(true);
+        text->setAlignment(Qt::AlignCenter);
+        empty->contentLayout()->addWidget(text);
+        column->addWidget(new StaggeredListItem(empty, content));
+    } else {
+        for (const ActivityEvent &event : events) {
+            column->addWidget(new StaggeredListItem(new ActivityTile(event, currency), content));
+            column->addSpacing(8);
+        }
+    }
+    column->addStretch(1);
+
+    m_scroll->setWidget(content); // deletes the previous content
+    m_scroll->verticalScrollBar()->setValue(scrolled);
+}
+
+QWidget *DashboardTab::statRow(double revenue, qint64 clients, qint64 services, qint64 sales)
+{
+    auto *row = new QWidget;
+    row->setObjectName(QStringLiteral("statRow"));
+    row->setFixedHeight(StatCard::height);
+    row->setMinimumWidth(0);
+    row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    new StatCard(0, QStringLiteral("Active Clients"), QString::number(clients), QStringLiteral("people"), row);
+    new StatCard(0, QStringLiteral("Active Services"), QString::number(services), QStringLiteral("inventory_2"), row);
+    new StatCard(0, QStringLiteral("This Month's Sales"), QString::number(sales), QStringLiteral("trending_up"), row);
+    new StatCard(0, QStringLiteral("Revenue This Month"), revenueText(revenue), QStringLiteral("attach_money"), row);
+    row->installEventFilter(this);
+    return row;
+}
+
+bool DashboardTab::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && watched->objectName() == u"statRow") {
+        auto *row = static_cast<QWidget *>(watched);
+        const int width = StatCard::widthFor(row->width());
+        int x = 0;
+        for (StatCard *card : row->findChildren<StatCard *>(Qt::FindDirectChildrenOnly)) {
+            card->setCardWidth(width);
+            card->move(x, 0);
+            x += width + 8;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QCoro::Task<void> DashboardTab::refreshAll(std::vector<Refresh> alsoRefresh)
+{
+    // All start together; the indicator ends when the last one has finished.
+    std::vector<QCoro::Task<void>> running;
+    running.push_back(Registry::instance().read(dashboardProvider).refresh());
+    running.push_back(Registry::instance().read(storeSettingsProvider).refresh());
+    for (const Refresh &refresh : alsoRefresh)
+        running.push_back(refresh());
+    for (QCoro::Task<void> &task : running)
+        co_await std::move(task);
+}
+
+} // namespace quorvane

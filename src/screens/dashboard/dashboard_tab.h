@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QScrollArea;
+class QVBoxLayout;
+
+namespace quorvane {
+
+class PullToRefresh;
+
+// The reseller's landing view: the store-activation checklist, a greeting with
+// today's date, the wallet balance, four business figures and the recent
+// activity feed; a shimmer while loading and an error panel with "Retry".
+class DashboardTab final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DashboardTab)
+
+public:
+    using Refresh = std::function<QCoro::Task<void>()>;
+
+    // `alsoRefresh` runs beside the dashboard and store refreshes on
+    // pull-to-refresh (the notification list).
+    explicit DashboardTab(std::vector<Refresh> alsoRefresh = {}, QWidget *parent = nullptr);
+
+    // The list of the loaded dashboard; nullptr in the other states.
+    PullToRefresh *pullToRefresh() const { return m_pull; }
+
+    static QString greeting(const QString &resellerName) { return QStringLiteral("Hey, ") + resellerName; }
+    static QString revenueText(double revenue);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    enum class View { none, shimmer, error, list };
+
+    void redraw();
+    void present(View view, QWidget *widget);
+    QWidget *errorPanel(const QString &text);
+    void fillList();
+    QWidget *statRow(double revenue, qint64 clients, qint64 services, qint64 sales);
+
+    static QCoro::Task<void> refreshAll(std::vector<Refresh> alsoRefresh);
+
+    std::vector<Refresh> m_alsoRefresh;
+    QVBoxLayout *m_layout;
+    View m_view = View::none;
+    QPointer<QWidget> m_current;
+    PullToRefresh *m_pull = nullptr;
+    QScrollArea *m_scroll = nullptr;
+};
+
+} // namespace quorvane

@@ -1,0 +1,29 @@
+#include "screens/home/home_loaders.h"
+
+#include "providers/dashboard_provider.h"
+#include "providers/registry.h"
+#include "providers/store_settings_provider.h"
+#include "screens/home/update_prompt.h"
+#include "services/auto_update_service.h"
+
+namespace quorvane {
+
+HomeLoaders HomeLoaders::standard()
+{
+    HomeLoaders loaders;
+    loaders.loadAll = {
+        [] { return Registry::instance().read(dashboardProvider).load(); },
+        [] { return Registry::instance().read(storeSettingsProvider).load(); },
+    };
+    loaders.adminReplyCount = [] { return 0; };
+    loaders.watchAdminReplies = [](QObject *, std::function<void()>) {};
+    loaders.tabForNotificationType = [](const QString &) -> std::optional<int> { return std::nullopt; };
+    loaders.startPolling = [] {};
+    loaders.checkForUpdate = [](QPointer<QObject> context) {
+        const PlatformServices &platform = Registry::instance().platform();
+        AutoUpdateService(platform.appInfo, platform.urlOpener, &askToUpdate).checkForUpdate(std::move(context));
+    };
+    return loaders;
+}
+
+} // namespace quorvane

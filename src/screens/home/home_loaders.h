@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace quorvane {
+
+// What the home screen sets in motion, in one place: the holders it loads when
+// it starts, the notification refresh of its 15-second timer, where the
+// Support badge's count comes from, the routing of clicked desktop
+// notifications and the update check. Each state holder adds its own line to
+// standard(); tests build their own.
+struct HomeLoaders
+{
+    // Starts one holder's load or refresh and hands back its task (never raises).
+    using Loader = std::function<QCoro::Task<void>()>;
+
+    // Started one after the other, without waiting, just after the start.
+    std::vector<Loader> loadAll;
+    // Run on every tick of the notification timer and by the dashboard's pull-to-refresh.
+    std::vector<Loader> notificationRefresh;
+
+    // The number of tickets waiting for the reseller's answer, and how to be
+    // told when it changes (`redraw` runs for as long as `context` lives).
+    std::function<int()> adminReplyCount;
+    std::function<void(QObject *context, std::function<void()> redraw)> watchAdminReplies;
+
+    // The home tab a clicked desktop notification of this type key leads to.
+    std::function<std::optional<int>(const QString &typeKey)> tabForNotificationType;
+    // Called once on the home screen's start (the desktop notification poller).
+    std::function<void()> startPolling;
+
+    // The desktop update check, given the home screen as its context.
+    std::function<void(QPointer<QObject> context)> checkForUpdate;
+
+    std::chrono::milliseconds updateCheckDelay{2000};
+    std::chrono::milliseconds notificationRefreshInterval{15000};
+
+    // The loaders of the running application.
+    static HomeLoaders standard();
+};
+
+} // namespace quorvane

@@ -1,0 +1,300 @@
+#include "screens/home/home_screen.h"
+
+#include "app/navigator.h"
+#include "app/routes.h"
+#include "components/app_bar.h"
+#include "components/bottom_nav_bar.h"
+#include "components/icon_button.h"
+#include "providers/provider_watch.h"
+#include "providers/tab_index_provider.h"
+#include "providers/version_gate_provider.h"
+#include "screens/dashboard/dashboard_tab.h"
+#include "screens/force_update/force_update_screen.h"
+#include "screens/home/danger_menu_row.h"
+#include "services/api_service.h"
+#include "services/desktop_notification_service.h"
+#include "theme/app_theme.h"
+#include "theme/material_icons.h"
+
+#include <QMenu>
+#include <QWidgetAction>
+#include <QPainter>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace quorvane {
+
+namespace {
+
+struct TabInfo
+{
+    const char *label;
+    const char *outlinedIcon;
+    const char *filledIcon;
+};
+
+constexpr TabInfo tabs[HomeScreen::tabCount] = {
+    {"Dashboard", "dashboard", "dashboard"},
+    {"Clients", "people_outline", "people"},
+    {"Support", "support_agent", "support_agent"},
+    {"Wallet", "account_balance_wallet", "account_balance_wallet"},
+    {"Store", "storefront", "storefront"},
+};
+constexpr int supportTab = 2;
+
+} // namespace
+
+HomeScreen::HomeScreen(HomeLoaders loaders, QWidget *parent)
+    : Screen(parent)
+    , m_loaders(std::move(loaders))
+    , m_pages(new QStackedLayout(this))
+    , m_content(new QWidget(this))
+    , m_appBar(new AppBar(QString(), m_content))
+    , m_bodyLayout(new QVBoxLayout)
+    , m_tabBar(new BottomNavBar(m_content))
+    , m_refreshTimer(new QTimer(this))
+{
+    setObjectName(QStringLiteral("homeScreen"));
+    m_content->setObjectName(QStringLiteral("homeContent"));
+    auto *column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_appBar);
+    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(m_bodyLayout, 1);
+    column->addWidget(m_tabBar);
+    m_pages->addWidget(m_content);
+
+    for (const TabInfo &tab : tabs)
+        m_tabBar->addItem(QString::fromLatin1(tab.label), QString::fromLatin1(tab.outlinedIcon),
+                          QString::fromLatin1(tab.filledIcon));
+    connect(m_tabBar, &BottomNavBar::itemClicked, this,
+            [](int index) { Registry::instance().read(tabIndexProvider).set(index); });
+    buildAppBarActions();
+
+    // The start, in order.
+    installHooks();
+    QTimer::singleShot(0, this, &HomeScreen::loadAllData);
+    setupPushNotifications();
+    QTimer::singleShot(m_loaders.updateCheckDelay, this, [this] {
+        if (isShown() && m_loaders.checkForUpdate)
+            m_loaders.checkForUpdate(QPointer<QObject>(this));
+    });
+    m_refreshTimer->setObjectName(QStringLiteral("notificationRefreshTimer"));
+    m_refreshTimer->setInterval(m_loaders.notificationRefreshInterval);
+    connect(m_refreshTimer, &QTimer::timeout, this, &HomeScreen::refreshNotifications);
+    m_refreshTimer->start();
+
+    // Drawing.
+    watch(tabIndexProvider, this, [this] { onTabIndexChanged(); });
+    watch(versionGateProvider, this, [this] { onGateChanged(); });
+    watch(authProvider, this, [this] { onAuthChanged(); });
+    if (m_loaders.watchAdminReplies)
+        m_loaders.watchAdminReplies(this, [this] { updateSupportBadge(); });
+    m_authStatus = Registry::instance().read(authProvider).state().status;
+    onTabIndexChanged();
+    updateSupportBadge();
+    onGateChanged();
+}
+
+HomeScreen::~HomeScreen() = default;
+
+QString HomeScreen::getTitle(int tabIndex)
+{
+    if (tabIndex < 0 || tabIndex >= tabCount)
+        return QStringLiteral("Quorvane");
+    return QString::fromLatin1(tabs[tabIndex].label);
+}
+
+void HomeScreen::installHooks()
+{
+    // Each later home screen replaces these; once this one is gone they do nothing.
+    QPointer<HomeScreen> self(this);
+    ApiService::setOnSessionExpired([self] {
+        if (self && self->isShown())
+            self->signOut();
+    });
+    ApiService::setOnMinAppVersion([self](const QString &version) {
+        if (self && self->isShown())
+            Registry::instance().read(versionGateProvider).report(version);
+    });
+}
+
+void HomeScreen::loadAllData()
+{
+    if (!isShown())
+        return;
+    // Started one after the other; none is waited for, each reports through its own state.
+    for (const HomeLoaders::Loader &load : m_loaders.loadAll)
+        load();
+}
+
+void HomeScreen::setupPushNotifications()
+{
+    QPointer<HomeScreen> self(this);
+    const auto tabFor = m_loaders.tabForNotificationType;
+    DesktopNotificationService::instance().onNotificationTap = [self, tabFor](const QString &typeKey) {
+        if (!tabFor)
+            return;
+        const std::optional<int> tab = tabFor(typeKey);
+        if (tab && self && self->isShown())
+            Registry::instance().read(tabIndexProvider).set(*tab);
+    };
+    if (m_loaders.startPolling)
+        m_loaders.startPolling();
+}
+
+void HomeScreen::refreshNotifications()
+{
+    if (!isShown())
+        return;
+    for (const HomeLoaders::Loader &refresh : m_loaders.notificationRefresh)
+        refresh();
+}
+
+void HomeScreen::buildAppBarActions()
+{
+    auto *menuButton = new IconButton(QStringLiteral("more_vert"), QStringLiteral("Menu"), m_appBar);
+    menuButton->setObjectName(QStringLiteral("homeMenuButton"));
+    connect(menuButton, &IconButton::clicked, this, &HomeScreen::openMenu);
+    m_appBar->addAction(menuButton);
+}
+
+void HomeScreen::openMenu()
+{
+    if (m_menu)
+        return;
+    const AppTheme theme = AppTheme::darkTheme();
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("homeMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const auto add = [menu](const QString &icon, const QColor &color, const QString &text, const QString &value) {
+        QAction *action = menu->addAction(materialIcon(icon, color, 20), text);
+        action->setData(value);
+        return action;
+    };
+    add(QStringLiteral("person_outline"), theme.onColor, QStringLiteral("Account"), QStringLiteral("account"));
+    add(QStringLiteral("lock"), theme.onColor, QStringLiteral("Change Password"), QStringLiteral("change_password"));
+    // "Logout" is the one red entry; a plain menu item cannot take its own text colour.
+    auto *logout = new QWidgetAction(menu);
+    logout->setObjectName(QStringLiteral("logoutAction"));
+    logout->setText(QStringLiteral("Logout"));
+    logout->setData(QStringLiteral("logout"));
+    logout->setDefaultWidget(new DangerMenuRow(QStringLiteral("logout"), QStringLiteral("Logout"), logout, menu));
+    menu->addAction(logout);
+    connect(menu, &QMenu::triggered, this, [this](QAction *action) { onMenuChosen(action->data().toString()); });
+    m_menu = menu;
+    QWidget *anchor = m_appBar;
+    if (auto *button = m_appBar->findChild<IconButton *>(QStringLiteral("homeMenuButton")))
+        anchor = button;
+    const QPoint at = anchor->mapToGlobal(QPoint(anchor->width() - menu->sizeHint().width(), anchor->height()));
+    menu->popup(at);
+}
+
+void HomeScreen::onMenuChosen(const QString &value)
+{
+    Navigator *navigator = Navigator::of(this);
+    if (value == u"account") {
+        if (navigator)
+            navigator->push(createAccountSettingsScreen());
+    } else if (value == u"change_password") {
+        if (navigator)
+            navigator->push(createChangePasswordScreen());
+    } else if (value == u"logout") {
+        signOut();
+    }
+}
+
+void HomeScreen::signOut()
+{
+    // However many requests report the expiry, one sign-out is enough.
+    if (m_signingOut)
+        return;
+    m_signingOut = true;
+    Registry::instance().read(authProvider).logout();
+}
+
+void HomeScreen::onTabIndexChanged()
+{
+    const int index = Registry::instance().read(tabIndexProvider).value();
+    m_appBar->setTitle(getTitle(index));
+    if (index >= 0 && index < tabCount)
+        m_tabBar->setCurrentIndex(index);
+    if (index != m_tabIndex)
+        showTab(index);
+}
+
+void HomeScreen::showTab(int index)
+{
+    if (m_tab) {
+        m_bodyLayout->removeWidget(m_tab);
+        m_tab->hide();
+        // The tab may have asked for this switch from one of its own handlers.
+        m_tab->deleteLater();
+    }
+    m_tabIndex = index;
+    m_tab = createTab(index);
+    m_bodyLayout->addWidget(m_tab);
+}
+
+QWidget *HomeScreen::createTab(int index)
+{
+    if (index == 0) {
+        std::vector<DashboardTab::Refresh> alsoRefresh(m_loaders.notificationRefresh.begin(),
+                                                       m_loaders.notificationRefresh.end());
+        return new DashboardTab(std::move(alsoRefresh), m_content);
+    }
+    auto *body = new QWidget(m_content);
+    body->setObjectName(QStringLiteral("tabBody%1").arg(index));
+    return body;
+}
+
+void HomeScreen::updateSupportBadge()
+{
+    const int count = m_loaders.adminReplyCount ? m_loaders.adminReplyCount() : 0;
+    m_tabBar->setBadgeCount(supportTab, count);
+}
+
+void HomeScreen::onGateChanged()
+{
+    const bool required = Registry::instance().read(versionGateProvider).state().updateRequired;
+    if (required && !m_forceUpdate) {
+        m_forceUpdate = new ForceUpdateScreen(this);
+        m_pages->addWidget(m_forceUpdate);
+        m_pages->setCurrentWidget(m_forceUpdate);
+    } else if (!required && m_forceUpdate) {
+        m_pages->setCurrentWidget(m_content);
+        m_pages->removeWidget(m_forceUpdate);
+        m_forceUpdate->hide();
+        m_forceUpdate->deleteLater();
+        m_forceUpdate = nullptr;
+    }
+}
+
+void HomeScreen::onAuthChanged()
+{
+    const AuthStatus status = Registry::instance().read(authProvider).state().status;
+    const bool changed = status != m_authStatus;
+    m_authStatus = status;
+    if (status != AuthStatus::unauthenticated) {
+        m_signingOut = false;
+        return;
+    }
+    // While the forced-update screen stands in, a sign-out does not leave it.
+    if (!changed || m_leaving || m_forceUpdate)
+        return;
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    m_leaving = true;
+    m_refreshTimer->stop();
+    navigator->pushAndRemoveAll(createLoginScreen());
+}
+
+bool HomeScreen::allowsBack() const
+{
+    return !m_forceUpdate;
+}
+
+} // namespace quorvane

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "app/screen.h"
+#include "providers/auth_provider.h"
+#include "screens/home/home_loaders.h"
+
+#include <QMenu>
+#include <QPointer>
+
+
+class QStackedLayout;
+class QTimer;
+class QVBoxLayout;
+
+namespace quorvane {
+
+class AppBar;
+class BottomNavBar;
+class ForceUpdateScreen;
+
+// The hub of a signed-in run: app bar, the selected tab and the tab bar. When
+// it starts it installs the session-expired and minimum-version hooks, loads
+// the holders, wires desktop notification clicks to the tabs, schedules the
+// update check and refreshes the notification list every 15 seconds. It
+// leaves for the sign-in screen when the session ends and gives its place to
+// the forced-update screen while the backend requires a newer version.
+class HomeScreen final : public Screen
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(HomeScreen)
+
+public:
+    static constexpr int tabCount = 5;
+
+    explicit HomeScreen(HomeLoaders loaders = HomeLoaders::standard(), QWidget *parent = nullptr);
+    ~HomeScreen() override;
+
+    // The app bar title for a tab index ("Quorvane" for any other value).
+    static QString getTitle(int tabIndex);
+
+    AppBar *appBar() const { return m_appBar; }
+    BottomNavBar *tabBar() const { return m_tabBar; }
+    // The selected tab's screen (an empty body for tabs not built yet).
+    QWidget *currentTab() const { return m_tab; }
+    ForceUpdateScreen *forceUpdateScreen() const { return m_forceUpdate; }
+    QTimer *notificationRefreshTimer() const { return m_refreshTimer; }
+    // The pop-up menu while it is open.
+    QMenu *menu() const { return m_menu; }
+    void openMenu();
+
+    // Not while the forced-update screen stands in.
+    bool allowsBack() const override;
+
+private:
+    void installHooks();
+    void loadAllData();
+    void setupPushNotifications();
+    void refreshNotifications();
+
+    // Actions of the app bar, left to right (the notification bell goes before the menu).
+    void buildAppBarActions();
+    void onMenuChosen(const QString &value);
+    void signOut();
+
+    void onTabIndexChanged();
+    void showTab(int index);
+    QWidget *createTab(int index);
+    void updateSupportBadge();
+    void onGateChanged();
+    void onAuthChanged();
+
+    // Still the user's screen: not removed by a sign-out.
+    bool isShown() const { return !m_leaving; }
+
+    HomeLoaders m_loaders;
+    QStackedLayout *m_pages;
+    QWidget *m_content;
+    AppBar *m_appBar;
+    QVBoxLayout *m_bodyLayout;
+    BottomNavBar *m_tabBar;
+    QPointer<QWidget> m_tab;
+    int m_tabIndex = -1;
+    ForceUpdateScreen *m_forceUpdate = nullptr;
+    QTimer *m_refreshTimer;
+    QPointer<QMenu> m_menu;
+    AuthStatus m_authStatus = AuthStatus::initial;
+    bool m_signingOut = false;
+    bool m_leaving = false;
+};
+
+} // namespace quorvane

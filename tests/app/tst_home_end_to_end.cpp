@@ -1,0 +1,192 @@
+// The signed-in run against the in-process sandbox: a stored session reaches
+// a loaded dashboard; an expired session ends on the sign-in screen alone; a
+// higher minimum version shows the forced-update screen.
+#include "app/main_window.h"
+#include "app/navigator.h"
+#include "app/quorvane_app.h"
+#include "components/animated_count.h"
+#include "components/button_base.h"
+#include "components/dialog.h"
+#include "components/bottom_nav_bar.h"
+#include "fakes/fake_app_info.h"
+#include "fakes/fake_credential_store.h"
+#include "fakes/fake_desktop_notifier.h"
+#include "fakes/fake_launch_at_login.h"
+#include "fakes/fake_preferences_store.h"
+#include "fakes/fake_tray_icon.h"
+#include "fakes/fake_url_opener.h"
+#include "providers/dashboard_provider.h"
+#include "providers/session_services.h"
+#include "providers/registry.h"
+#include "sandbox/server/sandbox_server.h"
+#include "sandbox/sandbox_client.h"
+#include "screens/dashboard/activity_tile.h"
+#include "screens/dashboard/dashboard_tab.h"
+#include "screens/force_update/force_update_screen.h"
+#include "screens/home/home_screen.h"
+#include "services/api_service.h"
+#include "services/auth_service.h"
+#include "services/desktop_notification_service.h"
+#include "services/session_storage.h"
+#include "support/test_helpers.h"
+
+#include <QLabel>
+#include <QTest>
+
+using namespace quorvane;
+using namespace quorvane::testing;
+
+class TestHomeEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<sandbox::SandboxServer> m_server;
+    std::unique_ptr<sandbox::SandboxClient> m_client;
+    FakeTrayIcon m_tray;
+    FakeDesktopNotifier m_notifier;
+    FakeLaunchAtLogin m_launchAtLogin;
+    FakeAppInfo m_appInfo;
+    FakeUrlOpener m_opener;
+    std::unique_ptr<FakeCredentialStore> m_credentials;
+    std::unique_ptr<FakePreferencesStore> m_preferences;
+
+    PlatformServices platform()
+    {
+        PlatformServices s;
+        s.credentials = m_credentials.get();
+        s.preferences = m_preferences.get();
+        s.trayIcon = &m_tray;
+        s.desktopNotifier = &m_notifier;
+        s.launchAtLogin = &m_launchAtLogin;
+        s.appInfo = &m_appInfo;
+        s.urlOpener = &m_opener;
+        return s;
+    }
+
+    void signIn()
+    {
+        const AuthService auth(SessionStorage(*m_credentials, *m_preferences));
+        const AuthResult result = testing::await(auth.login(QStringLiteral("demo@quorvane.test"), QStringLiteral("demo1234")));
+        QVERIFY(result.success);
+        QVERIFY(m_credentials->value(SessionStorage::tokenKey()));
+    }
+
+    void admin(const QString &path, const nlohmann::json &body)
+    {
+        const auto answer = m_client->admin("POST", path, m_server->adminKey(), body);
+        QCOMPARE(answer.status, 200);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        Registry::reset();
+        ApiService::resetHooks();
+        DesktopNotificationService::reset();
+        sandbox::SandboxOptions options;
+        options.port = 0;
+        options.quiet = true;
+        m_server = std::make_unique<sandbox::SandboxServer>(options);
+        QVERIFY(m_server->start());
+        const QByteArray base = m_server->baseUrl().toString().toUtf8();
+        qputenv("QUORVANE_PANEL_BASE_URL", base);
+        qputenv("QUORVANE_SITE_BASE_URL", base);
+        qputenv("QUORVANE_GOOGLE_AUTH_URL", base + "/o/oauth2/v2/auth");
+        m_client = std::make_unique<sandbox::SandboxClient>(m_server->baseUrl());
+        m_credentials = std::make_unique<FakeCredentialStore>();
+        m_preferences = std::make_unique<FakePreferencesStore>();
+    }
+
+    void cleanup()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Registry::reset();
+        ApiService::resetHooks();
+        DesktopNotificationService::reset();
+        m_client.reset();
+        m_server.reset();
+    }
+
+    void signedInReachesLoadedDashboardAndExpiryEndsOnSignIn()
+    {
+        signIn();
+        QuorvaneApp app(platform());
+        testing::await(app.start());
+        Navigator *navigator = app.window()->navigator();
+        QTRY_COMPARE(navigator->top()->objectName(), QStringLiteral("homeScreen"));
+        QTRY_VERIFY(navigator->top()->findChild<QLabel *>(QStringLiteral("greeting")));
+        auto *greeting = navigator->top()->findChild<QLabel *>(QStringLiteral("greeting"));
+        QVERIFY(greeting->text().startsWith(QStringLiteral("Hey, ")));
+        QVERIFY(greeting->text().size() > 5);
+        QVERIFY(navigator->top()->findChild<AnimatedCount *>(QStringLiteral("balanceFigure")));
+        const DashboardState &state = Registry::instance().read(dashboardProvider).state();
+        QCOMPARE(state.status, LoadingStatus::loaded);
+        QCOMPARE(navigator->top()->findChildren<ActivityTile *>().size(), state.data->recentActivity().size());
+
+        // A pushed screen, then the sandbox expires the session under several requests at once.
+        navigator->push(new QWidget);
+        admin(QStringLiteral("/__sandbox/faults"), {{"action", "*"}, {"kind", "expire_session"}});
+        Registry::instance().read(dashboardProvider).refresh();
+        const ApiService api = apiServiceFor(Registry::instance().platform());
+        api.getAccount();
+        api.getTickets();
+        QTRY_COMPARE(navigator->top()->objectName(), QStringLiteral("loginScreen"));
+        QCOMPARE(navigator->depth(), 1);
+        QTest::qWait(300);
+        QCOMPARE(navigator->top()->objectName(), QStringLiteral("loginScreen"));
+        QCOMPARE(navigator->depth(), 1);
+        QVERIFY(!m_credentials->value(SessionStorage::tokenKey()));
+        app.quit();
+    }
+
+    void higherMinimumVersionShowsForcedUpdate()
+    {
+        admin(QStringLiteral("/__sandbox/config"), {{"min_app_version", "99.0.0"}});
+        signIn();
+        QuorvaneApp app(platform());
+        testing::await(app.start());
+        Navigator *navigator = app.window()->navigator();
+        QTRY_COMPARE(navigator->top()->objectName(), QStringLiteral("homeScreen"));
+        auto *home = qobject_cast<HomeScreen *>(navigator->top());
+        QVERIFY(home);
+        QTRY_VERIFY(home->forceUpdateScreen());
+        QTRY_VERIFY(home->forceUpdateScreen()->isVisible());
+        QVERIFY(!home->tabBar()->isVisible());
+        QCOMPARE(home->forceUpdateScreen()->findChild<QLabel *>(QStringLiteral("forceUpdateVersions"))->text(),
+                 QStringLiteral("Installed: 1.4.2   ·   Required: 99.0.0"));
+
+        // A lower announcement lifts it.
+        admin(QStringLiteral("/__sandbox/config"), {{"min_app_version", "1.0.0"}});
+        testing::await(Registry::instance().read(dashboardProvider).refresh());
+        QTRY_VERIFY(!home->forceUpdateScreen());
+        QTRY_VERIFY(home->tabBar()->isVisible());
+        app.quit();
+    }
+
+    void newerPublishedVersionIsOfferedAfterTheStart()
+    {
+        admin(QStringLiteral("/__sandbox/config"), {{"published_version", "9.0.0"}});
+        signIn();
+        QuorvaneApp app(platform());
+        testing::await(app.start());
+        Navigator *navigator = app.window()->navigator();
+        QTRY_COMPARE(navigator->top()->objectName(), QStringLiteral("homeScreen"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.window()->findChild<Dialog *>(QStringLiteral("updateDialog")), 8000);
+        auto *dialog = app.window()->findChild<Dialog *>(QStringLiteral("updateDialog"));
+        QCOMPARE(dialog->title(), QStringLiteral("Update Available"));
+        ButtonBase *updateNow = nullptr;
+        for (ButtonBase *button : dialog->findChildren<ButtonBase *>()) {
+            if (button->text() == u"Update Now")
+                updateNow = button;
+        }
+        QVERIFY(updateNow);
+        QTest::mouseClick(updateNow, Qt::LeftButton);
+        QTRY_COMPARE(m_opener.opened(),
+                     (QList<QUrl>{QUrl(m_server->baseUrl().toString() + QStringLiteral("/download?os=linux"))}));
+        app.quit();
+    }
+};
+
+QTEST_MAIN(TestHomeEndToEnd)
+#include "tst_home_end_to_end.moc"

@@ -1,0 +1,184 @@
+#include "fakes/fake_app_info.h"
+#include "fakes/fake_url_opener.h"
+#include "sandbox/server/sandbox_server.h"
+#include "services/auto_update_service.h"
+#include "support/scripted_http_server.h"
+#include "support/test_helpers.h"
+
+#include <QTest>
+
+using namespace quorvane;
+using namespace quorvane::testing;
+
+namespace {
+
+struct PromptRecord
+{
+    int asked = 0;
+    UpdateOffer offer;
+    bool answer = true;
+};
+PromptRecord g_prompt;
+
+QCoro::Task<bool> recordPrompt(QObject *, UpdateOffer offer)
+{
+    ++g_prompt.asked;
+    g_prompt.offer = offer;
+    co_return g_prompt.answer;
+}
+
+} // namespace
+
+class TestAutoUpdateService : public QObject
+{
+    Q_OBJECT
+
+private:
+    FakeAppInfo m_appInfo;
+    FakeUrlOpener m_opener;
+    QObject m_context;
+
+    void check(std::chrono::milliseconds timeout = std::chrono::milliseconds(2000))
+    {
+        AutoUpdateService service(&m_appInfo, &m_opener, &recordPrompt, timeout);
+        testing::await(service.checkForUpdate(QPointer<QObject>(&m_context)));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        g_prompt = PromptRecord{};
+        m_opener = FakeUrlOpener{};
+    }
+
+    // Against the sandbox's own manifest.
+    void sandboxManifest_data()
+    {
+        QTest::addColumn<QString>("published");
+        QTest::addColumn<QString>("running");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("newer") << "1.5.0" << "1.4.9" << true;
+        QTest::newRow("same") << "1.4.2" << "1.4.2" << false;
+        QTest::newRow("four parts") << "1.4.2.7" << "1.4.2" << false;
+        QTest::newRow("major") << "2" << "1.9.9" << true;
+        QTest::newRow("older") << "1.0.0" << "1.4.2" << false;
+    }
+
+    void sandboxManifest()
+    {
+        QFETCH(QString, published);
+        QFETCH(QString, running);
+        QFETCH(bool, offered);
+        sandbox::SandboxOptions options;
+        options.port = 0;
+        options.quiet = true;
+        options.publishedVersion = published;
+        sandbox::SandboxServer server(options);
+        QVERIFY(server.start());
+        const QString base = server.baseUrl().toString();
+        qputenv("QUORVANE_PANEL_BASE_URL", base.toUtf8());
+        m_appInfo.setVersion(running);
+        check();
+        QCOMPARE(g_prompt.asked, offered ? 1 : 0);
+        if (!offered) {
+            QVERIFY(m_opener.opened().isEmpty());
+            return;
+        }
+        QCOMPARE(g_prompt.offer.latestVersion, published);
+        QCOMPARE(g_prompt.offer.runningVersion, running);
+        // "Update Now" opens this OS's address.
+        QCOMPARE(m_opener.opened(), (QList<QUrl>{QUrl(base + QStringLiteral("/download?os=linux"))}));
+
+        // "Later" opens nothing, and the offer comes again next time.
+        g_prompt.answer = false;
+        check();
+        QCOMPARE(g_prompt.asked, 2);
+        QCOMPARE(m_opener.opened().size(), 1);
+    }
+
+    void sandboxWithoutManifest()
+    {
+        sandbox::SandboxOptions options;
+        options.port = 0;
+        options.quiet = true;
+        options.publishedVersion = QStringLiteral("9.0.0");
+        sandbox::SandboxServer server(options);
+        QVERIFY(server.start());
+        // The sandbox has no manifest under this path: 404.
+        qputenv("QUORVANE_PANEL_BASE_URL", (server.baseUrl().toString() + QStringLiteral("/nothing")).toUtf8());
+        m_appInfo.setVersion(QStringLiteral("1.0.0"));
+        check();
+        QCOMPARE(g_prompt.asked, 0);
+    }
+
+    void scriptedManifest_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<int>("bodyDelayMs");
+        QTest::addColumn<bool>("offered");
+        const QByteArray good = "{\"version\":\"2.0.0\",\"url\":\"https://dl.test/q\"}";
+        QTest::newRow("ok") << 200 << good << 0 << 0 << true;
+        QTest::newRow("304") << 304 << QByteArray() << 0 << 0 << false;
+        QTest::newRow("404") << 404 << good << 0 << 0 << false;
+        QTest::newRow("500") << 500 << good << 0 << 0 << false;
+        QTest::newRow("slow to answer") << 200 << good << 1500 << 0 << false;
+        QTest::newRow("slow body") << 200 << good << 0 << 1500 << false;
+        QTest::newRow("not json") << 200 << QByteArray("<html>") << 0 << 0 << false;
+        QTest::newRow("array") << 200 << QByteArray("[]") << 0 << 0 << false;
+        QTest::newRow("version a number") << 200 << QByteArray("{\"version\":2,\"url\":\"https://dl.test/q\"}") << 0 << 0 << false;
+        QTest::newRow("no address") << 200 << QByteArray("{\"version\":\"2.0.0\"}") << 0 << 0 << false;
+        QTest::newRow("empty version") << 200 << QByteArray("{\"version\":\"\",\"url\":\"https://dl.test/q\"}") << 0 << 0 << false;
+    }
+
+    void scriptedManifest()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(int, delayMs);
+        QFETCH(int, bodyDelayMs);
+        QFETCH(bool, offered);
+        ScriptedHttpServer server;
+        ScriptedReply reply = ScriptedReply::json(body, status);
+        reply.delayMs = delayMs;
+        reply.bodyDelayMs = bodyDelayMs;
+        server.setDefaultReply(reply);
+        qputenv("QUORVANE_PANEL_BASE_URL", QStringLiteral("http://127.0.0.1:%1").arg(server.port()).toUtf8());
+        m_appInfo.setVersion(QStringLiteral("1.0.0"));
+        check(std::chrono::milliseconds(500));
+        QCOMPARE(g_prompt.asked, offered ? 1 : 0);
+        QCOMPARE(server.requestCount(), 1);
+        QCOMPARE(server.lastRequest().method, QByteArray("GET"));
+        QCOMPARE(server.lastRequest().path, QByteArray("/desktop-update.json"));
+        QVERIFY(!server.lastRequest().hasHeader("X-QV-TOKEN"));
+    }
+
+    void silentWithoutVersionOrContext()
+    {
+        ScriptedHttpServer server;
+        server.setDefaultReply(ScriptedReply::json("{\"version\":\"2.0.0\",\"url\":\"https://dl.test/q\"}"));
+        qputenv("QUORVANE_PANEL_BASE_URL", QStringLiteral("http://127.0.0.1:%1").arg(server.port()).toUtf8());
+        m_appInfo.setFailing(true);
+        check();
+        QCOMPARE(g_prompt.asked, 0);
+        m_appInfo.setFailing(false);
+
+        // The caller's screen went while the manifest was read.
+        auto *context = new QObject;
+        AutoUpdateService service(&m_appInfo, &m_opener, &recordPrompt);
+        QCoro::Task<void> running = service.checkForUpdate(QPointer<QObject>(context));
+        delete context;
+        testing::await(std::move(running));
+        QCOMPARE(g_prompt.asked, 0);
+
+        // An address the platform cannot open is dropped silently.
+        m_opener.setCanOpen(false);
+        check();
+        QCOMPARE(g_prompt.asked, 1);
+        QVERIFY(m_opener.opened().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAutoUpdateService)
+#include "tst_auto_update_service.moc"
