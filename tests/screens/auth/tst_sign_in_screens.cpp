@@ -495,7 +495,13 @@ private Q_SLOTS:
         const QString token = m_h->browser.tokenFor(QStringLiteral("n@x.test"));
         QCOMPARE(LoopbackClient().get("/callback?id_token=" + QUrl::toPercentEncoding(token)).status, 200);
         QTRY_COMPARE(m_h->topName(), QStringLiteral("homeScreen"));
-        QCOMPARE(field(m_server->lastRequest(), QStringLiteral("id_token")), token);
+        // The home screen starts its own requests once it shows; find the sign-in among them.
+        QString sentToken;
+        for (const auto &request : m_server->requests()) {
+            if (field(request, QStringLiteral("action")) == QLatin1String("quorvane_mobile_google_auth"))
+                sentToken = field(request, QStringLiteral("id_token"));
+        }
+        QCOMPARE(sentToken, token);
         if (welcome) {
             QTRY_VERIFY(m_h->message());
             QCOMPARE(m_h->message()->text(), QStringLiteral("Welcome to Quorvane!"));
