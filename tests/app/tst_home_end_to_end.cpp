@@ -15,7 +15,10 @@
 #include "fakes/fake_preferences_store.h"
 #include "fakes/fake_tray_icon.h"
 #include "fakes/fake_url_opener.h"
+#include "components/notification_bell.h"
 #include "providers/dashboard_provider.h"
+#include "providers/notifications_provider.h"
+#include "providers/tab_index_provider.h"
 #include "providers/session_services.h"
 #include "providers/registry.h"
 #include "sandbox/server/sandbox_server.h"
@@ -123,6 +126,21 @@ private Q_SLOTS:
         const DashboardState &state = Registry::instance().read(dashboardProvider).state();
         QCOMPARE(state.status, LoadingStatus::loaded);
         QCOMPARE(navigator->top()->findChildren<ActivityTile *>().size(), state.data->recentActivity().size());
+
+        // The notification list is loaded with the rest, the bell counts its unread entries,
+        // and a click on a desktop notification selects its tab.
+        const NotificationsNotifier &notifications = Registry::instance().read(notificationsProvider);
+        QTRY_COMPARE(notifications.state().status, LoadingStatus::loaded);
+        QVERIFY(!notifications.state().notifications.isEmpty());
+        auto *bell = navigator->top()->findChild<NotificationBell *>();
+        QVERIFY(bell);
+        const int unread = notifications.state().unreadCount();
+        QCOMPARE(bell->badgeText(), unread == 0 ? QString() : unread > 99 ? QStringLiteral("99+") : QString::number(unread));
+        QVERIFY(DesktopNotificationService::instance().isPolling());
+        m_notifier.click(QStringLiteral("low_balance"));
+        QCOMPARE(Registry::instance().read(tabIndexProvider).value(), 3);
+        m_notifier.click(QStringLiteral("announcement"));
+        QCOMPARE(Registry::instance().read(tabIndexProvider).value(), 0);
 
         // A pushed screen, then the sandbox expires the session under several requests at once.
         navigator->push(new QWidget);

@@ -5,6 +5,7 @@
 #include "components/app_bar.h"
 #include "components/bottom_nav_bar.h"
 #include "components/icon_button.h"
+#include "components/notification_bell.h"
 #include "providers/provider_watch.h"
 #include "providers/tab_index_provider.h"
 #include "providers/version_gate_provider.h"
@@ -155,6 +156,7 @@ void HomeScreen::refreshNotifications()
 
 void HomeScreen::buildAppBarActions()
 {
+    m_appBar->addAction(new NotificationBell);
     auto *menuButton = new IconButton(QStringLiteral("more_vert"), QStringLiteral("Menu"), m_appBar);
     menuButton->setObjectName(QStringLiteral("homeMenuButton"));
     connect(menuButton, &IconButton::clicked, this, &HomeScreen::openMenu);
