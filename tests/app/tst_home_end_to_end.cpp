@@ -127,6 +127,10 @@ private Q_SLOTS:
         QCOMPARE(state.status, LoadingStatus::loaded);
         QCOMPARE(navigator->top()->findChildren<ActivityTile *>().size(), state.data->recentActivity().size());
 
+        const QString output = qEnvironmentVariable("QUORVANE_TEST_OUTPUT");
+        if (!output.isEmpty())
+            app.window()->grab().save(output + QStringLiteral("/home_sandbox_dashboard.png"));
+
         // The notification list is loaded with the rest, the bell counts its unread entries,
         // and a click on a desktop notification selects its tab.
         const NotificationsNotifier &notifications = Registry::instance().read(notificationsProvider);
