@@ -13,6 +13,7 @@
 #include "fakes/fake_desktop_notifier.h"
 #include "fakes/fake_launch_at_login.h"
 #include "fakes/fake_preferences_store.h"
+#include "fakes/process_lifetime.h"
 #include "fakes/fake_tray_icon.h"
 #include "fakes/fake_url_opener.h"
 #include "components/notification_bell.h"
@@ -51,14 +52,14 @@ private:
     FakeLaunchAtLogin m_launchAtLogin;
     FakeAppInfo m_appInfo;
     FakeUrlOpener m_opener;
-    std::unique_ptr<FakeCredentialStore> m_credentials;
-    std::unique_ptr<FakePreferencesStore> m_preferences;
+    FakeCredentialStore *m_credentials = nullptr;
+    FakePreferencesStore *m_preferences = nullptr;
 
     PlatformServices platform()
     {
         PlatformServices s;
-        s.credentials = m_credentials.get();
-        s.preferences = m_preferences.get();
+        s.credentials = m_credentials;
+        s.preferences = m_preferences;
         s.trayIcon = &m_tray;
         s.desktopNotifier = &m_notifier;
         s.launchAtLogin = &m_launchAtLogin;
@@ -97,8 +98,8 @@ private Q_SLOTS:
         qputenv("QUORVANE_SITE_BASE_URL", base);
         qputenv("QUORVANE_GOOGLE_AUTH_URL", base + "/o/oauth2/v2/auth");
         m_client = std::make_unique<sandbox::SandboxClient>(m_server->baseUrl());
-        m_credentials = std::make_unique<FakeCredentialStore>();
-        m_preferences = std::make_unique<FakePreferencesStore>();
+        m_credentials = &forProcessLifetime<FakeCredentialStore>();
+        m_preferences = &forProcessLifetime<FakePreferencesStore>();
     }
 
     void cleanup()

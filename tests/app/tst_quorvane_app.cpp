@@ -8,6 +8,7 @@
 #include "fakes/fake_gate.h"
 #include "fakes/fake_launch_at_login.h"
 #include "fakes/fake_preferences_store.h"
+#include "fakes/process_lifetime.h"
 #include "fakes/fake_tray_icon.h"
 #include "providers/registry.h"
 #include "services/desktop_notification_service.h"
@@ -45,8 +46,8 @@ struct Platform
     FakeDesktopNotifier notifier;
     FakeLaunchAtLogin launchAtLogin;
     FakeAppInfo appInfo;
-    FakeCredentialStore credentials;
-    FakePreferencesStore preferences;
+    FakeCredentialStore &credentials = forProcessLifetime<FakeCredentialStore>();
+    FakePreferencesStore &preferences = forProcessLifetime<FakePreferencesStore>();
 
     PlatformServices services(DesktopNotifier *desktopNotifier = nullptr)
     {

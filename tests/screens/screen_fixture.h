@@ -5,6 +5,7 @@
 #include "fakes/fake_credential_store.h"
 #include "fakes/fake_desktop_notifier.h"
 #include "fakes/fake_preferences_store.h"
+#include "fakes/process_lifetime.h"
 #include "fakes/fake_url_opener.h"
 #include "platform/platform_services.h"
 #include "providers/registry.h"
@@ -26,8 +27,8 @@ namespace quorvane::testing {
 // action, and a window with a navigator to put screens in.
 struct ScreenFixture
 {
-    FakeCredentialStore credentials;
-    FakePreferencesStore preferences;
+    FakeCredentialStore &credentials = forProcessLifetime<FakeCredentialStore>();
+    FakePreferencesStore &preferences = forProcessLifetime<FakePreferencesStore>();
     FakeAppInfo appInfo;
     FakeUrlOpener urlOpener;
     FakeDesktopNotifier notifier;

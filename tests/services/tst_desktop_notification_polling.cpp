@@ -1,6 +1,7 @@
 #include "fakes/fake_credential_store.h"
 #include "fakes/fake_desktop_notifier.h"
 #include "fakes/fake_preferences_store.h"
+#include "fakes/process_lifetime.h"
 #include "platform/linux/dbus_desktop_notifier.h"
 #include "platform/test_notification_server.h"
 #include "providers/registry.h"
@@ -57,8 +58,8 @@ private:
     std::unique_ptr<DBusDesktopNotifier> m_notifier;
     std::unique_ptr<sandbox::SandboxServer> m_sandbox;
     std::unique_ptr<sandbox::SandboxClient> m_client;
-    FakeCredentialStore m_credentials;
-    FakePreferencesStore m_preferences;
+    FakeCredentialStore &m_credentials = forProcessLifetime<FakeCredentialStore>();
+    FakePreferencesStore &m_preferences = forProcessLifetime<FakePreferencesStore>();
 
     // Points the session at a backend and sets the service up with the real notifier.
     void useBackend(const QByteArray &baseUrl, const QString &token, std::chrono::milliseconds interval)

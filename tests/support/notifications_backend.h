@@ -2,6 +2,7 @@
 
 #include "fakes/fake_credential_store.h"
 #include "fakes/fake_preferences_store.h"
+#include "fakes/process_lifetime.h"
 #include "providers/notifications_provider.h"
 #include "providers/registry.h"
 #include "services/session_storage.h"
@@ -69,8 +70,8 @@ public:
         await(notifier().refresh());
     }
 
-    FakeCredentialStore credentials;
-    FakePreferencesStore preferences;
+    FakeCredentialStore &credentials = forProcessLifetime<FakeCredentialStore>();
+    FakePreferencesStore &preferences = forProcessLifetime<FakePreferencesStore>();
     ScriptedHttpServer server;
 };
 

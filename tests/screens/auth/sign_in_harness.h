@@ -7,6 +7,7 @@
 #include "fakes/fake_credential_store.h"
 #include "fakes/fake_google_browser.h"
 #include "fakes/fake_preferences_store.h"
+#include "fakes/process_lifetime.h"
 #include "providers/auth_provider.h"
 #include "providers/registry.h"
 #include "support/scripted_http_server.h"
@@ -88,8 +89,8 @@ public:
         window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
 
-    FakeCredentialStore credentials;
-    FakePreferencesStore preferences;
+    FakeCredentialStore &credentials = forProcessLifetime<FakeCredentialStore>();
+    FakePreferencesStore &preferences = forProcessLifetime<FakePreferencesStore>();
     FakeGoogleBrowser browser;
     PlatformServices platform;
     std::unique_ptr<QWidget> window;
