@@ -4,6 +4,7 @@
 #include "models/client.h"
 #include "models/record_list.h"
 #include "models/transaction.h"
+#include "services/local_time_zone.h"
 #include "services/envelope.h"
 
 #include <QByteArray>
@@ -89,6 +90,8 @@ void compare(const char *label, const QByteArray &bytes, const char *key)
 
 int main()
 {
+    // As the application does at start (Application's constructor).
+    quorvane::pinLocalTimeZone();
     compare<Client>("clients (10,000)", clientsAnswer(), "clients");
     compare<Transaction>("transactions (10,000)", transactionsAnswer(), "transactions");
     return 0;

@@ -1,9 +1,22 @@
 #include "app/application.h"
 
+#include "services/local_time_zone.h"
+
 namespace quorvane {
 
+namespace {
+
+// Runs before QApplication starts any thread of its own.
+int &withPinnedTimeZone(int &argc)
+{
+    pinLocalTimeZone();
+    return argc;
+}
+
+} // namespace
+
 Application::Application(int &argc, char **argv)
-    : QApplication(argc, argv)
+    : QApplication(withPinnedTimeZone(argc), argv)
 {
     setApplicationName(QStringLiteral("Quorvane"));
     setOrganizationName(QStringLiteral("Quorvane"));
