@@ -16,6 +16,12 @@ namespace {
 
 } // namespace
 
+std::shared_ptr<KeychainCredentialStore::Remembered> KeychainCredentialStore::processMemory()
+{
+    static const std::shared_ptr<Remembered> memory = std::make_shared<Remembered>();
+    return memory;
+}
+
 QString KeychainCredentialStore::serviceName()
 {
     return QStringLiteral("Quorvane");
@@ -23,14 +29,21 @@ QString KeychainCredentialStore::serviceName()
 
 QCoro::Task<std::optional<QString>> KeychainCredentialStore::read(QString key)
 {
+    const std::shared_ptr<Remembered> remembered = m_remembered;
+    if (const auto known = remembered->values.constFind(key); known != remembered->values.constEnd())
+        co_return *known;
+    const quint64 generation = remembered->generation.value(key);
     auto *job = new QKeychain::ReadPasswordJob(serviceName());
     job->setKey(key);
     const KeychainJobOutcome outcome = co_await KeychainJobAwaiter(job);
-    if (outcome.error == QKeychain::EntryNotFound)
-        co_return std::nullopt;
-    if (outcome.error != QKeychain::NoError)
+    std::optional<QString> value;
+    if (outcome.error == QKeychain::NoError)
+        value = outcome.textData;
+    else if (outcome.error != QKeychain::EntryNotFound)
         fail("Could not read the credential", key, outcome);
-    co_return outcome.textData;
+    if (remembered->generation.value(key) == generation)
+        remembered->values.insert(key, value);
+    co_return value;
 }
 
 QCoro::Task<void> KeychainCredentialStore::write(QString key, QString value)
@@ -38,21 +51,29 @@ QCoro::Task<void> KeychainCredentialStore::write(QString key, QString value)
     auto *job = new QKeychain::WritePasswordJob(serviceName());
     job->setKey(key);
     job->setTextData(value);
+    const std::shared_ptr<Remembered> remembered = m_remembered;
+    ++remembered->generation[key];
+    remembered->values.remove(key);
     const KeychainJobOutcome outcome = co_await KeychainJobAwaiter(job);
     if (outcome.error != QKeychain::NoError)
         fail("Could not store the credential", key, outcome);
+    ++remembered->generation[key];
+    remembered->values.insert(key, value);
 }
 
 QCoro::Task<void> KeychainCredentialStore::remove(QString key)
 {
     auto *job = new QKeychain::DeletePasswordJob(serviceName());
     job->setKey(key);
+    const std::shared_ptr<Remembered> remembered = m_remembered;
+    ++remembered->generation[key];
+    remembered->values.remove(key);
     const KeychainJobOutcome outcome = co_await KeychainJobAwaiter(job);
     // Removing an entry that is not there leaves the store as the caller wants it.
-    if (outcome.error == QKeychain::EntryNotFound)
-        co_return;
-    if (outcome.error != QKeychain::NoError)
+    if (outcome.error != QKeychain::NoError && outcome.error != QKeychain::EntryNotFound)
         fail("Could not remove the credential", key, outcome);
+    ++remembered->generation[key];
+    remembered->values.insert(key, std::nullopt);
 }
 
 } // namespace quorvane
