@@ -7,7 +7,6 @@
 #include "screens/auth/form_column.h"
 #include "screens/auth/form_parts.h"
 #include "screens/auth/google_button.h"
-#include "screens/auth/or_divider.h"
 #include "screens/auth/register_screen.h"
 #include "theme/app_theme.h"
 
@@ -21,28 +20,12 @@ LoginScreen::LoginScreen(QWidget *parent)
     : SignInFormScreen(Navigator::Transition::None, parent)
 {
     setObjectName(QStringLiteral("loginScreen"));
-    formParts::paintPageBackground(this);
     const AppTheme theme = AppTheme::darkTheme();
-
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_column = new FormColumn(true, FormColumn::Placement::Centred, this);
-    outer->addWidget(m_column);
+    const FormPage page = buildFormPage(QStringLiteral("Sign in to your account"), QStringLiteral("Sign in with Google"));
+    m_column = page.formColumn;
+    m_google = page.google;
     QWidget *content = m_column->widget();
-    QVBoxLayout *column = m_column->column();
-
-    column->addWidget(formParts::logo(content), 0, Qt::AlignHCenter);
-    column->addSpacing(24);
-    column->addWidget(formParts::heading(QStringLiteral("Sign in to your account"), content));
-    column->addSpacing(32);
-
-    m_google = new GoogleButton(QStringLiteral("Sign in with Google"), content);
-    m_google->setObjectName(QStringLiteral("googleButton"));
-    connect(m_google, &GoogleButton::clicked, this, &LoginScreen::startGoogleSignIn);
-    column->addWidget(m_google);
-    column->addSpacing(24);
-    column->addWidget(new OrDivider(content));
-    column->addSpacing(24);
+    QVBoxLayout *column = page.column;
 
     m_email = formParts::field(QStringLiteral("emailField"), QStringLiteral("Email address"), content);
     formParts::setEmailKeyboard(m_email);

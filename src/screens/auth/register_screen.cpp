@@ -6,7 +6,6 @@
 #include "screens/auth/form_column.h"
 #include "screens/auth/form_parts.h"
 #include "screens/auth/google_button.h"
-#include "screens/auth/or_divider.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -26,27 +25,11 @@ RegisterScreen::RegisterScreen(QWidget *parent)
     : SignInFormScreen(Navigator::Transition::CrossFade, parent)
 {
     setObjectName(QStringLiteral("registerScreen"));
-    formParts::paintPageBackground(this);
-
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_column = new FormColumn(true, FormColumn::Placement::Centred, this);
-    outer->addWidget(m_column);
+    const FormPage page = buildFormPage(QStringLiteral("Create Account"), QStringLiteral("Sign up with Google"));
+    m_column = page.formColumn;
+    m_google = page.google;
     QWidget *content = m_column->widget();
-    QVBoxLayout *column = m_column->column();
-
-    column->addWidget(formParts::logo(content), 0, Qt::AlignHCenter);
-    column->addSpacing(24);
-    column->addWidget(formParts::heading(QStringLiteral("Create Account"), content));
-    column->addSpacing(32);
-
-    m_google = new GoogleButton(QStringLiteral("Sign up with Google"), content);
-    m_google->setObjectName(QStringLiteral("googleButton"));
-    connect(m_google, &GoogleButton::clicked, this, &RegisterScreen::startGoogleSignIn);
-    column->addWidget(m_google);
-    column->addSpacing(24);
-    column->addWidget(new OrDivider(content));
-    column->addSpacing(24);
+    QVBoxLayout *column = page.column;
 
     m_name = formParts::field(QStringLiteral("nameField"), QStringLiteral("Full name"), content);
     m_name->setValidator(required(QStringLiteral("Please enter your full name")));

@@ -4,11 +4,17 @@
 #include "components/message_bar.h"
 #include "platform/platform_services.h"
 #include "providers/provider_watch.h"
+#include "screens/auth/form_column.h"
+#include "screens/auth/form_parts.h"
+#include "screens/auth/google_button.h"
+#include "screens/auth/or_divider.h"
 #include "screens/auth/two_factor_screen.h"
 #include "services/desktop_google_auth.h"
 #include "services/error_text.h"
 
+#include <QLabel>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <chrono>
 
@@ -116,6 +122,31 @@ QCoro::Task<void> SignInFormScreen::runGoogleSignIn(QPointer<SignInFormScreen> s
     }
     if (screen)
         screen->setGoogleBusy(false);
+}
+
+SignInFormScreen::FormPage SignInFormScreen::buildFormPage(const QString &heading, const QString &googleLabel)
+{
+    formParts::paintPageBackground(this);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *formColumn = new FormColumn(true, FormColumn::Placement::Centred, this);
+    outer->addWidget(formColumn);
+    QWidget *content = formColumn->widget();
+    QVBoxLayout *column = formColumn->column();
+
+    column->addWidget(formParts::logo(content), 0, Qt::AlignHCenter);
+    column->addSpacing(24);
+    column->addWidget(formParts::heading(heading, content));
+    column->addSpacing(32);
+
+    auto *google = new GoogleButton(googleLabel, content);
+    google->setObjectName(QStringLiteral("googleButton"));
+    connect(google, &GoogleButton::clicked, this, &SignInFormScreen::startGoogleSignIn);
+    column->addWidget(google);
+    column->addSpacing(24);
+    column->addWidget(new OrDivider(content));
+    column->addSpacing(24);
+    return {formColumn, google, column};
 }
 
 } // namespace quorvane

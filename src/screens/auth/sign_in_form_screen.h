@@ -7,7 +7,12 @@
 #include <QCoro/QCoroTask>
 #include <QPointer>
 
+class QVBoxLayout;
+
 namespace quorvane {
+
+class FormColumn;
+class GoogleButton;
 
 // What the sign-in and registration screens share: they are busy while a
 // sign-in runs or their own Google sign-in is in the browser; they follow the
@@ -43,6 +48,17 @@ protected:
     void followAuthState();
     void startGoogleSignIn();
     AuthNotifier &auth() const;
+
+    struct FormPage
+    {
+        FormColumn *formColumn;
+        GoogleButton *google;
+        // Where the form's own fields go, below the "or" divider.
+        QVBoxLayout *column;
+    };
+    // The page both forms share: the logo, the heading, the Google button
+    // (wired to startGoogleSignIn) and the "or" divider, centred in a scrolling column.
+    FormPage buildFormPage(const QString &heading, const QString &googleLabel);
 
 private:
     void onAuthChanged();
