@@ -50,7 +50,7 @@ Quorvane demo
   Backend (sandbox):  $base
   Sign in with:       demo@quorvane.test / $password  (a ready reseller)
                       2fa@quorvane.test  / $password  (two-factor: the code prints here)
-                      new@quorvane.test  / $password  (runs the setup wizard)
+                      new@quorvane.test  / $password  (store setup not finished)
   Two-factor codes:   curl -H 'X-Sandbox-Key: $admin_key' $base/__sandbox/outbox
   Quit the app from its tray menu (or press Ctrl+C here) to stop the demo.
 
