@@ -1,27 +1,16 @@
 #pragma once
 
-#include <QString>
-
-#include <stdexcept>
+#include "models/message_error.h"
 
 namespace quorvane {
 
 // Raised when a backend answer holds a value of the wrong kind where a record
 // needs it (a number in a text field, an object where a list belongs). The
 // whole read fails: a half-read record is never shown as if it were whole.
-class ReadError final : public std::runtime_error
+class ReadError final : public MessageError
 {
 public:
-    explicit ReadError(const QString &message)
-        : std::runtime_error(message.toStdString())
-        , m_message(message)
-    {
-    }
-
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using MessageError::MessageError;
 };
 
 } // namespace quorvane

@@ -1,26 +1,14 @@
 #pragma once
 
-#include <QString>
-
-#include <stdexcept>
+#include "models/message_error.h"
 
 namespace quorvane {
 
 // The answer was not a JSON object (not JSON, truncated, too deeply nested, a list at the top). Not an ApiException.
-class DecodeError final : public std::runtime_error
+class DecodeError final : public MessageError
 {
 public:
-    explicit DecodeError(const QString &message)
-        : std::runtime_error(message.toStdString())
-        , m_message(message)
-    {
-    }
-
-    QString message() const { return m_message; }
-    QString toString() const { return m_message; }
-
-private:
-    QString m_message;
+    using MessageError::MessageError;
 };
 
 } // namespace quorvane

@@ -1,26 +1,14 @@
 #pragma once
 
-#include <QString>
-
-#include <stdexcept>
+#include "models/message_error.h"
 
 namespace quorvane {
 
 // The request never got an answer: no connection, a refused connection, a broken transfer. Not an ApiException.
-class TransportError final : public std::runtime_error
+class TransportError final : public MessageError
 {
 public:
-    explicit TransportError(const QString &message)
-        : std::runtime_error(message.toStdString())
-        , m_message(message)
-    {
-    }
-
-    QString message() const { return m_message; }
-    QString toString() const { return m_message; }
-
-private:
-    QString m_message;
+    using MessageError::MessageError;
 };
 
 } // namespace quorvane

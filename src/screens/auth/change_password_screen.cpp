@@ -60,19 +60,9 @@ ChangePasswordScreen::ChangePasswordScreen(QWidget *parent)
             return QStringLiteral("Passwords do not match");
         return QString();
     });
-    const QList<TextField *> fields{m_current, m_new, m_confirm};
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        TextField *field = fields.at(i);
+    for (TextField *field : {m_current, m_new, m_confirm})
         field->setPasswordMode(true);
-        m_form.addField(field);
-        if (i > 0)
-            column->addSpacing(16);
-        column->addWidget(field);
-        if (i + 1 < fields.size()) {
-            TextField *next = fields.at(i + 1);
-            connect(field, &TextField::submitted, next, [next] { next->setFocus(Qt::TabFocusReason); });
-        }
-    }
+    formParts::addFieldChain(column, m_form, {m_current, m_new, m_confirm});
     connect(m_confirm, &TextField::submitted, this, &ChangePasswordScreen::change);
     column->addSpacing(16);
 

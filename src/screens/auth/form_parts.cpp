@@ -1,5 +1,8 @@
 #include "screens/auth/form_parts.h"
 
+
+#include "components/form_validator.h"
+
 #include "components/text_field.h"
 #include "theme/app_theme.h"
 #include "theme/text_style.h"
@@ -7,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QVBoxLayout>
 
 namespace quorvane::formParts {
 
@@ -79,6 +83,21 @@ TextField *field(const QString &objectName, const QString &hint, QWidget *parent
     field->setHint(hint);
     field->editor()->setAccessibleName(hint);
     return field;
+}
+
+void addFieldChain(QVBoxLayout *column, FormValidator &form, const QList<TextField *> &fields)
+{
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        TextField *field = fields.at(i);
+        form.addField(field);
+        if (i > 0)
+            column->addSpacing(16);
+        column->addWidget(field);
+        if (i + 1 < fields.size()) {
+            TextField *next = fields.at(i + 1);
+            QObject::connect(field, &TextField::submitted, next, [next] { next->setFocus(Qt::TabFocusReason); });
+        }
+    }
 }
 
 void keepFocusInForm(QWidget *field, std::initializer_list<QWidget *> buttons)

@@ -1,15 +1,18 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QString>
 
 #include <initializer_list>
 
 class QLabel;
+class QVBoxLayout;
 class QWidget;
 
 namespace quorvane {
 
+class FormValidator;
 class TextField;
 
 // Small pieces the sign-in and password screens share.
@@ -32,6 +35,9 @@ TextField *field(const QString &objectName, const QString &hint, QWidget *parent
 // the field instead (Qt would move it on to the next control, often the back
 // arrow).
 void keepFocusInForm(QWidget *field, std::initializer_list<QWidget *> buttons);
+// Stacks the fields 16 pixels apart, each checked by the form, with Enter in
+// one moving on to the next (what Enter in the last one does is the caller's).
+void addFieldChain(QVBoxLayout *column, FormValidator &form, const QList<TextField *> &fields);
 // Marks a field as taking an e-mail address.
 void setEmailKeyboard(TextField *field);
 

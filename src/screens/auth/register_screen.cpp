@@ -57,18 +57,7 @@ RegisterScreen::RegisterScreen(QWidget *parent)
         return QString();
     });
 
-    const QList<TextField *> fields{m_name, m_email, m_username, m_password, m_confirm};
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        TextField *field = fields.at(i);
-        m_form.addField(field);
-        if (i > 0)
-            column->addSpacing(16);
-        column->addWidget(field);
-        if (i + 1 < fields.size()) {
-            TextField *next = fields.at(i + 1);
-            connect(field, &TextField::submitted, next, [next] { next->setFocus(Qt::TabFocusReason); });
-        }
-    }
+    formParts::addFieldChain(column, m_form, {m_name, m_email, m_username, m_password, m_confirm});
     // Enter in the confirmation registers, even while busy.
     connect(m_confirm, &TextField::submitted, this, &RegisterScreen::registerAccount);
     column->addSpacing(16);
