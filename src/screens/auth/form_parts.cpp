@@ -1,8 +1,6 @@
 #include "screens/auth/form_parts.h"
 
-
 #include "components/form_validator.h"
-
 #include "components/text_field.h"
 #include "theme/app_theme.h"
 #include "theme/text_style.h"
