@@ -2,6 +2,7 @@
 
 #include "models/json_readers.h"
 #include "models/read_error.h"
+#include "services/diagnostics.h"
 #include "services/envelope.h"
 #include "services/error_text.h"
 #include "services/http_transport.h"
@@ -9,12 +10,6 @@
 #include <QSysInfo>
 
 #include <nlohmann/json.hpp>
-
-#include <cstdio>
-#if __has_include(<execinfo.h>)
-#include <execinfo.h>
-#define QUORVANE_HAVE_BACKTRACE 1
-#endif
 
 namespace quorvane {
 
@@ -64,24 +59,6 @@ const Json &userObject(const Json &data)
     if (!user->is_object())
         throw ReadError(QStringLiteral("Unexpected response from server: \"user\" is not an object"));
     return *user;
-}
-
-QString stackTrace()
-{
-#ifdef QUORVANE_HAVE_BACKTRACE
-    void *frames[32];
-    const int count = backtrace(frames, 32);
-    char **symbols = backtrace_symbols(frames, count);
-    if (!symbols)
-        return {};
-    QStringList lines;
-    for (int i = 0; i < count; ++i)
-        lines << QString::fromLocal8Bit(symbols[i]);
-    std::free(symbols);
-    return lines.join(QLatin1Char('\n'));
-#else
-    return {};
-#endif
 }
 
 } // namespace
@@ -150,14 +127,11 @@ void AuthService::logFailure(const char *operation, const QString &errorText)
 {
     // Only the error's own text and the trace: never the form that was sent.
     const QString line = QLatin1String("[Auth] ") + QLatin1String(operation) + QLatin1String(" failed: ")
-        + errorText + QLatin1Char('\n') + stackTrace();
-    if (logSink()) {
+        + errorText + QLatin1Char('\n') + currentStackTrace();
+    if (logSink())
         logSink()(line);
-        return;
-    }
-    std::fputs(line.toLocal8Bit().constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    else
+        logLine(line);
 }
 
 QCoro::Task<Json> AuthService::signInPost(BackendConfig config, QString action, FormFields fields,
