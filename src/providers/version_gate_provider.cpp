@@ -1,26 +1,11 @@
 #include "providers/version_gate_provider.h"
 
 #include "platform/app_info.h"
+#include "services/version_parts.h"
 
 #include <QTimer>
-#include <QStringList>
 
 namespace quorvane {
-
-namespace {
-
-QList<qint64> versionParts(const QString &version)
-{
-    QList<qint64> parts;
-    for (const QString &part : version.split(QLatin1Char('.'))) {
-        bool ok = false;
-        const qint64 value = part.trimmed().toLongLong(&ok);
-        parts.append(ok ? value : 0);
-    }
-    return parts;
-}
-
-} // namespace
 
 const Provider<VersionGateNotifier> versionGateProvider{
     "versionGate", [](Registry &registry) { return std::make_unique<VersionGateNotifier>(registry.platform().appInfo); }};

@@ -1,6 +1,7 @@
 #include "services/auto_update_check.h"
 
 #include "services/build_settings.h"
+#include "services/version_parts.h"
 
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
@@ -19,12 +20,7 @@ namespace {
 
 QList<qint64> leadingParts(const QString &version)
 {
-    QList<qint64> parts;
-    for (const QString &part : version.split(QLatin1Char('.'))) {
-        bool ok = false;
-        const qint64 value = part.trimmed().toLongLong(&ok);
-        parts.append(ok ? value : 0);
-    }
+    QList<qint64> parts = versionParts(version);
     while (parts.size() < 3)
         parts.append(0);
     return parts;
