@@ -6,10 +6,13 @@
 #include "platform/app_info.h"
 #include "platform/launch_at_login.h"
 #include "platform/tray_icon.h"
+#include "providers/auth_provider.h"
 #include "providers/registry.h"
 #include "screens/splash_screen.h"
+#include "services/backend_config.h"
 #include "services/desktop_notification_service.h"
 #include "services/diagnostics.h"
+#include "services/http_transport.h"
 #include "theme/app_theme.h"
 
 #include <QApplication>
@@ -63,6 +66,11 @@ QCoro::Task<void> QuorvaneApp::start()
     if (!self)
         co_return;
 
+    // The stored-session check waits on the credential store (its own thread,
+    // another process); started now, it runs while the window is built and
+    // the splash decides nothing before its first frame all the same.
+    Registry::instance().read(authProvider);
+
     // 3. The window, with its options fixed before it is first shown.
     m_window = new MainWindow;
     m_window->applyWindowOptions();
@@ -107,7 +115,14 @@ void QuorvaneApp::runRootUi()
     auto *splash = new SplashScreen;
     // The splash shows no text, so the fonts are registered once it is on screen,
     // before the first screen that needs them; unpainted, it routes a little later.
-    connect(splash, &SplashScreen::firstFramePainted, this, [] { AppTheme::loadFonts(); });
+    // The first connection to the backend is opened first, so it is ready by the
+    // time the first request goes out.
+    connect(splash, &SplashScreen::firstFramePainted, this, [] {
+        QTimer::singleShot(0, qApp, [] {
+            HttpTransport::warmUp(BackendConfig::fromBuildSettings().endpoint);
+            AppTheme::loadFonts();
+        });
+    });
     QTimer::singleShot(SplashScreen::unpaintedRoutingDelayMs / 2, this, [] { AppTheme::loadFonts(); });
     m_window->navigator()->push(splash);
 }

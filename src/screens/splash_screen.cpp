@@ -13,7 +13,8 @@ namespace quorvane {
 
 SplashScreen::SplashScreen(QWidget *parent)
     : Screen(parent)
-    , m_logo(QStringLiteral(":/assets/logo.png"))
+    // With the format named, no image-format plugin is loaded to guess it.
+    , m_logo(QStringLiteral(":/assets/logo.png"), "PNG")
 {
     setObjectName(QStringLiteral("splashScreen"));
     setAccessibleName(QStringLiteral("Quorvane"));

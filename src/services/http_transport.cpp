@@ -152,6 +152,16 @@ QNetworkAccessManager &HttpTransport::networkAccess()
     return *manager;
 }
 
+void HttpTransport::warmUp(const QUrl &endpoint)
+{
+    if (!endpoint.isValid() || endpoint.host().isEmpty())
+        return;
+    if (endpoint.scheme() == u"https")
+        networkAccess().connectToHostEncrypted(endpoint.host(), static_cast<quint16>(endpoint.port(443)));
+    else if (endpoint.scheme() == u"http")
+        networkAccess().connectToHost(endpoint.host(), static_cast<quint16>(endpoint.port(80)));
+}
+
 QCoro::Task<QByteArray> HttpTransport::postForm(QUrl url, QByteArray body, std::optional<QString> token,
                                                 std::chrono::milliseconds limit)
 {

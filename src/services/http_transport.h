@@ -37,6 +37,10 @@ public:
     static QCoro::Task<QByteArray> postFile(QUrl url, QString action, QString filePath, QString token,
                                             std::chrono::milliseconds limit);
 
+    // Opens a connection to the endpoint's host ahead of the first request,
+    // so the manager's set-up and the connection are not paid by that request.
+    static void warmUp(const QUrl &endpoint);
+
     static QNetworkAccessManager &networkAccess();
 };
 

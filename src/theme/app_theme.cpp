@@ -58,7 +58,8 @@ AppTheme AppTheme::darkTheme()
     t.screenPadding = 16;
 
     t.fontFamily = QStringLiteral("Roboto");
-    t.iconFontFamily = QStringLiteral("Material Icons");
+    // The embedded Material Icons, under a family name no system font shares.
+    t.iconFontFamily = QStringLiteral("Quorvane Icons");
     t.bodyFontSize = 14;
     t.buttonFontSize = 16;
     t.buttonFontWeight = QFont::DemiBold;
@@ -141,7 +142,16 @@ bool AppTheme::loadFonts()
 {
     static const bool loaded = [] {
         bool ok = true;
-        for (const char *name : {"Roboto-Regular", "Roboto-Medium", "Roboto-Bold", "MaterialIcons-Regular"}) {
+        // Where the system has Roboto, Qt draws with the system's files, which it
+        // found first; the embedded copies are then left unread.
+        const QStringList systemRoboto = QFontDatabase::styles(QStringLiteral("Roboto"));
+        const std::pair<const char *, const char *> fonts[] = {{"Roboto-Regular", "Regular"},
+                                                               {"Roboto-Medium", "Medium"},
+                                                               {"Roboto-Bold", "Bold"},
+                                                               {"QuorvaneIcons-Regular", nullptr}};
+        for (const auto &[name, robotoStyle] : fonts) {
+            if (robotoStyle && systemRoboto.contains(QLatin1String(robotoStyle)))
+                continue;
             const QString path = QStringLiteral(":/fonts/") + QLatin1String(name) + QStringLiteral(".ttf");
             const QResource resource(path);
             if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {

@@ -86,7 +86,7 @@ struct AppTheme
     // shows text; start-up uses it to get the text-free splash on screen sooner.
     void applyTo(QApplication &app, Fonts fonts = Fonts::LoadNow) const;
 
-    // Registers the embedded Roboto and Material Icons fonts; safe to call often.
+    // Registers the embedded Roboto and the Material Icons (as "Quorvane Icons") fonts; safe to call often.
     static bool loadFonts();
 };
 

@@ -9,7 +9,7 @@ namespace quorvane {
 
 QFont materialIconFont(int pixelSize)
 {
-    QFont f(QStringLiteral("Material Icons"));
+    QFont f(AppTheme::darkTheme().iconFontFamily);
     f.setPixelSize(pixelSize);
     f.setStyleStrategy(QFont::NoFontMerging);
     f.setHintingPreference(QFont::PreferNoHinting);

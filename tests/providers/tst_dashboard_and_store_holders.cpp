@@ -1,5 +1,6 @@
 #include "providers/dashboard_provider.h"
 #include "providers/store_settings_provider.h"
+#include "fakes/process_lifetime.h"
 #include "support/test_helpers.h"
 
 #include <QSignalSpy>
@@ -25,12 +26,14 @@ class TestDashboardAndStoreHolders : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<BackendHarness> h;
+    // Each case gets its own backend and session; they stay for the whole run,
+    // since the sign-out an expired session starts may finish after its case.
+    BackendHarness *h = nullptr;
 
 private Q_SLOTS:
     void init()
     {
-        h = std::make_unique<BackendHarness>();
+        h = &forProcessLifetime<BackendHarness>();
         h->signIn();
     }
 

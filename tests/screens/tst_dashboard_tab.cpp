@@ -8,6 +8,7 @@
 #include "providers/tab_index_provider.h"
 #include "providers/version_gate_provider.h"
 #include "screens/dashboard/activity_format.h"
+#include "screens/dashboard/activation_checklist_card.h"
 #include "screens/dashboard/activity_tile.h"
 #include "screens/dashboard/checklist_row.h"
 #include "screens/dashboard/dashboard_tab.h"
@@ -366,6 +367,35 @@ private Q_SLOTS:
         QCOMPARE(rows[0]->findChild<QLabel *>(QStringLiteral("checklistText"))->font().strikeOut(), paymentDone);
         if (QTest::currentDataTag() == QByteArrayLiteral("19.99 and no payment"))
             screenshot(QStringLiteral("dashboard_checklist"));
+    }
+
+    void storeArrivingAfterTheDashboard()
+    {
+        // At start the dashboard often answers first; the store's answer then
+        // brings the checklist, with its gap, without rebuilding the list.
+        f->answer(QStringLiteral("dashboard"), dashboardJson(fullFigures, R"({"storefront_active":false})"));
+        DashboardTab *tab = showTab();
+        testing::await(Registry::instance().read(dashboardProvider).load());
+        QCoreApplication::processEvents();
+        QWidget *content = tab->findChild<QWidget *>(QStringLiteral("dashboardContent"));
+        const QLabel *greeting = tab->findChild<QLabel *>(QStringLiteral("greeting"));
+        const int greetingTop = greeting->mapTo(content, QPoint()).y();
+        QVERIFY(tab->findChildren<ChecklistRow *>().isEmpty());
+
+        testing::await(Registry::instance().read(storeSettingsProvider).load());
+        QCoreApplication::processEvents();
+        QCOMPARE(tab->findChild<QWidget *>(QStringLiteral("dashboardContent")), content);
+        QCOMPARE(tab->findChildren<ChecklistRow *>().size(), 2);
+        const QWidget *card = tab->findChild<QWidget *>(QStringLiteral("activationChecklist"));
+        QCOMPARE(greeting->mapTo(content, QPoint()).y(), greetingTop + card->height());
+        // The card's own bottom rows are the gap: the page shows through there.
+        const QImage page = content->grab().toImage();
+        const QRect box = card->geometry();
+        const QColor outside = page.pixelColor(box.left() - 4, box.bottom() - 4);
+        QCOMPARE(page.pixelColor(box.center().x(), box.bottom() - 4), outside);
+        QVERIFY(page.pixelColor(box.center().x(), box.bottom() - ActivationChecklistCard::gapBelow - 4) != outside);
+        QCOMPARE(tab->findChildren<ActivityTile *>().first()->amountText(), QStringLiteral("+$25.00"));
+        screenshot(QStringLiteral("dashboard_checklist_late"));
     }
 
     void checklistActions()

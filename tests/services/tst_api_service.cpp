@@ -1,4 +1,5 @@
 #include "support/test_helpers.h"
+#include "services/http_transport.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -452,6 +453,18 @@ private Q_SLOTS:
         ticker.stop();
         // A blocked loop would not have ticked at all while the answer was awaited.
         QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+    }
+
+    void warmUpOpensTheConnectionTheFirstRequestUses()
+    {
+        BackendHarness h;
+        h.signIn();
+        HttpTransport::warmUp(h.server.endpoint());
+        QTRY_COMPARE(h.server.connectionCount(), 1);
+        QCOMPARE(h.server.requestCount(), 0);
+        await(h.api().getAccount());
+        QCOMPARE(h.server.requestCount(), 1);
+        QCOMPARE(h.server.connectionCount(), 1);
     }
 
     void manyRequestsInFlightEachGetTheirOwnAnswer()

@@ -121,6 +121,8 @@ public:
     qsizetype requestCount() const { return m_requests.size(); }
     RecordedRequest lastRequest() const { return m_requests.isEmpty() ? RecordedRequest{} : m_requests.last(); }
     void clearRequests() { m_requests.clear(); }
+    // Connections accepted so far.
+    int connectionCount() const { return m_connections; }
 
 private:
     struct Connection
@@ -132,6 +134,7 @@ private:
     void accept()
     {
         while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+            ++m_connections;
             auto connection = std::make_shared<Connection>();
             connection->socket = socket;
             QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, connection] { read(*connection); });
@@ -220,6 +223,7 @@ private:
     ScriptedReply m_defaultReply;
     std::function<ScriptedReply(const RecordedRequest &)> m_responder;
     QList<RecordedRequest> m_requests;
+    int m_connections = 0;
 };
 
 } // namespace quorvane::testing

@@ -78,7 +78,8 @@ private slots:
         QCOMPARE(QApplication::palette().color(QPalette::WindowText), t.onColor);
         QVERIFY(!qApp->styleSheet().isEmpty());
         QCOMPARE(QFontInfo(QApplication::font()).family(), QStringLiteral("Roboto"));
-        QCOMPARE(QFontInfo(materialIconFont(24)).family(), QStringLiteral("Material Icons"));
+        // The embedded icon font, whatever icon fonts the system has.
+        QCOMPARE(QFontInfo(materialIconFont(24)).family(), QStringLiteral("Quorvane Icons"));
     }
 
     void iconNamesBecomeOneGlyph_data()

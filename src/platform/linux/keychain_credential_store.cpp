@@ -33,9 +33,13 @@ QCoro::Task<std::optional<QString>> KeychainCredentialStore::read(QString key)
     if (const auto known = remembered->values.constFind(key); known != remembered->values.constEnd())
         co_return *known;
     const quint64 generation = remembered->generation.value(key);
-    auto *job = new QKeychain::ReadPasswordJob(serviceName());
-    job->setKey(key);
-    const KeychainJobOutcome outcome = co_await KeychainJobAwaiter(job);
+    // Named, not a temporary in the co_await: g++ 12 destroys such temporaries twice.
+    KeychainJobAwaiter running([key] {
+        auto *job = new QKeychain::ReadPasswordJob(serviceName());
+        job->setKey(key);
+        return job;
+    });
+    const KeychainJobOutcome outcome = co_await running;
     std::optional<QString> value;
     if (outcome.error == QKeychain::NoError)
         value = outcome.textData;
@@ -48,13 +52,16 @@ QCoro::Task<std::optional<QString>> KeychainCredentialStore::read(QString key)
 
 QCoro::Task<void> KeychainCredentialStore::write(QString key, QString value)
 {
-    auto *job = new QKeychain::WritePasswordJob(serviceName());
-    job->setKey(key);
-    job->setTextData(value);
     const std::shared_ptr<Remembered> remembered = m_remembered;
     ++remembered->generation[key];
     remembered->values.remove(key);
-    const KeychainJobOutcome outcome = co_await KeychainJobAwaiter(job);
+    KeychainJobAwaiter running([key, value] {
+        auto *job = new QKeychain::WritePasswordJob(serviceName());
+        job->setKey(key);
+        job->setTextData(value);
+        return job;
+    });
+    const KeychainJobOutcome outcome = co_await running;
     if (outcome.error != QKeychain::NoError)
         fail("Could not store the credential", key, outcome);
     ++remembered->generation[key];
@@ -63,12 +70,15 @@ QCoro::Task<void> KeychainCredentialStore::write(QString key, QString value)
 
 QCoro::Task<void> KeychainCredentialStore::remove(QString key)
 {
-    auto *job = new QKeychain::DeletePasswordJob(serviceName());
-    job->setKey(key);
     const std::shared_ptr<Remembered> remembered = m_remembered;
     ++remembered->generation[key];
     remembered->values.remove(key);
-    const KeychainJobOutcome outcome = co_await KeychainJobAwaiter(job);
+    KeychainJobAwaiter running([key] {
+        auto *job = new QKeychain::DeletePasswordJob(serviceName());
+        job->setKey(key);
+        return job;
+    });
+    const KeychainJobOutcome outcome = co_await running;
     // Removing an entry that is not there leaves the store as the caller wants it.
     if (outcome.error != QKeychain::NoError && outcome.error != QKeychain::EntryNotFound)
         fail("Could not remove the credential", key, outcome);

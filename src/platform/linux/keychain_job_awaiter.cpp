@@ -1,49 +1,79 @@
 #include "platform/linux/keychain_job_awaiter.h"
 
+#include <QCoreApplication>
 #include <QObject>
-#include <QTimer>
+#include <QThread>
 
 namespace quorvane {
 
 namespace {
 
-void resumeLater(std::coroutine_handle<> waiting)
+// The keychain's thread and an object living on it to run calls there. It is
+// stopped before the application object goes; jobs still running then are
+// abandoned with the process.
+QObject *keychainContext()
 {
-    QTimer::singleShot(0, [waiting] { waiting.resume(); });
+    static QObject *context = [] {
+        auto *thread = new QThread;
+        thread->setObjectName(QStringLiteral("keychain"));
+        auto *object = new QObject;
+        object->moveToThread(thread);
+        QObject::connect(thread, &QThread::finished, object, &QObject::deleteLater);
+        thread->start();
+        qAddPostRoutine([] {
+            QThread *running = context->thread();
+            running->quit();
+            running->wait();
+        });
+        return object;
+    }();
+    return context;
+}
+
+void resumeOnApplicationThread(std::coroutine_handle<> waiting)
+{
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [waiting] { waiting.resume(); }, Qt::QueuedConnection);
 }
 
 } // namespace
 
-KeychainJobAwaiter::KeychainJobAwaiter(QKeychain::Job *job)
-    : m_job(job)
+KeychainJobAwaiter::KeychainJobAwaiter(std::function<QKeychain::Job *()> makeJob)
+    : m_makeJob(std::move(makeJob))
     , m_state(std::make_shared<State>())
 {
-    m_job->setAutoDelete(true);
-    m_job->setInsecureFallback(false);
 }
 
 void KeychainJobAwaiter::await_suspend(std::coroutine_handle<> waiting)
 {
-    const auto state = m_state;
-    QObject::connect(m_job, &QKeychain::Job::finished, m_job, [state, waiting](QKeychain::Job *job) {
-        if (state->done)
-            return;
-        state->done = true;
-        state->outcome.error = job->error();
-        state->outcome.errorString = job->errorString();
-        if (const auto *read = qobject_cast<QKeychain::ReadPasswordJob *>(job))
-            state->outcome.textData = read->textData();
-        resumeLater(waiting);
-    });
-    QObject::connect(m_job, &QObject::destroyed, [state, waiting] {
-        if (state->done)
-            return;
-        state->done = true;
-        state->outcome.error = QKeychain::OtherError;
-        state->outcome.errorString = QStringLiteral("The keychain job ended without an answer");
-        resumeLater(waiting);
-    });
-    m_job->start();
+    // The state is only touched on the keychain's thread until the resuming
+    // call is queued; the queue orders those writes before the read that follows.
+    QMetaObject::invokeMethod(
+        keychainContext(),
+        [makeJob = m_makeJob, state = m_state, waiting] {
+            QKeychain::Job *job = makeJob();
+            job->setAutoDelete(true);
+            job->setInsecureFallback(false);
+            QObject::connect(job, &QKeychain::Job::finished, job, [state, waiting](QKeychain::Job *finished) {
+                if (state->done)
+                    return;
+                state->done = true;
+                state->outcome.error = finished->error();
+                state->outcome.errorString = finished->errorString();
+                if (const auto *read = qobject_cast<QKeychain::ReadPasswordJob *>(finished))
+                    state->outcome.textData = read->textData();
+                resumeOnApplicationThread(waiting);
+            });
+            QObject::connect(job, &QObject::destroyed, [state, waiting] {
+                if (state->done)
+                    return;
+                state->done = true;
+                state->outcome.error = QKeychain::OtherError;
+                state->outcome.errorString = QStringLiteral("The keychain job ended without an answer");
+                resumeOnApplicationThread(waiting);
+            });
+            job->start();
+        },
+        Qt::QueuedConnection);
 }
 
 KeychainJobOutcome KeychainJobAwaiter::await_resume() const

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <coroutine>
+#include <functional>
 #include <memory>
 
 #include <qt6keychain/keychain.h>
@@ -17,15 +18,20 @@ struct KeychainJobOutcome
     QString textData;
 };
 
-// Starts an auto-deleting keychain job and suspends until it has finished.
-// The coroutine resumes from a queued call after the job's finished signal has
-// returned, so whatever the caller does next (often the next keychain job)
-// never runs inside that signal. A job destroyed without finishing resumes
-// the coroutine with an error instead of leaving it suspended for ever.
+// Runs an auto-deleting keychain job and suspends until it has finished.
+//
+// Every job runs on one thread of its own for the life of the application: a
+// Secret Service request loads its libraries, opens an encrypted session and
+// waits on several D-Bus exchanges, none of which then holds up the window.
+// The job is made there by `makeJob` (qtkeychain's jobs and their queue belong
+// to the thread that made them). The awaiting coroutine, on the application's
+// thread, resumes from a queued call, so whatever it does next never runs
+// inside the job's signal. A job destroyed without finishing resumes it with an
+// error instead of leaving it suspended for ever.
 class KeychainJobAwaiter final
 {
 public:
-    explicit KeychainJobAwaiter(QKeychain::Job *job);
+    explicit KeychainJobAwaiter(std::function<QKeychain::Job *()> makeJob);
 
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> waiting);
@@ -38,7 +44,7 @@ private:
         KeychainJobOutcome outcome;
     };
 
-    QKeychain::Job *m_job;
+    std::function<QKeychain::Job *()> m_makeJob;
     std::shared_ptr<State> m_state;
 };
 

@@ -26,7 +26,7 @@ QLabel *logo(QWidget *parent)
     auto *label = new QLabel(parent);
     label->setObjectName(QStringLiteral("logo"));
     const qreal ratio = parent ? parent->devicePixelRatioF() : 1.0;
-    QPixmap image(QStringLiteral(":/assets/logo.png"));
+    QPixmap image(QStringLiteral(":/assets/logo.png"), "PNG");
     if (!image.isNull()) {
         image = image.scaledToWidth(qRound(width * ratio), Qt::SmoothTransformation);
         image.setDevicePixelRatio(ratio);

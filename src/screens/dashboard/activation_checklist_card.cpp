@@ -41,7 +41,7 @@ ActivationChecklistCard::ActivationChecklistCard(QWidget *parent)
     , m_layout(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("activationChecklist"));
-    m_layout->setContentsMargins(16, 16, 16, 12);
+    m_layout->setContentsMargins(16, 16, 16, 12 + gapBelow);
     m_layout->setSpacing(6);
     watch(storeSettingsProvider, this, [this] { redraw(); });
     watch(dashboardProvider, this, [this] { redraw(); });
@@ -105,7 +105,7 @@ void ActivationChecklistCard::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), theme.cardRadius, theme.cardRadius);
+    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5 - gapBelow), theme.cardRadius, theme.cardRadius);
     p.fillPath(shape, theme.surface);
     p.setPen(QPen(theme.amber, 1));
     p.drawPath(shape);

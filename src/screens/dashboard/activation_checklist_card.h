@@ -8,7 +8,9 @@ namespace quorvane {
 
 // "Activate Your Store": shown while the storefront is not live and a
 // payment method or the $20 wallet balance is still missing; each missing step
-// leads to the tab that completes it. Takes no space otherwise.
+// leads to the tab that completes it. Takes no space otherwise; while shown it
+// keeps `gapBelow` free under itself, since it may appear after the list
+// around it was laid out.
 class ActivationChecklistCard final : public QWidget
 {
     Q_OBJECT
@@ -16,6 +18,7 @@ class ActivationChecklistCard final : public QWidget
 
 public:
     static constexpr double walletTarget = 20.0;
+    static constexpr int gapBelow = 16;
 
     explicit ActivationChecklistCard(QWidget *parent = nullptr);
 

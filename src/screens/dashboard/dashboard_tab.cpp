@@ -59,12 +59,19 @@ DashboardTab::DashboardTab(std::vector<Refresh> alsoRefresh, QWidget *parent)
     setObjectName(QStringLiteral("dashboardTab"));
     m_layout->setContentsMargins(0, 0, 0, 0);
     watch(dashboardProvider, this, [this] { redraw(); });
-    // The feed shows amounts in the store's currency.
+    // The feed shows amounts in the store's currency; the checklist follows the
+    // store by itself, so the list is rebuilt only when the currency changes.
     watch(storeSettingsProvider, this, [this] {
-        if (m_view == View::list)
+        if (m_view == View::list && storeCurrency() != m_listCurrency)
             fillList();
     });
     redraw();
+}
+
+QString DashboardTab::storeCurrency()
+{
+    const StoreSettingsState &store = Registry::instance().read(storeSettingsProvider).state();
+    return store.settings ? store.settings->currency() : QStringLiteral("USD");
 }
 
 QString DashboardTab::revenueText(double revenue)
@@ -152,8 +159,8 @@ void DashboardTab::fillList()
     if (!m_scroll || !state.data)
         return;
     const DashboardData &data = *state.data;
-    const StoreSettingsState &store = Registry::instance().read(storeSettingsProvider).state();
-    const QString currency = store.settings ? store.settings->currency() : QStringLiteral("USD");
+    const QString currency = storeCurrency();
+    m_listCurrency = currency;
     const AppTheme theme = AppTheme::darkTheme();
 
     const int scrolled = m_scroll->verticalScrollBar()->value();
@@ -163,10 +170,7 @@ void DashboardTab::fillList()
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(0);
 
-    auto *checklist = new ActivationChecklistCard(content);
-    column->addWidget(checklist);
-    if (checklist->isShown())
-        column->addSpacing(16);
+    column->addWidget(new ActivationChecklistCard(content));
 
     column->addWidget(label(greeting(data.resellerName()), TextStyle{24, QFont::Bold, theme.onColor}, content, "greeting"));
     column->addSpacing(4);

@@ -47,6 +47,7 @@ private:
     void fillList();
     QWidget *statRow(double revenue, qint64 clients, qint64 services, qint64 sales);
 
+    static QString storeCurrency();
     static QCoro::Task<void> refreshAll(std::vector<Refresh> alsoRefresh);
 
     std::vector<Refresh> m_alsoRefresh;
@@ -55,6 +56,8 @@ private:
     QPointer<QWidget> m_current;
     PullToRefresh *m_pull = nullptr;
     QScrollArea *m_scroll = nullptr;
+    // The currency the list's amounts were written in.
+    QString m_listCurrency;
 };
 
 } // namespace quorvane
