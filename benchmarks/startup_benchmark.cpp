@@ -1,6 +1,6 @@
 // Start-up benchmark: time from process start to the first painted frame, and
 // peak resident memory, of the application against a bare Qt Widgets program.
-//   bench_startup APP BARE [RUNS [SANDBOX STORE_SESSION [IDLE_SECONDS]]]
+//   bench_startup APP BARE [RUNS [SANDBOX STORE_SESSION [IDLE_SECONDS [BARE_NETWORK]]]]
 // Both programs print "first-frame-ns <CLOCK_MONOTONIC>" at their first frame
 // and exit; this harness notes the clock just before spawning each.
 // With SANDBOX (the quorvane-sandbox program) and STORE_SESSION
@@ -8,7 +8,11 @@
 // session, and measures from process start to the dashboard painted with the
 // sandbox's data, the peak memory once signed in, and the CPU time the
 // signed-in home screen uses while idle, each beside the bare window measured
-// in the same run. Needs a credential store (run it in a throwaway keyring).
+// in the same run. The idle floor is BARE_NETWORK when given: the bare window
+// whose two timers make the same backend requests as the home screen's (a
+// floor whose timers do nothing leaves out the exchanges the timers exist for);
+// otherwise BARE with idle timers. Needs a credential store (run it in a
+// throwaway keyring).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -203,7 +207,9 @@ double idleCpuMs(const std::string &program, const char *marker, int seconds)
         output.append(buffer, static_cast<size_t>(n));
     double result = -1;
     if (output.find(marker) != std::string::npos) {
-        sleep(1); // let the start settle (first loads answered)
+        // Let the start settle: the first loads answered and the one-off update
+        // check two seconds in done; from then on only the periodic timers run.
+        sleep(3);
         const auto before = threadCpuNs(pid);
         sleep(static_cast<unsigned>(seconds));
         const auto after = threadCpuNs(pid);
@@ -216,7 +222,8 @@ double idleCpuMs(const std::string &program, const char *marker, int seconds)
     return result;
 }
 
-int signedInRun(const char *app, const char *bare, int runs, const char *sandbox, const char *storeSession, int idleSeconds)
+int signedInRun(const char *app, const char *bare, int runs, const char *sandbox, const char *storeSession, int idleSeconds,
+                const char *bareNetwork)
 {
     const int port = 20000 + static_cast<int>(getpid() % 20000);
     const std::string base = "http://127.0.0.1:" + std::to_string(port);
@@ -262,11 +269,12 @@ int signedInRun(const char *app, const char *bare, int runs, const char *sandbox
             const double appCpu = idleCpuMs(app, "dashboard-painted-ns ", idleSeconds);
             unsetenv("QUORVANE_REPORT_DASHBOARD_PAINT");
             setenv("QUORVANE_BARE_TIMERS", "1", 1);
-            const double bareCpu = idleCpuMs(bare, "first-frame-ns ", idleSeconds);
+            const double bareCpu = idleCpuMs(bareNetwork ? bareNetwork : bare, "first-frame-ns ", idleSeconds);
             unsetenv("QUORVANE_BARE_TIMERS");
-            std::printf("  idle CPU over %d s: quorvane home %.2f ms, bare Qt with the same timers %.2f ms, ratio %.2f "
-                        "(goal <= 3.00)\n",
-                        idleSeconds, appCpu, bareCpu, bareCpu > 0 ? appCpu / bareCpu : 0.0);
+            std::printf("  idle CPU over %d s: quorvane home %.2f ms, bare Qt with the same timers%s %.2f ms, "
+                        "ratio %.2f (goal <= 3.00)\n",
+                        idleSeconds, appCpu, bareNetwork ? " making the same requests" : "", bareCpu,
+                        bareCpu > 0 ? appCpu / bareCpu : 0.0);
         }
     }
     kill(server, SIGTERM);
@@ -305,6 +313,7 @@ int main(int argc, char **argv)
     std::printf("  peak RSS:    quorvane %ld KiB, bare Qt %ld KiB, ratio %.2f (goal <= 1.30)\n", ma.peakRssKb,
                 mb.peakRssKb, static_cast<double>(ma.peakRssKb) / static_cast<double>(mb.peakRssKb));
     if (argc > 5)
-        return signedInRun(argv[1], argv[2], runs, argv[4], argv[5], argc > 6 ? std::atoi(argv[6]) : 60);
+        return signedInRun(argv[1], argv[2], runs, argv[4], argv[5], argc > 6 ? std::atoi(argv[6]) : 60,
+                           argc > 7 ? argv[7] : nullptr);
     return 0;
 }

@@ -45,7 +45,10 @@ NotificationBell::NotificationBell(QWidget *parent)
 
 void NotificationBell::onStateChanged()
 {
-    m_unreadCount = Registry::instance().read(notificationsProvider).state().unreadCount();
+    const int count = Registry::instance().read(notificationsProvider).state().unreadCount();
+    if (count == m_unreadCount)
+        return; // the 15-second refreshes mostly bring the same count: nothing to redraw
+    m_unreadCount = count;
     if (m_unreadCount > m_lastUnreadCount)
         bounce();
     m_lastUnreadCount = m_unreadCount;

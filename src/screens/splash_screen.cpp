@@ -2,6 +2,7 @@
 
 #include "app/navigator.h"
 #include "app/routes.h"
+#include "components/embedded_image.h"
 #include "providers/auth_provider.h"
 #include "providers/provider_watch.h"
 
@@ -13,8 +14,7 @@ namespace quorvane {
 
 SplashScreen::SplashScreen(QWidget *parent)
     : Screen(parent)
-    // With the format named, no image-format plugin is loaded to guess it.
-    , m_logo(QStringLiteral(":/assets/logo.png"), "PNG")
+    , m_logo(embeddedPng(QStringLiteral(":/assets/logo.png")))
 {
     setObjectName(QStringLiteral("splashScreen"));
     setAccessibleName(QStringLiteral("Quorvane"));

@@ -1,22 +1,14 @@
 #include "theme/app_theme.h"
 
+#include "theme/app_style.h"
 #include "theme/desktop_flag.h"
 
 #include <QApplication>
 #include <QFontDatabase>
 #include <QResource>
-#include <QStyleFactory>
+#include <QToolTip>
 
 namespace quorvane {
-
-namespace {
-
-QString rgba(const QColor &c)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
-}
-
-} // namespace
 
 AppTheme AppTheme::darkTheme()
 {
@@ -114,30 +106,6 @@ QPalette AppTheme::palette() const
     return p;
 }
 
-QString AppTheme::styleSheet() const
-{
-    // Only what the palette cannot say: thin dark scroll bars, borderless
-    // scroll areas, the pop-up menu and tool tip shapes. The components paint
-    // themselves from this value.
-    return QStringLiteral(
-               "QAbstractScrollArea { border: none; background: transparent; }\n"
-               "QScrollArea > QWidget > QWidget { background: transparent; }\n"
-               "QScrollBar:vertical { background: transparent; width: 8px; margin: 0; }\n"
-               "QScrollBar::handle:vertical { background: %1; border-radius: 4px; min-height: 32px; }\n"
-               "QScrollBar:horizontal { background: transparent; height: 8px; margin: 0; }\n"
-               "QScrollBar::handle:horizontal { background: %1; border-radius: 4px; min-width: 32px; }\n"
-               "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }\n"
-               "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }\n"
-               "QToolTip { background: %2; color: %3; border: 1px solid %4; border-radius: 8px; padding: 6px 8px; }\n"
-               "QMenu { background: %2; color: %3; border: 1px solid %4; border-radius: 12px; padding: 8px 0; }\n"
-               "QMenu::item { padding: 10px 24px; background: transparent; }\n"
-               "QMenu::item:selected { background: %5; }\n"
-               "QMenu::item:disabled { color: %6; }\n"
-               "QMenu::separator { height: 1px; background: %4; margin: 4px 0; }\n")
-        .arg(rgba(QColor(0x55, 0x55, 0x55)), rgba(surface), rgba(onColor), rgba(line),
-             rgba(QColor(255, 255, 255, 20)), rgba(textMuted));
-}
-
 bool AppTheme::loadFonts()
 {
     static const bool loaded = [] {
@@ -172,11 +140,10 @@ void AppTheme::applyTo(QApplication &app, Fonts fonts) const
 {
     if (fonts == Fonts::LoadNow)
         loadFonts();
-    if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        app.setStyle(fusion);
+    app.setStyle(new AppStyle(*this));
     app.setPalette(palette());
+    QToolTip::setPalette(palette());
     app.setFont(font(bodyFontSize));
-    app.setStyleSheet(styleSheet());
     app.setEffectEnabled(Qt::UI_AnimateMenu, false);
     app.setEffectEnabled(Qt::UI_FadeMenu, false);
     app.setEffectEnabled(Qt::UI_AnimateCombo, false);

@@ -77,10 +77,9 @@ struct AppTheme
     QFont font(int pixelSize, QFont::Weight weight = QFont::Normal) const;
 
     QPalette palette() const;
-    QString styleSheet() const;
 
-    // Loads the embedded fonts (once per process) and installs the style,
-    // palette, default font and style sheet for every widget of the application.
+    // Loads the embedded fonts (once per process) and installs the style
+    // (AppStyle), palette and default font for every widget of the application.
     enum class Fonts { LoadNow, LoadLater };
     // With LoadLater the caller runs loadFonts() before the first screen that
     // shows text; start-up uses it to get the text-free splash on screen sooner.

@@ -17,6 +17,30 @@
 using namespace quorvane;
 using namespace quorvane::testing;
 
+namespace {
+
+class PaintCounter final : public QObject
+{
+public:
+    explicit PaintCounter(int *count)
+        : m_count(count)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++*m_count;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int *m_count;
+};
+
+} // namespace
+
 class TestNotificationBell : public QObject
 {
     Q_OBJECT
@@ -38,6 +62,25 @@ private Q_SLOTS:
             QCOMPARE(bell.lastUnreadCount(), counts.at(i));
             QVERIFY2(bell.bounceCount() == bounces.at(i), qPrintable(QStringLiteral("at count %1").arg(counts.at(i))));
         }
+    }
+
+    // A refresh that brings the same count leaves the bell as drawn.
+    void sameCountDrawsNothing()
+    {
+        NotificationsBackend backend;
+        backend.publish(NotificationsBackend::unreadList(3));
+        NotificationBell bell;
+        bell.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bell));
+        QTRY_COMPARE(bell.bounceAnimation()->state(), QAbstractAnimation::Stopped);
+        int paints = 0;
+        PaintCounter counter(&paints);
+        bell.installEventFilter(&counter);
+        backend.publish(NotificationsBackend::unreadList(3));
+        QTest::qWait(50);
+        QCOMPARE(paints, 0);
+        backend.publish(NotificationsBackend::unreadList(2));
+        QTRY_VERIFY(paints > 0);
     }
 
     void bounceGoesOutAndBack()

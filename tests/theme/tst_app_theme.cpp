@@ -1,7 +1,13 @@
+#include "theme/app_style.h"
 #include "theme/app_theme.h"
 #include "theme/material_icons.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QScrollArea>
+#include <QStyleOptionSlider>
 #include <QStyle>
 #include <QTest>
 #include <QTextLayout>
@@ -68,18 +74,75 @@ private slots:
     {
         const AppTheme t = AppTheme::darkTheme();
         t.applyTo(*qApp);
-        const QString sheet = qApp->styleSheet();
-        QVERIFY(!sheet.isEmpty());
-        qApp->setStyleSheet(QString()); // uncovers the style under the sheet
-        QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
-        qApp->setStyleSheet(sheet);
+        // Fusion under the app's own style; no application-wide style sheet.
+        const auto *style = qobject_cast<AppStyle *>(QApplication::style());
+        QVERIFY(style);
+        QCOMPARE(style->baseStyle()->name().toLower(), QStringLiteral("fusion"));
+        QVERIFY(qApp->styleSheet().isEmpty());
         QCOMPARE(QApplication::palette().color(QPalette::Window), t.background);
         QCOMPARE(QApplication::palette().color(QPalette::Highlight), t.primary);
         QCOMPARE(QApplication::palette().color(QPalette::WindowText), t.onColor);
-        QVERIFY(!qApp->styleSheet().isEmpty());
         QCOMPARE(QFontInfo(QApplication::font()).family(), QStringLiteral("Roboto"));
         // The embedded icon font, whatever icon fonts the system has.
         QCOMPARE(QFontInfo(materialIconFont(24)).family(), QStringLiteral("Quorvane Icons"));
+    }
+
+    void scrollBarsAreThinWithoutArrows_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<QRect>("handle");
+        // A 8 × 400 bar; the page is 100.
+        QTest::newRow("top of 300") << 0 << 300 << QRect(0, 0, 8, 100);
+        QTest::newRow("end of 300") << 300 << 300 << QRect(0, 300, 8, 100);
+        QTest::newRow("middle of 300") << 150 << 300 << QRect(0, 150, 8, 100);
+        QTest::newRow("long content keeps the minimum") << 0 << 100000 << QRect(0, 0, 8, 32);
+        QTest::newRow("nothing to scroll") << 0 << 0 << QRect(0, 0, 8, 400);
+    }
+
+    void scrollBarsAreThinWithoutArrows()
+    {
+        QFETCH(int, value);
+        QFETCH(int, maximum);
+        QFETCH(QRect, handle);
+        AppTheme::darkTheme().applyTo(*qApp);
+        QStyle *style = QApplication::style();
+        QCOMPARE(style->pixelMetric(QStyle::PM_ScrollBarExtent), 8);
+        QStyleOptionSlider bar;
+        bar.orientation = Qt::Vertical;
+        bar.rect = QRect(0, 0, 8, 400);
+        bar.minimum = 0;
+        bar.maximum = maximum;
+        bar.pageStep = 100;
+        bar.sliderPosition = value;
+        bar.sliderValue = value;
+        QCOMPARE(style->subControlRect(QStyle::CC_ScrollBar, &bar, QStyle::SC_ScrollBarSlider), handle);
+        QVERIFY(style->subControlRect(QStyle::CC_ScrollBar, &bar, QStyle::SC_ScrollBarAddLine).isEmpty());
+        QVERIFY(style->subControlRect(QStyle::CC_ScrollBar, &bar, QStyle::SC_ScrollBarSubLine).isEmpty());
+        // A click below the handle pages down; on the handle it grabs it.
+        if (handle.bottom() < 399) {
+            QCOMPARE(style->hitTestComplexControl(QStyle::CC_ScrollBar, &bar, QPoint(4, 399)), QStyle::SC_ScrollBarAddPage);
+            QCOMPARE(style->hitTestComplexControl(QStyle::CC_ScrollBar, &bar, handle.center()), QStyle::SC_ScrollBarSlider);
+        }
+    }
+
+    void scrollAreasAndMenusAreStyled()
+    {
+        AppTheme::darkTheme().applyTo(*qApp);
+        QScrollArea area;
+        area.ensurePolished();
+        QCOMPARE(area.frameShape(), QFrame::NoFrame);
+        QVERIFY(!area.viewport()->autoFillBackground());
+        QListView list;
+        list.ensurePolished();
+        QVERIFY(!list.viewport()->autoFillBackground());
+        QMenu menu;
+        menu.ensurePolished();
+        QCOMPARE(menu.styleSheet(), AppStyle::menuStyleSheet(AppTheme::darkTheme()));
+        // Other widgets stay out of the style-sheet machinery.
+        QLabel label;
+        label.ensurePolished();
+        QCOMPARE(label.style(), static_cast<QStyle *>(QApplication::style()));
     }
 
     void iconNamesBecomeOneGlyph_data()

@@ -1,5 +1,6 @@
 #include "screens/auth/form_parts.h"
 
+#include "components/embedded_image.h"
 #include "components/form_validator.h"
 #include "components/text_field.h"
 #include "theme/app_theme.h"
@@ -26,7 +27,7 @@ QLabel *logo(QWidget *parent)
     auto *label = new QLabel(parent);
     label->setObjectName(QStringLiteral("logo"));
     const qreal ratio = parent ? parent->devicePixelRatioF() : 1.0;
-    QPixmap image(QStringLiteral(":/assets/logo.png"), "PNG");
+    QPixmap image = embeddedPng(QStringLiteral(":/assets/logo.png"));
     if (!image.isNull()) {
         image = image.scaledToWidth(qRound(width * ratio), Qt::SmoothTransformation);
         image.setDevicePixelRatio(ratio);

@@ -54,9 +54,18 @@ int ActivityTile::titleWidth(int width) const
     return qMax(40, width - 2 * pad - box - gap - amountWidth);
 }
 
+const QStringList &ActivityTile::titleLines(int width) const
+{
+    if (width != m_linesWidth) {
+        m_lines = textLines(m_title, titleFont(), titleWidth(width), 2);
+        m_linesWidth = width;
+    }
+    return m_lines;
+}
+
 int ActivityTile::heightForWidth(int width) const
 {
-    const int titleLines = qMax(1, static_cast<int>(textLines(m_title, titleFont(), titleWidth(width), 2).size()));
+    const int titleLines = qMax(1, static_cast<int>(this->titleLines(width).size()));
     const int text = titleLines * QFontMetrics(titleFont()).height() + 2 + QFontMetrics(subtitleFont()).height();
     return qMax(box, text) + 2 * pad;
 }
@@ -87,7 +96,7 @@ void ActivityTile::paintEvent(QPaintEvent *)
 
     const int textX = pad + box + gap;
     const int textWidth = titleWidth(width());
-    const QStringList lines = textLines(m_title, titleFont(), textWidth, 2);
+    const QStringList lines = titleLines(width());
     const QFontMetrics tfm(titleFont());
     const QFontMetrics sfm(subtitleFont());
     const int textHeight = static_cast<int>(qMax<qsizetype>(1, lines.size())) * tfm.height() + 2 + sfm.height();

@@ -3,6 +3,7 @@
 #include "models/activity_event.h"
 
 #include <QColor>
+#include <QStringList>
 #include <QWidget>
 
 namespace quorvane {
@@ -33,8 +34,13 @@ protected:
 
 private:
     int titleWidth(int width) const;
+    // The title's lines at a tile width; layouts ask for the height at the same
+    // width many times, and breaking the title into lines is the costly part.
+    const QStringList &titleLines(int width) const;
 
     QString m_title;
+    mutable int m_linesWidth = -1;
+    mutable QStringList m_lines;
     QString m_subtitle;
     QString m_amount;
     QString m_icon;
