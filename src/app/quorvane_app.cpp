@@ -121,6 +121,7 @@ void QuorvaneApp::runRootUi()
         QTimer::singleShot(0, qApp, [] {
             HttpTransport::warmUp(BackendConfig::fromBuildSettings().endpoint);
             AppTheme::loadFonts();
+            AppTheme::warmUpFontEngines();
         });
     });
     QTimer::singleShot(SplashScreen::unpaintedRoutingDelayMs / 2, this, [] { AppTheme::loadFonts(); });

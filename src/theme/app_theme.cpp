@@ -2,10 +2,13 @@
 
 #include "theme/app_style.h"
 #include "theme/desktop_flag.h"
+#include "theme/material_icons.h"
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QResource>
+#include <QTimer>
 #include <QToolTip>
 
 namespace quorvane {
@@ -134,6 +137,44 @@ bool AppTheme::loadFonts()
         return ok;
     }();
     return loaded;
+}
+
+namespace {
+
+void warmUpFrom(std::size_t next)
+{
+    struct Style
+    {
+        int size;
+        QFont::Weight weight;
+    };
+    // Body, lists and labels; the app bar and the navigation; the dashboard's figures.
+    static constexpr Style styles[] = {
+        {14, QFont::Normal}, {14, QFont::Medium}, {14, QFont::DemiBold}, {12, QFont::Normal},
+        {12, QFont::DemiBold}, {13, QFont::Normal}, {20, QFont::Normal}, {11, QFont::Normal},
+        {17, QFont::Bold}, {18, QFont::Bold}, {24, QFont::Bold}, {32, QFont::Bold},
+    };
+    static constexpr int iconSizes[] = {24, 20};
+    constexpr std::size_t count = std::size(styles) + std::size(iconSizes);
+    if (next >= count)
+        return;
+    // Measuring shapes a little text, which makes the engine and its shaper.
+    if (next < std::size(styles)) {
+        const QFont font = AppTheme::darkTheme().font(styles[next].size, styles[next].weight);
+        QFontMetricsF(font).horizontalAdvance(QStringLiteral("Ag0"));
+    } else {
+        const QFont font = materialIconFont(iconSizes[next - std::size(styles)]);
+        QFontMetricsF(font).horizontalAdvance(QStringLiteral("home"));
+    }
+    QTimer::singleShot(0, qApp, [next] { warmUpFrom(next + 1); });
+}
+
+} // namespace
+
+void AppTheme::warmUpFontEngines()
+{
+    loadFonts();
+    warmUpFrom(0);
 }
 
 void AppTheme::applyTo(QApplication &app, Fonts fonts) const

@@ -87,6 +87,14 @@ struct AppTheme
 
     // Registers the embedded Roboto and the Material Icons (as "Quorvane Icons") fonts; safe to call often.
     static bool loadFonts();
+
+    // Qt makes a font engine (a fontconfig match, a face, a shaper) the first
+    // time a size and weight is measured or drawn: a few tenths of a
+    // millisecond each, and building the first screens needs a dozen or two.
+    // This makes the engines of the theme's common text styles ahead of time,
+    // one per turn of the event loop so it never holds up other work; start-up
+    // runs it while it waits on the credential store and the network.
+    static void warmUpFontEngines();
 };
 
 } // namespace quorvane
