@@ -56,11 +56,15 @@ int ActivityTile::titleWidth(int width) const
 
 const QStringList &ActivityTile::titleLines(int width) const
 {
-    if (width != m_linesWidth) {
-        m_lines = textLines(m_title, titleFont(), titleWidth(width), 2);
-        m_linesWidth = width;
+    // A layout pass asks at its size hint's width and at the real one, often
+    // several times each.
+    auto known = m_linesByWidth.constFind(width);
+    if (known == m_linesByWidth.constEnd()) {
+        if (m_linesByWidth.size() >= 8)
+            m_linesByWidth.clear();
+        known = m_linesByWidth.insert(width, textLines(m_title, titleFont(), titleWidth(width), 2));
     }
-    return m_lines;
+    return *known;
 }
 
 int ActivityTile::heightForWidth(int width) const

@@ -3,6 +3,7 @@
 #include "models/activity_event.h"
 
 #include <QColor>
+#include <QHash>
 #include <QStringList>
 #include <QWidget>
 
@@ -39,8 +40,7 @@ private:
     const QStringList &titleLines(int width) const;
 
     QString m_title;
-    mutable int m_linesWidth = -1;
-    mutable QStringList m_lines;
+    mutable QHash<int, QStringList> m_linesByWidth;
     QString m_subtitle;
     QString m_amount;
     QString m_icon;
