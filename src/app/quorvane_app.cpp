@@ -66,9 +66,9 @@ QCoro::Task<void> QuorvaneApp::start()
     if (!self)
         co_return;
 
-    // The stored-session check waits on the credential store (its own thread,
-    // another process); started now, it runs while the window is built and
-    // the splash decides nothing before its first frame all the same.
+    // The stored-session check waits on the credential store (on its own thread
+    // and in another process); started here, it runs while the window is built.
+    // The splash still routes only once its first frame is on screen.
     Registry::instance().read(authProvider);
 
     // 3. The window, with its options fixed before it is first shown.
