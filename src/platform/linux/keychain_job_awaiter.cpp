@@ -8,9 +8,9 @@ namespace quorvane {
 
 namespace {
 
-// The keychain's thread and an object living on it to run calls there. It is
-// stopped before the application object goes; jobs still running then are
-// abandoned with the process.
+// The keychain's thread and an object living on it to run calls there. The
+// thread is stopped before the application object goes; jobs still running
+// then, the thread and its object are left to the end of the process.
 QObject *keychainContext()
 {
     static QObject *context = [] {
@@ -18,7 +18,6 @@ QObject *keychainContext()
         thread->setObjectName(QStringLiteral("keychain"));
         auto *object = new QObject;
         object->moveToThread(thread);
-        QObject::connect(thread, &QThread::finished, object, &QObject::deleteLater);
         thread->start();
         qAddPostRoutine([] {
             QThread *running = context->thread();
