@@ -29,10 +29,14 @@ function(add_quorvane_test)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
+  # The backend and web site default to a closed loopback port, so that no test
+  # reaches the real hosts (start-up opens a connection to the backend ahead of
+  # its first request); tests with a server of their own set their address.
+  set(offline "QUORVANE_PANEL_BASE_URL=http://127.0.0.1:9;QUORVANE_SITE_BASE_URL=http://127.0.0.1:9")
   set_tests_properties(${T_NAME} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
     LABELS "${T_LABELS}"
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC;LANG=en_US.UTF-8;LC_ALL=C.UTF-8;QUORVANE_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output;${T_ENV}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC;LANG=en_US.UTF-8;LC_ALL=C.UTF-8;QUORVANE_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output;${offline};${T_ENV}")
   if(T_XVFB)
     # xvfb-run -a can hand the same display to two servers started at once.
     set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK xvfb)
