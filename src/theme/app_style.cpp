@@ -3,7 +3,6 @@
 #include <QAbstractScrollArea>
 #include <QMenu>
 #include <QPainter>
-#include <QPainterPath>
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
 
