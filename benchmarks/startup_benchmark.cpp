@@ -208,8 +208,9 @@ double idleCpuMs(const std::string &program, const char *marker, int seconds)
     double result = -1;
     if (output.find(marker) != std::string::npos) {
         // Let the start settle: the first loads answered and the one-off update
-        // check two seconds in done; from then on only the periodic timers run.
-        sleep(3);
+        // check two seconds in done, with room for a busy machine; from then on
+        // only the periodic timers run. The window still holds the same ticks.
+        sleep(5);
         const auto before = threadCpuNs(pid);
         sleep(static_cast<unsigned>(seconds));
         const auto after = threadCpuNs(pid);
