@@ -120,8 +120,7 @@ void QuorvaneApp::runRootUi()
     connect(splash, &SplashScreen::firstFramePainted, this, [] {
         QTimer::singleShot(0, qApp, [] {
             HttpTransport::warmUp(BackendConfig::fromBuildSettings().endpoint);
-            AppTheme::loadFonts();
-            AppTheme::warmUpFontEngines();
+            AppTheme::warmUpFontEngines(); // registers the fonts first
         });
     });
     QTimer::singleShot(SplashScreen::unpaintedRoutingDelayMs / 2, this, [] { AppTheme::loadFonts(); });

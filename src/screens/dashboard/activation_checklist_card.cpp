@@ -68,10 +68,10 @@ void ActivationChecklistCard::redraw()
     const bool paymentDone = store.settings
         && (store.settings->stripeConnected() || store.settings->manualPaymentConnected());
     const bool walletDone = dashboard.data && dashboard.data->balance() >= walletTarget;
-    m_shown = store.status == LoadingStatus::loaded && store.settings && dashboard.data
+    const bool shown = store.status == LoadingStatus::loaded && store.settings && dashboard.data
         && !store.settings->storefrontActive() && !(paymentDone && walletDone);
-    setVisible(m_shown);
-    if (!m_shown)
+    setVisible(shown);
+    if (!shown)
         return;
 
     const AppTheme theme = AppTheme::darkTheme();

@@ -22,8 +22,6 @@ public:
 
     explicit ActivationChecklistCard(QWidget *parent = nullptr);
 
-    bool isShown() const { return m_shown; }
-
 protected:
     void paintEvent(QPaintEvent *event) override;
 
@@ -32,7 +30,6 @@ private:
     void clear();
 
     QVBoxLayout *m_layout;
-    bool m_shown = false;
 };
 
 } // namespace quorvane
