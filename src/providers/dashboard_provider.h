@@ -3,6 +3,7 @@
 #include "models/dashboard_data.h"
 #include "providers/loading_status.h"
 #include "providers/registry.h"
+#include "providers/remote_notifier.h"
 #include "services/api_service.h"
 
 #include <QCoro/QCoroTask>
@@ -24,7 +25,9 @@ struct DashboardState
 
 // Holds the dashboard figures; loaded when the home screen starts, refreshed by
 // pull-to-refresh and after the setup wizard.
-class DashboardNotifier final : public StateNotifier<DashboardState>
+// `load` publishes loading, then the record or the failure's text; `refresh`
+// keeps the old record until the answer, and a failure drops it.
+class DashboardNotifier final : public RemoteNotifier<DashboardState, DashboardData>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DashboardNotifier)
@@ -32,15 +35,8 @@ class DashboardNotifier final : public StateNotifier<DashboardState>
 public:
     explicit DashboardNotifier(ApiService api);
 
-    // Publishes loading, then the record or the failure's text. Never raises.
-    QCoro::Task<void> load();
-    // The same without the loading state: the old record stays until the answer.
-    QCoro::Task<void> refresh();
-
-private:
-    QCoro::Task<void> fetch();
-
-    ApiService m_api;
+protected:
+    DashboardState loadedState(const DashboardState &current, DashboardData data) const override;
 };
 
 extern const Provider<DashboardNotifier> dashboardProvider;

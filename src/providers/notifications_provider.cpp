@@ -1,7 +1,6 @@
 #include "providers/notifications_provider.h"
 
 #include "providers/session_services.h"
-#include "services/error_text.h"
 
 #include <QPointer>
 
@@ -14,48 +13,21 @@ const Provider<NotificationsNotifier> notificationsProvider{
     [](Registry &registry) { return std::make_unique<NotificationsNotifier>(apiServiceFor(registry.platform())); }};
 
 NotificationsNotifier::NotificationsNotifier(ApiService api)
-    : m_api(std::move(api))
+    : RemoteNotifier(std::move(api), [](const ApiService &service) { return service.getNotifications(); })
 {
 }
 
-QCoro::Task<void> NotificationsNotifier::load()
+NotificationsState NotificationsNotifier::loadedState(const NotificationsState &, QList<AppNotification> list) const
 {
-    setState(NotificationsState{LoadingStatus::loading, {}, std::nullopt});
-    co_await fetch();
-}
-
-QCoro::Task<void> NotificationsNotifier::refresh()
-{
-    co_await fetch();
-}
-
-QCoro::Task<void> NotificationsNotifier::fetch()
-{
-    QPointer<NotificationsNotifier> self(this);
-    const ApiService api = m_api;
-    QList<AppNotification> list;
-    std::optional<QString> failure;
-    try {
-        list = co_await api.getNotifications();
-    } catch (const std::exception &error) {
-        failure = errorText(error);
-    } catch (...) {
-        failure = errorText(std::current_exception());
-    }
-    if (!self)
-        co_return;
-    if (failure)
-        setState(NotificationsState{LoadingStatus::error, {}, failure});
-    else
-        setState(NotificationsState{LoadingStatus::loaded, std::move(list), std::nullopt});
+    return NotificationsState{LoadingStatus::loaded, std::move(list), std::nullopt};
 }
 
 QCoro::Task<void> NotificationsNotifier::dismiss(qint64 notificationId)
 {
     QPointer<NotificationsNotifier> self(this);
-    const ApiService api = m_api;
+    const ApiService service = api();
     try {
-        co_await api.dismissNotification(notificationId);
+        co_await service.dismissNotification(notificationId);
     } catch (...) {
         // A refused dismissal leaves the notification where it was, silently.
         co_return;
@@ -71,9 +43,9 @@ QCoro::Task<void> NotificationsNotifier::dismiss(qint64 notificationId)
 QCoro::Task<void> NotificationsNotifier::dismissAll()
 {
     QPointer<NotificationsNotifier> self(this);
-    const ApiService api = m_api;
+    const ApiService service = api();
     try {
-        co_await api.dismissAllNotifications();
+        co_await service.dismissAllNotifications();
     } catch (...) {
         co_return;
     }

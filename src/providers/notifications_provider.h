@@ -3,6 +3,7 @@
 #include "models/app_notification.h"
 #include "providers/loading_status.h"
 #include "providers/registry.h"
+#include "providers/remote_notifier.h"
 #include "services/api_service.h"
 
 #include <QCoro/QCoroTask>
@@ -35,7 +36,9 @@ struct NotificationsState
 
 // Holds the reseller's in-app notification list for the bell and the sheet.
 // Changes wait for the backend: nothing is removed before it has accepted.
-class NotificationsNotifier final : public StateNotifier<NotificationsState>
+// `load` publishes loading, then loaded or error; `refresh` is the same without
+// the loading state, and a failure empties the list.
+class NotificationsNotifier final : public RemoteNotifier<NotificationsState, QList<AppNotification>>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(NotificationsNotifier)
@@ -43,20 +46,14 @@ class NotificationsNotifier final : public StateNotifier<NotificationsState>
 public:
     explicit NotificationsNotifier(ApiService api);
 
-    // Publishes loading, then loaded or error. Never raises.
-    QCoro::Task<void> load();
-    // As load without the loading state; a failure empties the list.
-    QCoro::Task<void> refresh();
     // Removes every entry with this id from the list current when the backend
     // accepts; a refusal changes nothing. Never raises.
     QCoro::Task<void> dismiss(qint64 notificationId);
     // Empties the list once the backend accepts; a refusal changes nothing.
     QCoro::Task<void> dismissAll();
 
-private:
-    QCoro::Task<void> fetch();
-
-    ApiService m_api;
+protected:
+    NotificationsState loadedState(const NotificationsState &current, QList<AppNotification> list) const override;
 };
 
 extern const Provider<NotificationsNotifier> notificationsProvider;

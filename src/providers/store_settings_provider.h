@@ -3,6 +3,7 @@
 #include "models/store_settings.h"
 #include "providers/loading_status.h"
 #include "providers/registry.h"
+#include "providers/remote_notifier.h"
 #include "services/api_service.h"
 
 #include <QCoro/QCoroTask>
@@ -24,7 +25,10 @@ struct StoreSettingsState
 
 // Holds the reseller's storefront settings, which the store tab, the dashboard
 // and the home screen read.
-class StoreSettingsNotifier final : public StateNotifier<StoreSettingsState>
+// `load` publishes loading (dropping the held settings), then the record or the
+// failure; `refresh` keeps the held settings until the answer, and a failure
+// drops them.
+class StoreSettingsNotifier final : public RemoteNotifier<StoreSettingsState, StoreSettings>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(StoreSettingsNotifier)
@@ -32,15 +36,9 @@ class StoreSettingsNotifier final : public StateNotifier<StoreSettingsState>
 public:
     explicit StoreSettingsNotifier(ApiService api);
 
-    // Publishes loading (dropping the held settings), then the record or the failure. Never raises.
-    QCoro::Task<void> load();
-    // Keeps the held settings until the answer; a failure drops them. Never raises.
-    QCoro::Task<void> refresh();
-
-private:
-    QCoro::Task<void> fetch();
-
-    ApiService m_api;
+protected:
+    StoreSettingsState loadedState(const StoreSettingsState &current, StoreSettings settings) const override;
+    void applyBusy(StoreSettingsState &state, bool busy) const override { state.isSaving = busy; }
 };
 
 extern const Provider<StoreSettingsNotifier> storeSettingsProvider;

@@ -82,7 +82,8 @@ private Q_SLOTS:
             QCOMPARE(*holder.state().error, error);
     }
 
-    void lastToFinishWins()
+    // A load overtaken by a refresh: its answer, arriving last, publishes nothing.
+    void olderAnswerArrivingLastPublishesNothing()
     {
         ScriptedReply slow = ScriptedReply::json("{\"success\":true,\"data\":{\"balance\":1}}");
         slow.delayMs = 300;
@@ -93,8 +94,27 @@ private Q_SLOTS:
         QTRY_COMPARE(h->server.requestCount(), qsizetype(1));
         testing::await(holder.refresh());
         QCOMPARE(holder.state().data->balance(), 2.0);
+        QSignalSpy spy(&holder, &StateHolder::changed);
         testing::await(std::move(first));
-        QCOMPARE(holder.state().data->balance(), 1.0);
+        QCOMPARE(spy.count(), 0);
+        QCOMPARE(holder.state().data->balance(), 2.0);
+    }
+
+    // The same for the store: an older failure arriving last does not drop the newer record.
+    void storeOlderAnswerArrivingLastPublishesNothing()
+    {
+        ScriptedReply slow = ScriptedReply::json("{\"success\":false,\"data\":{\"message\":\"Busy\"}}");
+        slow.delayMs = 300;
+        h->server.enqueue(slow);
+        h->server.enqueueJson("{\"success\":true,\"data\":{\"store_settings\":{\"currency\":\"EUR\"}}}");
+        StoreSettingsNotifier holder(h->api());
+        QCoro::Task<void> first = holder.refresh();
+        QTRY_COMPARE(h->server.requestCount(), qsizetype(1));
+        testing::await(holder.refresh());
+        QCOMPARE(holder.state().settings->currency(), QStringLiteral("EUR"));
+        testing::await(std::move(first));
+        QCOMPARE(holder.state().status, LoadingStatus::loaded);
+        QCOMPARE(holder.state().settings->currency(), QStringLiteral("EUR"));
     }
 
     void discardedHolderPublishesNothing()

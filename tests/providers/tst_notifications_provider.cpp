@@ -118,6 +118,26 @@ private Q_SLOTS:
         QVERIFY(fields.contains(qMakePair(QStringLiteral("notification_id"), QStringLiteral("7"))));
     }
 
+    // A refresh overtaken by a newer one: its answer, arriving last, publishes nothing.
+    void olderAnswerArrivingLastPublishesNothing()
+    {
+        BackendHarness h;
+        h.signIn();
+        ScriptedReply slow = ScriptedReply::json(listOf({{1, false}}));
+        slow.delayMs = 300;
+        h.server.enqueue(slow);
+        h.server.enqueueJson(listOf({{2, false}, {3, true}}));
+        NotificationsNotifier notifier(h.api());
+        auto first = notifier.refresh();
+        QTRY_COMPARE(h.server.requestCount(), qsizetype(1));
+        await(notifier.refresh());
+        QCOMPARE(idsOf(notifier.state()), (QList<qint64>{2, 3}));
+        QSignalSpy spy(&notifier, &StateHolder::changed);
+        await(std::move(first));
+        QCOMPARE(spy.count(), 0);
+        QCOMPARE(idsOf(notifier.state()), (QList<qint64>{2, 3}));
+    }
+
     // The dismissal filters the list current when the backend accepts, which a
     // refresh replaced while the dismissal was in flight.
     void dismissDuringARefreshFiltersTheRefreshedList()

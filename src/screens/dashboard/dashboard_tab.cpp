@@ -3,8 +3,8 @@
 #include "components/animated_count.h"
 #include "components/card.h"
 #include "components/dashboard_shimmer.h"
-#include "components/main_button.h"
 #include "components/pull_to_refresh.h"
+#include "components/remote_state_view.h"
 #include "components/staggered_list_item.h"
 #include "components/tap_scale.h"
 #include "providers/dashboard_provider.h"
@@ -49,23 +49,44 @@ QWidget *iconLabel(const QString &icon, const QColor &color, int size, QWidget *
     return l;
 }
 
+QScrollArea *scrollArea()
+{
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return scroll;
+}
+
 } // namespace
 
 DashboardTab::DashboardTab(std::vector<Refresh> alsoRefresh, QWidget *parent)
     : QWidget(parent)
     , m_alsoRefresh(std::move(alsoRefresh))
-    , m_layout(new QVBoxLayout(this))
+    , m_view(new RemoteStateView(QStringLiteral("dashboard"), this))
 {
     setObjectName(QStringLiteral("dashboardTab"));
-    m_layout->setContentsMargins(0, 0, 0, 0);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    m_view->setLoadingFactory([] { return new DashboardShimmer; });
+    m_view->setContentFactory([] { return scrollArea(); });
+    m_view->setOnRetry([] { Registry::instance().read(dashboardProvider).load(); });
+    const std::vector<Refresh> also = m_alsoRefresh;
+    m_view->setOnRefresh([also] { return refreshAll(also); });
     watch(dashboardProvider, this, [this] { redraw(); });
     // The feed shows amounts in the store's currency; the checklist follows the
     // store by itself, so the list is rebuilt only when the currency changes.
     watch(storeSettingsProvider, this, [this] {
-        if (m_view == View::list && storeCurrency() != m_listCurrency)
+        if (m_view->part() == RemoteStateView::Part::content && storeCurrency() != m_listCurrency)
             fillList();
     });
     redraw();
+}
+
+PullToRefresh *DashboardTab::pullToRefresh() const
+{
+    return m_view->part() == RemoteStateView::Part::content ? m_view->pullToRefresh() : nullptr;
 }
 
 QString DashboardTab::storeCurrency()
@@ -79,91 +100,40 @@ QString DashboardTab::revenueText(double revenue)
     return QStringLiteral("$") + QString::number(std::round(revenue), 'f', 0);
 }
 
-void DashboardTab::present(View view, QWidget *widget)
-{
-    if (m_current) {
-        m_layout->removeWidget(m_current);
-        m_current->hide();
-        // The Retry button that asked for this may still be on the stack.
-        m_current->deleteLater();
-    }
-    m_view = view;
-    m_current = widget;
-    m_pull = nullptr;
-    m_scroll = nullptr;
-    if (widget)
-        m_layout->addWidget(widget);
-}
-
 void DashboardTab::redraw()
 {
     const DashboardState &state = Registry::instance().read(dashboardProvider).state();
     switch (state.status) {
     case LoadingStatus::loading:
-        if (m_view != View::shimmer)
-            present(View::shimmer, new DashboardShimmer(this));
+        m_view->showLoading();
         return;
     case LoadingStatus::error:
-        present(View::error, errorPanel(state.error.value_or(QString())));
+        m_view->showError(state.error.value_or(QString()));
         return;
     case LoadingStatus::initial:
     case LoadingStatus::loaded:
         break;
     }
     if (!state.data) {
-        present(View::none, nullptr);
+        m_view->showNothing();
         return;
     }
-    if (m_view != View::list) {
-        auto *scroll = new QScrollArea;
-        scroll->setObjectName(QStringLiteral("dashboardList"));
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        auto *pull = new PullToRefresh(scroll, this);
-        const std::vector<Refresh> also = m_alsoRefresh;
-        pull->setOnRefresh([also] { return refreshAll(also); });
-        present(View::list, pull);
-        m_pull = pull;
-        m_scroll = scroll;
-    }
+    m_view->showContent();
     fillList();
-}
-
-QWidget *DashboardTab::errorPanel(const QString &text)
-{
-    const AppTheme theme = AppTheme::darkTheme();
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("dashboardError"));
-    auto *layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(32, 32, 32, 32);
-    layout->setSpacing(16);
-    layout->addStretch(1);
-    layout->addWidget(iconLabel(QStringLiteral("error_outline"), theme.error, 48, panel), 0, Qt::AlignHCenter);
-    QLabel *message = label(text.isEmpty() ? QStringLiteral("Something went wrong") : text,
-                            TextStyle{15, QFont::Normal, theme.textSecondary}, panel, "dashboardErrorText");
-    message->setWordWrap(true);
-    message->setAlignment(Qt::AlignCenter);
-    layout->addWidget(message);
-    auto *retry = new MainButton(QStringLiteral("Retry"), panel);
-    retry->setObjectName(QStringLiteral("retryButton"));
-    connect(retry, &MainButton::clicked, this, [] { Registry::instance().read(dashboardProvider).load(); });
-    layout->addWidget(retry, 0, Qt::AlignHCenter);
-    layout->addStretch(1);
-    return panel;
 }
 
 void DashboardTab::fillList()
 {
     const DashboardState &state = Registry::instance().read(dashboardProvider).state();
-    if (!m_scroll || !state.data)
+    auto *scroll = qobject_cast<QScrollArea *>(m_view->contentArea());
+    if (!scroll || !state.data)
         return;
     const DashboardData &data = *state.data;
     const QString currency = storeCurrency();
     m_listCurrency = currency;
     const AppTheme theme = AppTheme::darkTheme();
 
-    const int scrolled = m_scroll->verticalScrollBar()->value();
+    const int scrolled = scroll->verticalScrollBar()->value();
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("dashboardContent"));
     auto *column = new QVBoxLayout(content);
@@ -234,8 +204,8 @@ void DashboardTab::fillList()
     }
     column->addStretch(1);
 
-    m_scroll->setWidget(content); // deletes the previous content
-    m_scroll->verticalScrollBar()->setValue(scrolled);
+    scroll->setWidget(content); // deletes the previous content
+    scroll->verticalScrollBar()->setValue(scrolled);
 }
 
 QWidget *DashboardTab::statRow(double revenue, qint64 clients, qint64 services, qint64 sales)

@@ -7,12 +7,11 @@
 #include <functional>
 #include <vector>
 
-class QScrollArea;
-class QVBoxLayout;
 
 namespace quorvane {
 
 class PullToRefresh;
+class RemoteStateView;
 
 // The reseller's landing view: the store-activation checklist, a greeting with
 // today's date, the wallet balance, four business figures and the recent
@@ -30,7 +29,7 @@ public:
     explicit DashboardTab(std::vector<Refresh> alsoRefresh = {}, QWidget *parent = nullptr);
 
     // The list of the loaded dashboard; nullptr in the other states.
-    PullToRefresh *pullToRefresh() const { return m_pull; }
+    PullToRefresh *pullToRefresh() const;
 
     static QString greeting(const QString &resellerName) { return QStringLiteral("Hey, ") + resellerName; }
     static QString revenueText(double revenue);
@@ -39,11 +38,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    enum class View { none, shimmer, error, list };
-
     void redraw();
-    void present(View view, QWidget *widget);
-    QWidget *errorPanel(const QString &text);
     void fillList();
     QWidget *statRow(double revenue, qint64 clients, qint64 services, qint64 sales);
 
@@ -51,11 +46,7 @@ private:
     static QCoro::Task<void> refreshAll(std::vector<Refresh> alsoRefresh);
 
     std::vector<Refresh> m_alsoRefresh;
-    QVBoxLayout *m_layout;
-    View m_view = View::none;
-    QPointer<QWidget> m_current;
-    PullToRefresh *m_pull = nullptr;
-    QScrollArea *m_scroll = nullptr;
+    RemoteStateView *m_view;
     // The currency the list's amounts were written in.
     QString m_listCurrency;
 };

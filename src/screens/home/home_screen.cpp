@@ -9,9 +9,9 @@
 #include "providers/provider_watch.h"
 #include "providers/tab_index_provider.h"
 #include "providers/version_gate_provider.h"
-#include "screens/dashboard/dashboard_tab.h"
 #include "screens/force_update/force_update_screen.h"
 #include "screens/home/danger_menu_row.h"
+#include "screens/home/home_tabs.h"
 #include "services/api_service.h"
 #include "services/desktop_notification_service.h"
 #include "theme/app_theme.h"
@@ -25,26 +25,6 @@
 #include <QVBoxLayout>
 
 namespace quorvane {
-
-namespace {
-
-struct TabInfo
-{
-    const char *label;
-    const char *outlinedIcon;
-    const char *filledIcon;
-};
-
-constexpr TabInfo tabs[HomeScreen::tabCount] = {
-    {"Dashboard", "dashboard", "dashboard"},
-    {"Clients", "people_outline", "people"},
-    {"Support", "support_agent", "support_agent"},
-    {"Wallet", "account_balance_wallet", "account_balance_wallet"},
-    {"Store", "storefront", "storefront"},
-};
-constexpr int supportTab = 2;
-
-} // namespace
 
 HomeScreen::HomeScreen(HomeLoaders loaders, QWidget *parent)
     : Screen(parent)
@@ -67,7 +47,7 @@ HomeScreen::HomeScreen(HomeLoaders loaders, QWidget *parent)
     column->addWidget(m_tabBar);
     m_pages->addWidget(m_content);
 
-    for (const TabInfo &tab : tabs)
+    for (const HomeTab &tab : homeTabs())
         m_tabBar->addItem(QString::fromLatin1(tab.label), QString::fromLatin1(tab.outlinedIcon),
                           QString::fromLatin1(tab.filledIcon));
     connect(m_tabBar, &BottomNavBar::itemClicked, this,
@@ -105,7 +85,7 @@ QString HomeScreen::getTitle(int tabIndex)
 {
     if (tabIndex < 0 || tabIndex >= tabCount)
         return QStringLiteral("Quorvane");
-    return QString::fromLatin1(tabs[tabIndex].label);
+    return QString::fromLatin1(homeTabs()[tabIndex].label);
 }
 
 void HomeScreen::installHooks()
@@ -242,20 +222,15 @@ void HomeScreen::showTab(int index)
 
 QWidget *HomeScreen::createTab(int index)
 {
-    if (index == 0) {
-        std::vector<DashboardTab::Refresh> alsoRefresh(m_loaders.notificationRefresh.begin(),
-                                                       m_loaders.notificationRefresh.end());
-        return new DashboardTab(std::move(alsoRefresh), m_content);
-    }
-    auto *body = new QWidget(m_content);
-    body->setObjectName(QStringLiteral("tabBody%1").arg(index));
-    return body;
+    if (index < 0 || index >= tabCount)
+        return new QWidget(m_content);
+    return homeTabs()[index].create(m_loaders, m_content);
 }
 
 void HomeScreen::updateSupportBadge()
 {
     const int count = m_loaders.adminReplyCount ? m_loaders.adminReplyCount() : 0;
-    m_tabBar->setBadgeCount(supportTab, count);
+    m_tabBar->setBadgeCount(supportTabIndex, count);
 }
 
 void HomeScreen::onGateChanged()

@@ -3,6 +3,7 @@
 #include "app/screen.h"
 #include "providers/auth_provider.h"
 #include "screens/home/home_loaders.h"
+#include "screens/home/home_tabs.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -30,7 +31,7 @@ class HomeScreen final : public Screen
     Q_DISABLE_COPY_MOVE(HomeScreen)
 
 public:
-    static constexpr int tabCount = 5;
+    static constexpr int tabCount = homeTabCount;
 
     explicit HomeScreen(HomeLoaders loaders = HomeLoaders::standard(), QWidget *parent = nullptr);
     ~HomeScreen() override;

@@ -1,0 +1,181 @@
+#pragma once
+
+#include "providers/loading_status.h"
+#include "providers/state_holder.h"
+#include "services/api_service.h"
+#include "services/error_text.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QString>
+
+#include <exception>
+#include <optional>
+#include <utility>
+
+namespace quorvane {
+
+// The shape every holder of remote data shares: `load` (loading first, then the
+// answer), `refresh` (what is shown stays until the answer) and changes that
+// count as busy while they run.
+//
+// Built in, so that no holder can forget them:
+// - newest request wins: every read takes a generation; an answer from a read
+//   that a newer one (or a confirmed change, `supersedeReads`) has overtaken
+//   publishes nothing;
+// - lifetime: the API service is copied before the first suspension and the
+//   holder is re-checked through a QPointer after it; a holder discarded at
+//   sign-out (disposed) publishes nothing, and a deleted one is never touched.
+//
+// `State` needs `LoadingStatus status` and `std::optional<QString> error`.
+// `Value` is what one read returns. A holder says how a read becomes a state
+// through the hooks below, which run on the UI thread with the holder alive.
+template <typename State, typename Value>
+class RemoteNotifier : public StateNotifier<State>
+{
+public:
+    using Fetch = QCoro::Task<Value> (*)(const ApiService &api);
+
+    // Publishes `loadingState`, then the answer. Never raises.
+    QCoro::Task<void> load()
+    {
+        this->setState(loadingState(this->state()));
+        co_await read(true);
+    }
+
+    // As load, without the loading state. Never raises.
+    QCoro::Task<void> refresh() { co_await read(false); }
+
+    // How many changes are running now.
+    int busyCount() const { return m_busy; }
+
+protected:
+    RemoteNotifier(ApiService api, Fetch fetch, State initial = State{})
+        : StateNotifier<State>(std::move(initial))
+        , m_api(std::move(api))
+        , m_fetch(fetch)
+    {
+    }
+
+    const ApiService &api() const { return m_api; }
+
+    // --- Hooks: how a read becomes the state. ---
+
+    // What `load` publishes first. The default drops everything.
+    virtual State loadingState(const State &current) const
+    {
+        Q_UNUSED(current);
+        State next{};
+        next.status = LoadingStatus::loading;
+        return next;
+    }
+    // A successful read. Carry over from `current` what the read does not decide.
+    virtual State loadedState(const State &current, Value value) const = 0;
+    // A failed load (`wasRefresh` false) or refresh. The default drops the data.
+    virtual State failedState(const State &current, const QString &error, bool wasRefresh) const
+    {
+        Q_UNUSED(current);
+        Q_UNUSED(wasRefresh);
+        State next{};
+        next.status = LoadingStatus::error;
+        next.error = error;
+        return next;
+    }
+    // Writes whether changes are running into a state (isSaving, sending ...).
+    virtual void applyBusy(State &state, bool busy) const
+    {
+        Q_UNUSED(state);
+        Q_UNUSED(busy);
+    }
+
+    // --- For the holder's own changes. ---
+
+    // Every read started before this will publish nothing: a confirmed change
+    // is newer than what those reads will answer.
+    void supersedeReads() { ++m_generation; }
+
+    // Publishes a state with the busy flag it should carry now.
+    void publish(State next)
+    {
+        applyBusy(next, m_busy > 0);
+        this->setState(std::move(next));
+    }
+
+    // Marks one change as running until the returned value goes away. Hold it
+    // in the change's coroutine frame: it ends the change even when the holder
+    // was deleted meanwhile (it then does nothing).
+    class Busy final
+    {
+    public:
+        explicit Busy(RemoteNotifier *holder)
+            : m_holder(holder)
+        {
+            if (++m_holder->m_busy == 1)
+                m_holder->publish(m_holder->state());
+        }
+        Busy(Busy &&other) noexcept
+            : m_holder(std::exchange(other.m_holder, nullptr))
+        {
+        }
+        Busy(const Busy &) = delete;
+        Busy &operator=(const Busy &) = delete;
+        Busy &operator=(Busy &&) = delete;
+        ~Busy()
+        {
+            if (m_holder && --m_holder->m_busy == 0)
+                m_holder->publish(m_holder->state());
+        }
+
+    private:
+        QPointer<RemoteNotifier> m_holder;
+    };
+    Busy busy() { return Busy(this); }
+
+    // Runs one backend change (`send` is a plain function or a lambda that
+    // captures values only, returning the call's task) and hands back the
+    // failure's text, or nothing when the backend accepted. Never raises; the
+    // caller re-checks its own QPointer afterwards.
+    template <typename Send>
+    static QCoro::Task<std::optional<QString>> attempt(ApiService api, Send send)
+    {
+        try {
+            co_await send(api);
+        } catch (const std::exception &error) {
+            co_return errorText(error);
+        } catch (...) {
+            co_return errorText(std::current_exception());
+        }
+        co_return std::nullopt;
+    }
+
+private:
+    QCoro::Task<void> read(bool isLoad)
+    {
+        QPointer<RemoteNotifier> self(this);
+        const ApiService api = m_api;
+        const Fetch fetch = m_fetch;
+        const quint64 generation = ++m_generation;
+        std::optional<Value> value;
+        QString failure;
+        try {
+            value.emplace(co_await fetch(api));
+        } catch (const std::exception &error) {
+            failure = errorText(error);
+        } catch (...) {
+            failure = errorText(std::current_exception());
+        }
+        if (!self || self->m_generation != generation)
+            co_return;
+        if (value)
+            self->publish(self->loadedState(self->state(), std::move(*value)));
+        else
+            self->publish(self->failedState(self->state(), failure, !isLoad));
+    }
+
+    ApiService m_api;
+    Fetch m_fetch;
+    quint64 m_generation = 0;
+    int m_busy = 0;
+};
+
+} // namespace quorvane

@@ -1,0 +1,42 @@
+#include "screens/home/home_tabs.h"
+
+#include "screens/dashboard/dashboard_tab.h"
+#include "screens/home/home_loaders.h"
+
+#include <QWidget>
+
+namespace quorvane {
+
+namespace {
+
+// Stands where a tab that is not built yet will go.
+template <int index>
+QWidget *emptyTab(const HomeLoaders &, QWidget *parent)
+{
+    auto *body = new QWidget(parent);
+    body->setObjectName(QStringLiteral("tabBody%1").arg(index));
+    return body;
+}
+
+QWidget *dashboardTab(const HomeLoaders &loaders, QWidget *parent)
+{
+    std::vector<DashboardTab::Refresh> alsoRefresh(loaders.notificationRefresh.begin(),
+                                                   loaders.notificationRefresh.end());
+    return new DashboardTab(std::move(alsoRefresh), parent);
+}
+
+} // namespace
+
+const std::array<HomeTab, homeTabCount> &homeTabs()
+{
+    static const std::array<HomeTab, homeTabCount> tabs = {{
+        {"Dashboard", "dashboard", "dashboard", &dashboardTab},
+        {"Clients", "people_outline", "people", &emptyTab<1>},
+        {"Support", "support_agent", "support_agent", &emptyTab<2>},
+        {"Wallet", "account_balance_wallet", "account_balance_wallet", &emptyTab<3>},
+        {"Store", "storefront", "storefront", &emptyTab<4>},
+    }};
+    return tabs;
+}
+
+} // namespace quorvane

@@ -1,0 +1,214 @@
+#include "providers/remote_notifier.h"
+#include "fakes/process_lifetime.h"
+#include "support/test_helpers.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace quorvane;
+using namespace quorvane::testing;
+
+namespace {
+
+struct ProbeState
+{
+    LoadingStatus status = LoadingStatus::initial;
+    std::optional<QString> error;
+    // The store's currency, standing in for any record a holder reads.
+    QString currency;
+    // Carried over by loads and refreshes, as some holders' flags are.
+    int carried = 0;
+    bool busy = false;
+};
+
+// A holder of the store's currency whose failed refresh keeps what was shown.
+class ProbeHolder final : public RemoteNotifier<ProbeState, StoreSettings>
+{
+public:
+    explicit ProbeHolder(ApiService api)
+        : RemoteNotifier(std::move(api), [](const ApiService &service) { return service.getStoreSettings(); })
+    {
+    }
+
+    void setCarried(int value)
+    {
+        ProbeState next = state();
+        next.carried = value;
+        publish(next);
+    }
+
+    // A change: the name goes to the backend; once accepted, the holder takes
+    // the new currency at once and older reads may no longer publish.
+    QCoro::Task<std::optional<QString>> rename(QString name, QString currency)
+    {
+        QPointer<ProbeHolder> self(this);
+        auto running = busy();
+        const std::optional<QString> failure =
+            co_await attempt(api(), [name](const ApiService &service) { return service.updateStoreName(name); });
+        if (self && !failure) {
+            supersedeReads();
+            ProbeState next = state();
+            next.currency = currency;
+            publish(next);
+        }
+        co_return failure;
+    }
+
+protected:
+    ProbeState loadingState(const ProbeState &current) const override
+    {
+        ProbeState next;
+        next.status = LoadingStatus::loading;
+        next.carried = current.carried;
+        return next;
+    }
+    ProbeState loadedState(const ProbeState &current, StoreSettings settings) const override
+    {
+        ProbeState next;
+        next.status = LoadingStatus::loaded;
+        next.currency = settings.currency();
+        next.carried = current.carried;
+        return next;
+    }
+    ProbeState failedState(const ProbeState &current, const QString &error, bool wasRefresh) const override
+    {
+        ProbeState next = wasRefresh ? current : ProbeState{};
+        next.status = LoadingStatus::error;
+        next.error = error;
+        next.carried = current.carried;
+        return next;
+    }
+    void applyBusy(ProbeState &state, bool busy) const override { state.busy = busy; }
+};
+
+QByteArray store(const char *currency)
+{
+    return QByteArray("{\"success\":true,\"data\":{\"store_settings\":{\"currency\":\"") + currency + "\"}}}";
+}
+
+const QByteArray accepted = R"({"success":true,"data":{}})";
+
+} // namespace
+
+class TestRemoteNotifier : public QObject
+{
+    Q_OBJECT
+
+private:
+    BackendHarness *h = nullptr;
+
+private Q_SLOTS:
+    void init()
+    {
+        h = &forProcessLifetime<BackendHarness>();
+        h->signIn();
+    }
+
+    void hooksDecideWhatLoadsAndFailuresKeep()
+    {
+        h->server.enqueueJson(store("EUR"));
+        h->server.enqueueJson(R"({"success":false,"data":{"message":"Down"}})");
+        h->server.enqueueJson(R"({"success":false,"data":{"message":"Still down"}})");
+        ProbeHolder holder(h->api());
+        holder.setCarried(7);
+        QList<ProbeState> seen;
+        connect(&holder, &StateHolder::changed, this, [&] { seen << holder.state(); });
+
+        await(holder.load());
+        QCOMPARE(seen.size(), 2);
+        QCOMPARE(seen[0].status, LoadingStatus::loading);
+        QCOMPARE(seen[0].carried, 7);
+        QCOMPARE(holder.state().currency, QStringLiteral("EUR"));
+
+        // This holder's failed refresh keeps the currency; its failed load does not.
+        await(holder.refresh());
+        QCOMPARE(holder.state().status, LoadingStatus::error);
+        QCOMPARE(holder.state().error.value_or(QString()), QStringLiteral("Down"));
+        QCOMPARE(holder.state().currency, QStringLiteral("EUR"));
+        await(holder.load());
+        QCOMPARE(holder.state().error.value_or(QString()), QStringLiteral("Still down"));
+        QVERIFY(holder.state().currency.isEmpty());
+        QCOMPARE(holder.state().carried, 7);
+    }
+
+    // Three reads answered in the reverse order: only the newest publishes.
+    void onlyTheNewestReadPublishes()
+    {
+        h->server.setResponder([](const RecordedRequest &request) {
+            Q_UNUSED(request);
+            return ScriptedReply::json(accepted);
+        });
+        ScriptedReply first = ScriptedReply::json(store("AAA"));
+        first.delayMs = 400;
+        ScriptedReply second = ScriptedReply::json(store("BBB"));
+        second.delayMs = 200;
+        h->server.enqueue(first);
+        h->server.enqueue(second);
+        h->server.enqueueJson(store("CCC"));
+        ProbeHolder holder(h->api());
+        QList<QString> published;
+        connect(&holder, &StateHolder::changed, this, [&] { published << holder.state().currency; });
+        auto a = holder.load();
+        QTRY_COMPARE(h->server.requestCount(), qsizetype(1));
+        auto b = holder.refresh();
+        QTRY_COMPARE(h->server.requestCount(), qsizetype(2));
+        await(holder.refresh());
+        await(std::move(b));
+        await(std::move(a));
+        QCOMPARE(published, (QList<QString>{QString(), QStringLiteral("CCC")}));
+    }
+
+    // A change the backend confirms wins over a read that started before it.
+    void aConfirmedChangeSupersedesEarlierReads()
+    {
+        ScriptedReply slowRead = ScriptedReply::json(store("OLD"));
+        slowRead.delayMs = 400;
+        h->server.enqueue(slowRead);
+        h->server.enqueueJson(accepted);
+        ProbeHolder holder(h->api());
+        auto read = holder.refresh();
+        QTRY_COMPARE(h->server.requestCount(), qsizetype(1));
+        QVERIFY(!await(holder.rename(QStringLiteral("Shop"), QStringLiteral("NEW"))));
+        await(std::move(read));
+        QCOMPARE(holder.state().currency, QStringLiteral("NEW"));
+    }
+
+    // Overlapping changes keep the state busy until the last one ends, failed or not.
+    void busyCountsOverlappingChanges()
+    {
+        ScriptedReply slowRefusal = ScriptedReply::json(R"({"success":false,"data":{"message":"Taken"}})");
+        slowRefusal.delayMs = 400;
+        h->server.enqueue(slowRefusal);
+        h->server.enqueueJson(accepted);
+        ProbeHolder holder(h->api());
+        auto first = holder.rename(QStringLiteral("One"), QStringLiteral("ONE"));
+        QVERIFY(holder.state().busy);
+        auto second = holder.rename(QStringLiteral("Two"), QStringLiteral("TWO"));
+        QCOMPARE(holder.busyCount(), 2);
+        QVERIFY(!await(std::move(second)));
+        QVERIFY(holder.state().busy);
+        QCOMPARE(await(std::move(first)).value_or(QString()), QStringLiteral("Taken"));
+        QVERIFY(!holder.state().busy);
+        QCOMPARE(holder.busyCount(), 0);
+        QCOMPARE(holder.state().currency, QStringLiteral("TWO"));
+    }
+
+    // A holder deleted while a read and a change run: neither touches it afterwards.
+    void deletedWhileInFlight()
+    {
+        ScriptedReply slow = ScriptedReply::json(store("EUR"));
+        slow.delayMs = 200;
+        h->server.setDefaultReply(slow);
+        auto *holder = new ProbeHolder(h->api());
+        auto read = holder->load();
+        auto change = holder->rename(QStringLiteral("Shop"), QStringLiteral("X"));
+        delete holder;
+        await(std::move(read));
+        QVERIFY(!await(std::move(change)));
+        h->server.setDefaultReply(ScriptedReply::json(accepted));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRemoteNotifier)
+#include "tst_remote_notifier.moc"
