@@ -71,7 +71,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (m_preventClose) {
         event->ignore();
-        hide();
+        if (m_closeQuits)
+            Q_EMIT quitRequested();
+        else
+            hide();
         return;
     }
     QWidget::closeEvent(event);

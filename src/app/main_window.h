@@ -29,9 +29,16 @@ public:
 
     void setPreventClose(bool prevent) { m_preventClose = prevent; }
     bool preventsClose() const { return m_preventClose; }
+    // Without a tray a hidden window could never be brought back: a close
+    // request then asks to quit (quitRequested) instead of hiding.
+    void setCloseQuits(bool quits) { m_closeQuits = quits; }
+    bool closeQuits() const { return m_closeQuits; }
 
     // Shows the window (also from hidden or minimised) and gives it the focus.
     void showAndFocus();
+
+Q_SIGNALS:
+    void quitRequested();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -42,6 +49,7 @@ private:
 
     Navigator *m_navigator;
     bool m_preventClose = false;
+    bool m_closeQuits = false;
 };
 
 } // namespace quorvane

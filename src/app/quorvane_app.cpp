@@ -92,11 +92,34 @@ void QuorvaneApp::setUpTray()
     m_tray = new TrayController(m_platform.trayIcon, m_window, this);
     m_tray->onTestToast = [] { detached(DesktopNotificationService::instance().showTestToast()); };
     m_tray->onQuit = [this] { quit(); };
+    connect(m_window, &MainWindow::quitRequested, this, &QuorvaneApp::quit);
+    if (m_platform.trayIcon) {
+        connect(m_platform.trayIcon, &TrayIcon::trayAppeared, this, [this] {
+            if (m_window && m_window->closeQuits())
+                trySetUpTray(true);
+        });
+    }
+    trySetUpTray(false);
+}
+
+void QuorvaneApp::trySetUpTray(bool retry)
+{
     try {
         m_tray->setUp();
+        m_window->setCloseQuits(false);
+        return;
+    } catch (const TrayUnavailable &error) {
+        // A desktop without a tray is a known condition, not a crash: one line, no trace.
+        if (!retry)
+            logLine(QStringLiteral("Tray init failed: ") + QString::fromUtf8(error.what()));
     } catch (const std::exception &error) {
         logFailure(QStringLiteral("Tray init failed: "), QString::fromUtf8(error.what()));
     }
+    // Without a tray, closing the window must end the app rather than hide it
+    // beyond reach; should a tray appear later, the icon goes there then.
+    m_window->setCloseQuits(true);
+    if (m_platform.trayIcon)
+        m_platform.trayIcon->watchForTray();
 }
 
 void QuorvaneApp::setUpLaunchAtLogin()

@@ -38,6 +38,8 @@ Q_SIGNALS:
 
 private:
     void setUpTray();
+    // `retry`: a tray appeared after the first attempt found none.
+    void trySetUpTray(bool retry);
     void setUpLaunchAtLogin();
     void runRootUi();
 

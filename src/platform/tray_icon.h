@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include <stdexcept>
+
 namespace quorvane {
 
 struct TrayMenuItem
@@ -16,8 +18,17 @@ struct TrayMenuItem
     friend bool operator==(const TrayMenuItem &, const TrayMenuItem &) = default;
 };
 
+// Thrown when the desktop has no tray to put the icon in: a known condition of
+// some desktops (stock GNOME), not a fault.
+class TrayUnavailable final : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // The tray (menu-bar) icon with a keyed context menu. Each setter throws
-// std::runtime_error when the platform has no tray to put it in.
+// TrayUnavailable when the platform has no tray to put it in, and
+// std::runtime_error for any other failure.
 class TrayIcon : public QObject
 {
     Q_OBJECT
@@ -32,11 +43,15 @@ public:
     virtual void popUpContextMenu() = 0;
     // Removes the icon from the tray; nothing is shown afterwards.
     virtual void destroy() = 0;
+    // After a setter found no tray: report `trayAppeared` once the desktop
+    // gains one (an indicator extension enabled, a panel started).
+    virtual void watchForTray() {}
 
 Q_SIGNALS:
     // Primary-button click on the icon.
     void clicked();
     void menuItemClicked(const QString &key);
+    void trayAppeared();
 };
 
 } // namespace quorvane

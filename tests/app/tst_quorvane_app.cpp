@@ -210,26 +210,78 @@ private Q_SLOTS:
     void trayFailureIsLoggedAndTheUiStillStarts_data()
     {
         QTest::addColumn<int>("failing");
+        QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("calls");
-        QTest::newRow("icon") << int(FakeTrayIcon::Setter::Icon) << QStringList{QStringLiteral("setIcon")};
-        QTest::newRow("menu") << int(FakeTrayIcon::Setter::ContextMenu)
-                              << QStringList{QStringLiteral("setIcon"), QStringLiteral("setToolTip"),
-                                             QStringLiteral("setContextMenu")};
+        QTest::addColumn<bool>("traced");
+        // No tray is a known condition: one line. Anything else is unexpected and carries the stack.
+        QTest::newRow("no tray, icon") << int(FakeTrayIcon::Setter::Icon) << "System tray unavailable"
+                                       << QStringList{QStringLiteral("setIcon")} << false;
+        QTest::newRow("no tray, menu") << int(FakeTrayIcon::Setter::ContextMenu) << "System tray unavailable"
+                                       << QStringList{QStringLiteral("setIcon"), QStringLiteral("setToolTip"),
+                                                      QStringLiteral("setContextMenu")}
+                                       << false;
+        QTest::newRow("unexpected") << int(FakeTrayIcon::Setter::Icon) << "Image unreadable"
+                                    << QStringList{QStringLiteral("setIcon")} << true;
     }
 
     void trayFailureIsLoggedAndTheUiStillStarts()
     {
         QFETCH(int, failing);
+        QFETCH(QString, message);
         QFETCH(QStringList, calls);
-        m_platform->tray.failOn(FakeTrayIcon::Setter(failing));
+        QFETCH(bool, traced);
+        m_platform->tray.failOn(FakeTrayIcon::Setter(failing), message);
         QuorvaneApp app(m_platform->services());
         StdoutCapture out;
         testing::await(app.start());
         const QByteArray log = out.text();
-        QVERIFY2(log.startsWith("Tray init failed: System tray unavailable\n"), log.constData());
+        const QByteArray line = "Tray init failed: " + message.toUtf8() + "\n";
+        QVERIFY2(log.startsWith(line), log.constData());
+        if (!traced)
+            QCOMPARE(log, line);
+        else
+            QVERIFY2(log.size() > line.size(), log.constData());
         QCOMPARE(m_platform->tray.calls(), calls); // the remaining steps are skipped
         QVERIFY(m_platform->launchAtLogin.isSetUp());
         QCOMPARE(app.window()->navigator()->top()->objectName(), QStringLiteral("splashScreen"));
+    }
+
+    // Without a tray a hidden window could not come back: closing quits.
+    void withoutATrayClosingQuits()
+    {
+        m_platform->tray.failOn(FakeTrayIcon::Setter::Icon);
+        auto app = std::make_unique<QuorvaneApp>(m_platform->services());
+        testing::await(app->start());
+        QPointer<MainWindow> window = app->window();
+        QTRY_VERIFY(window->isVisible());
+        QCOMPARE(m_platform->tray.watchCount(), 1);
+        QSignalSpy quitting(app.get(), &QuorvaneApp::quitting);
+        QVERIFY(!window->close());
+        QVERIFY(quitting.wait(2000));
+        QVERIFY(!window);
+    }
+
+    // A tray that appears later takes the icon, and closing hides again.
+    void aTrayAppearingLaterIsSetUp()
+    {
+        m_platform->tray.failOn(FakeTrayIcon::Setter::Icon);
+        QuorvaneApp app(m_platform->services());
+        testing::await(app.start());
+        QPointer<MainWindow> window = app.window();
+        QTRY_VERIFY(window->isVisible());
+        QVERIFY(window->closeQuits());
+        StdoutCapture out;
+        m_platform->tray.appear();
+        QCOMPARE(m_platform->tray.icon(), QStringLiteral(":/assets/tray_icon.png"));
+        QCOMPARE(m_platform->tray.menuItems().size(), 4);
+        QVERIFY(out.text().isEmpty());
+        QSignalSpy quitting(&app, &QuorvaneApp::quitting);
+        QVERIFY(!window->close());
+        QVERIFY(window);
+        QVERIFY(!window->isVisible());
+        QCOMPARE(quitting.count(), 0);
+        m_platform->tray.chooseMenuItem(QStringLiteral("show"));
+        QVERIFY(window->isVisible());
     }
 
     void launchAtLoginRegistration()

@@ -43,12 +43,20 @@ public:
         m_calls.append(QStringLiteral("destroy"));
         m_destroyed = true;
     }
+    void watchForTray() override { ++m_watchCount; }
 
     void failOn(Setter setter, const QString &message = QStringLiteral("System tray unavailable"))
     {
         m_failingSetter = setter;
         m_failure = message;
     }
+    // The desktop gains a tray: the setters work from now on.
+    void appear()
+    {
+        m_failure.clear();
+        Q_EMIT trayAppeared();
+    }
+    int watchCount() const { return m_watchCount; }
     // The user's clicks.
     void click() { Q_EMIT clicked(); }
     void chooseMenuItem(const QString &key) { Q_EMIT menuItemClicked(key); }
@@ -64,8 +72,12 @@ private:
     void enter(Setter setter, const QString &name)
     {
         m_calls.append(name);
-        if (!m_failure.isEmpty() && m_failingSetter == setter)
-            throw std::runtime_error(m_failure.toStdString());
+        if (m_failure.isEmpty() || m_failingSetter != setter)
+            return;
+        // The message the real tray gives for a desktop without one.
+        if (m_failure == u"System tray unavailable")
+            throw TrayUnavailable(m_failure.toStdString());
+        throw std::runtime_error(m_failure.toStdString());
     }
 
     Setter m_failingSetter = Setter::Icon;
@@ -74,6 +86,7 @@ private:
     QString m_toolTip;
     QList<TrayMenuItem> m_menuItems;
     int m_popUpCount = 0;
+    int m_watchCount = 0;
     bool m_destroyed = false;
     QStringList m_calls;
 };

@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QTest>
 
 #include <stdexcept>
@@ -76,7 +78,7 @@ private Q_SLOTS:
             default: tray.setContextMenu(shellMenu()); break;
             }
             QFAIL("the setter did not throw");
-        } catch (const std::runtime_error &e) {
+        } catch (const TrayUnavailable &e) {
             QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("System tray unavailable"));
         }
         QCOMPARE(tray.systemTrayIcon(), nullptr);
@@ -84,6 +86,21 @@ private Q_SLOTS:
         // Neither of these is a setter: they have nothing to do and stay quiet.
         tray.popUpContextMenu();
         tray.destroy();
+    }
+
+    // A StatusNotifier host registering on the (private) session bus is the tray appearing.
+    void aTrayHostArrivingIsReported()
+    {
+        SystemTrayIcon tray([] { return true; });
+        QSignalSpy appeared(&tray, &TrayIcon::trayAppeared);
+        tray.watchForTray();
+        tray.watchForTray(); // watching twice reports once
+        QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("host"));
+        QVERIFY(bus.isConnected());
+        QVERIFY(bus.registerService(QStringLiteral("org.kde.StatusNotifierWatcher")));
+        QTRY_COMPARE(appeared.count(), 1);
+        bus.unregisterService(QStringLiteral("org.kde.StatusNotifierWatcher"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("host"));
     }
 
     void iconAndToolTipReachTheTray()

@@ -1,6 +1,8 @@
 #include "platform/linux/system_tray_icon.h"
 
 #include <QAction>
+#include <QDBusConnection>
+#include <QDBusServiceWatcher>
 #include <QCursor>
 #include <QIcon>
 #include <QImageReader>
@@ -38,7 +40,7 @@ SystemTrayIcon::~SystemTrayIcon() = default;
 QSystemTrayIcon &SystemTrayIcon::ensureIcon()
 {
     if (!m_trayAvailable())
-        throw std::runtime_error("System tray unavailable");
+        throw TrayUnavailable("System tray unavailable");
     if (!m_icon) {
         m_icon = std::make_unique<QSystemTrayIcon>();
         connect(m_icon.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -93,6 +95,22 @@ void SystemTrayIcon::popUpContextMenu()
     if (m_destroyed || !m_menu)
         return;
     m_menu->popup(QCursor::pos());
+}
+
+void SystemTrayIcon::watchForTray()
+{
+    if (m_destroyed || m_watcher)
+        return;
+    // Trays on Linux desktops today are StatusNotifierItem hosts, which register
+    // this watcher name on the session bus; its arrival is the tray appearing.
+    // Watching is event-driven: nothing runs while no tray comes.
+    m_watcher = std::make_unique<QDBusServiceWatcher>(QStringLiteral("org.kde.StatusNotifierWatcher"),
+                                                      QDBusConnection::sessionBus(),
+                                                      QDBusServiceWatcher::WatchForRegistration);
+    connect(m_watcher.get(), &QDBusServiceWatcher::serviceRegistered, this, [this] {
+        if (!m_destroyed && m_trayAvailable())
+            Q_EMIT trayAppeared();
+    });
 }
 
 void SystemTrayIcon::destroy()

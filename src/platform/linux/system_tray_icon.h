@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class QDBusServiceWatcher;
 class QMenu;
 class QSystemTrayIcon;
 
@@ -29,6 +30,7 @@ public:
     void setContextMenu(const QList<TrayMenuItem> &items) override;
     void popUpContextMenu() override;
     void destroy() override;
+    void watchForTray() override;
 
     // The Qt objects behind the tray, or null before the first setter and after destroy().
     QSystemTrayIcon *systemTrayIcon() const { return m_icon.get(); }
@@ -40,6 +42,7 @@ private:
     std::function<bool()> m_trayAvailable;
     std::unique_ptr<QSystemTrayIcon> m_icon;
     std::unique_ptr<QMenu> m_menu;
+    std::unique_ptr<QDBusServiceWatcher> m_watcher;
     bool m_destroyed = false;
 };
 
