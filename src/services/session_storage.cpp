@@ -2,6 +2,7 @@
 
 #include "platform/credential_store.h"
 #include "platform/preferences_store.h"
+#include "services/keyring_activity.h"
 
 namespace quorvane {
 
@@ -37,21 +38,22 @@ SessionStorage::SessionStorage(CredentialStore &credentials, PreferencesStore &p
 QCoro::Task<std::optional<QString>> SessionStorage::read(QString key) const
 {
     if (key == tokenKey())
-        return m_credentials->read(std::move(key));
+        return KeyringActivity::watch(KeyringActivity::Operation::read, m_credentials->read(std::move(key)));
     return readPreference(m_preferences, std::move(key));
 }
 
 QCoro::Task<void> SessionStorage::write(QString key, QString value) const
 {
     if (key == tokenKey())
-        return m_credentials->write(std::move(key), std::move(value));
+        return KeyringActivity::watch(KeyringActivity::Operation::write,
+                                      m_credentials->write(std::move(key), std::move(value)));
     return writePreference(m_preferences, std::move(key), std::move(value));
 }
 
 QCoro::Task<void> SessionStorage::remove(QString key) const
 {
     if (key == tokenKey())
-        return m_credentials->remove(std::move(key));
+        return KeyringActivity::watch(KeyringActivity::Operation::remove, m_credentials->remove(std::move(key)));
     return removePreference(m_preferences, std::move(key));
 }
 

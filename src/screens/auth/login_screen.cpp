@@ -7,6 +7,7 @@
 #include "screens/auth/form_column.h"
 #include "screens/auth/form_parts.h"
 #include "screens/auth/google_button.h"
+#include "screens/auth/keyring_hint.h"
 #include "screens/auth/register_screen.h"
 #include "theme/app_theme.h"
 
@@ -64,6 +65,7 @@ LoginScreen::LoginScreen(QWidget *parent)
     m_signIn->setObjectName(QStringLiteral("signInButton"));
     connect(m_signIn, &MainButton::clicked, this, &LoginScreen::signIn);
     column->addWidget(m_signIn);
+    column->addWidget(new KeyringHint(content));
     column->addSpacing(16);
 
     m_create = new TextButton(QStringLiteral("Create Account"), content);

@@ -6,6 +6,7 @@
 #include "screens/auth/form_column.h"
 #include "screens/auth/form_parts.h"
 #include "screens/auth/google_button.h"
+#include "screens/auth/keyring_hint.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -70,6 +71,7 @@ RegisterScreen::RegisterScreen(QWidget *parent)
     m_create->setObjectName(QStringLiteral("createAccountButton"));
     connect(m_create, &MainButton::clicked, this, &RegisterScreen::registerAccount);
     column->addWidget(m_create);
+    column->addWidget(new KeyringHint(content));
     column->addSpacing(16);
 
     m_signInLink = new TextButton(QStringLiteral("Already have an account? Sign In"), content);

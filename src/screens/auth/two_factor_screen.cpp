@@ -10,6 +10,7 @@
 #include "providers/provider_watch.h"
 #include "screens/auth/form_column.h"
 #include "screens/auth/form_parts.h"
+#include "screens/auth/keyring_hint.h"
 #include "theme/app_theme.h"
 #include "theme/material_icons.h"
 
@@ -88,6 +89,7 @@ TwoFactorScreen::TwoFactorScreen(QWidget *parent)
     m_verify->setObjectName(QStringLiteral("verifyButton"));
     connect(m_verify, &MainButton::clicked, this, &TwoFactorScreen::submit);
     column->addWidget(m_verify);
+    column->addWidget(new KeyringHint(content));
     column->addSpacing(16);
 
     m_otherAccount = new TextButton(QStringLiteral("Use a different account"), content);
