@@ -23,10 +23,13 @@ done
 
 root=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-test.XXXXXX")
 trap 'rm -rf "$root"' EXIT
-mkdir -p "$root/home" "$root/config" "$root/data" "$root/cache" "$root/runtime"
+mkdir -p "$root/home" "$root/config" "$root/data" "$root/cache" "$root/runtime" "$root/tmp"
 chmod 700 "$root/runtime"
 export HOME="$root/home" XDG_CONFIG_HOME="$root/config" XDG_DATA_HOME="$root/data"
 export XDG_CACHE_HOME="$root/cache" XDG_RUNTIME_DIR="$root/runtime"
+# Temporary files too (Chromium's profile copies, Qt's temporary folders), so
+# that whatever a test or the programs it starts leave behind goes with it.
+export TMPDIR="$root/tmp"
 unset DBUS_SESSION_BUS_ADDRESS GNOME_KEYRING_CONTROL
 
 if [ "$xvfb" -eq 1 ]; then
