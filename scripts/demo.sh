@@ -1,25 +1,32 @@
 #!/usr/bin/env bash
-# The demo: installs what is missing, builds everything, starts the sandbox
-# backend on loopback and the app pointed at it. The sandbox stops when the app
-# quits. Its state is kept in build/demo-state.json between runs; --fresh
-# starts again from the demo data. Other arguments go to quorvane-sandbox
-# (for example --latency 400 or --min-app-version 9.0).
+# The demo: installs what is missing, builds the app and the sandbox backend,
+# starts the sandbox on loopback and the app pointed at it. The sandbox stops
+# when the app quits. Its state is kept in build/demo-state.json between runs;
+# --fresh starts again from the demo data. Other arguments go to
+# quorvane-sandbox (for example --latency 400 or --min-app-version 9.0).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 fresh=0
-password=demo1234
 sandbox_args=()
-previous=""
 for arg in "$@"; do
   if [ "$arg" = "--fresh" ]; then fresh=1; else sandbox_args+=("$arg"); fi
-  [ "$previous" = "--demo-password" ] && password=$arg
-  previous=$arg
 done
 
+# Quorvane is a desktop window: without a display there is nothing to show it on.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2
+  echo "Run the demo from a terminal inside your desktop session, or for a headless look:" >&2
+  echo "  sudo apt-get install xvfb && xvfb-run -a ./scripts/demo.sh" >&2
+  exit 1
+fi
+
 ./scripts/install-deps.sh
-cmake -S . -B build -G Ninja >/dev/null
-cmake --build build
+
+echo "Building Quorvane…"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Only what the demo runs: the app, its library and the sandbox (not the tests).
+cmake --build build --target quorvane quorvane-sandbox
 
 state=build/demo-state.json
 [ "$fresh" -eq 1 ] && rm -f "$state"
@@ -31,7 +38,9 @@ while port_in_use "$port"; do
   [ "$port" -gt 8887 ] && { echo "No free port between 8787 and 8887." >&2; exit 1; }
 done
 
+echo "Starting the sandbox…"
 admin_key=$(od -An -N12 -tx1 /dev/urandom | tr -d ' \n')
+# The sandbox prints the demo accounts, and later every two-factor code, here.
 build/bin/quorvane-sandbox --host 127.0.0.1 --port "$port" --seed "$state" --simulate \
   --admin-key "$admin_key" ${sandbox_args[@]+"${sandbox_args[@]}"} &
 sandbox_pid=$!
@@ -44,17 +53,8 @@ for _ in $(seq 1 100); do
 done
 
 base="http://127.0.0.1:$port"
-cat <<INFO
-
-Quorvane demo
-  Backend (sandbox):  $base
-  Sign in with:       demo@quorvane.test / $password  (a ready reseller)
-                      2fa@quorvane.test  / $password  (two-factor: the code prints here)
-                      new@quorvane.test  / $password  (store setup not finished)
-  Two-factor codes:   curl -H 'X-Sandbox-Key: $admin_key' $base/__sandbox/outbox
-  Quit the app from its tray menu (or press Ctrl+C here) to stop the demo.
-
-INFO
+echo "Starting Quorvane… (quit from its tray menu, or close its window on a desktop without a tray;"
+echo "Ctrl+C here also stops the demo)"
 
 QUORVANE_PANEL_BASE_URL="$base" \
 QUORVANE_SITE_BASE_URL="$base" \

@@ -21,8 +21,12 @@ Application::Application(int &argc, char **argv)
     setApplicationName(QStringLiteral("Quorvane"));
     setOrganizationName(QStringLiteral("Quorvane"));
     setApplicationDisplayName(QStringLiteral("Quorvane"));
-    // The window only hides on close; the process ends through the tray's Quit,
-    // which destroys the window and quits explicitly.
+    // Ties the window to its installed desktop entry (Wayland's app id; the
+    // X11 window class is the application name, the entry's StartupWMClass).
+    setDesktopFileName(QStringLiteral("com.quorvane.Quorvane"));
+    // The window only hides on close; the process ends through the tray's Quit
+    // (or, without a tray, closing the window), which destroys the window and
+    // quits explicitly.
     setQuitOnLastWindowClosed(false);
 }
 

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs the build into a throwaway prefix and checks it as a desktop would
+# see it: the desktop entry and the AppStream metadata validate, the installed
+# host resolves the installed app library (not the build tree's), and the
+# installed app starts on an X server and paints its window.
+#   check_install_tree.sh BUILD_DIR
+set -euo pipefail
+build=$1
+prefix=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-install.XXXXXX")
+trap 'rm -rf "$prefix"' EXIT
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+app_id=com.quorvane.Quorvane
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+desktop-file-validate "$prefix/share/applications/$app_id.desktop" || fail "desktop entry does not validate"
+appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$app_id.metainfo.xml" \
+  || fail "AppStream metadata does not validate"
+for size in 16 22 24 32 48 64 128 256 512; do
+  icon="$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
+  [ -s "$icon" ] || fail "no ${size} px icon"
+  file "$icon" | grep -q "PNG image data, $size x $size" || fail "the ${size} px icon is $(file -b "$icon")"
+done
+[ -s "$prefix/share/icons/hicolor/scalable/apps/$app_id.svg" ] || fail "no scalable icon"
+
+host="$prefix/bin/quorvane"
+[ -x "$host" ] || fail "no installed host"
+resolved=$(ldd "$host" | awk '/libquorvane-app\.so/ { print $3 }')
+[ "$resolved" = "$(readlink -f "$prefix/lib/libquorvane-app.so")" ] || [ "$(readlink -f "$resolved")" = "$(readlink -f "$prefix/lib/libquorvane-app.so")" ] \
+  || fail "the installed host loads '$resolved', not the installed library"
+if ldd "$host" | grep -q "not found"; then fail "unresolved libraries: $(ldd "$host" | grep 'not found')"; fi
+if readelf -d "$host" | grep -E 'R(UN)?PATH' | grep -q "$build"; then fail "the installed host points into the build tree"; fi
+
+# The installed app on a private X server: it must put its window on screen and
+# paint it (the probe prints the moment and ends the app). The backend points at
+# a closed port; no keyring is needed to reach the first frame.
+out=$(QT_QPA_PLATFORM=xcb QUORVANE_EXIT_AFTER_FIRST_FRAME=1 \
+  QUORVANE_PANEL_BASE_URL=http://127.0.0.1:9 QUORVANE_SITE_BASE_URL=http://127.0.0.1:9 \
+  timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$host" 2>&1) || fail "the installed app did not start: $out"
+echo "$out" | grep -q '^first-frame-ns ' || fail "the installed app painted no window: $out"
+echo "install tree: 1 passed, 0 failed"
