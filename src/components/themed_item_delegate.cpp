@@ -13,6 +13,11 @@ ThemedItemDelegate::ThemedItemDelegate(QObject *parent)
 {
 }
 
+void ThemedItemDelegate::setSwipe(SwipeToDismiss *swipe)
+{
+    m_swipe = swipe;
+}
+
 void ThemedItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     painter->save();

@@ -34,7 +34,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
     // Set by SwipeToDismiss when it is attached to the view.
-    void setSwipe(SwipeToDismiss *swipe) { m_swipe = swipe; }
+    void setSwipe(SwipeToDismiss *swipe);
 
 protected:
     virtual void paintRow(QPainter *painter, const QRect &rect, const QModelIndex &index) const;
