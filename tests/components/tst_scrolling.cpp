@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -277,6 +278,33 @@ private Q_SLOTS:
         dialog->done(1);
         QCoro::waitFor(task);
         f.gate.answer(true);
+    }
+
+    void destroyedWhileRefreshing_data()
+    {
+        QTest::addColumn<bool>("fail");
+        QTest::newRow("the refresh succeeds") << false;
+        QTest::newRow("the refresh fails") << true;
+    }
+
+    // The view goes (its tab is switched away) while its refresh is still
+    // running; when the refresh ends, nothing of the view is touched. The
+    // sanitizer run turns any touch into a failure.
+    void destroyedWhileRefreshing()
+    {
+        QFETCH(bool, fail);
+        RefreshFixture f;
+        f.fail = fail;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        QTest::keyClick(f.list, Qt::Key_F5);
+        QCOMPARE(f.runs, 1);
+        QVERIFY(f.pull->isRefreshing());
+        QPointer<PullToRefresh> pull = f.pull;
+        delete f.pull;
+        QVERIFY(!pull);
+        f.gate.answer(true);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.runs, 1);
     }
 
     void swipe_data()
