@@ -159,16 +159,14 @@ bool SwipeToDismiss::eventFilter(QObject *watched, QEvent *event)
             return false;
         }
         m_swiping = false;
-        cancelClick(m_view->viewport(), *me); // a swipe is not a click
-        if (!m_index.isValid()) {
-            // The list changed under the finger: the row it pressed is gone.
-            reset();
-            return true;
-        }
-        if (-m_offset > m_threshold * rowWidth())
+        if (!m_index.isValid())
+            reset(); // the list changed under the finger: the row it pressed is gone
+        else if (-m_offset > m_threshold * rowWidth())
             complete(m_index.row());
         else
             slideTo(0);
+        // A swipe is not a click. Last, because the view sees this release too.
+        cancelClick(m_view->viewport(), *me);
         return true;
     }
     default:
