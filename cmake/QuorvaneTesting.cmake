@@ -1,19 +1,40 @@
-# add_quorvane_test(NAME name SOURCES ... [LIBS ...] [DBUS] [KEYRING] [XVFB] [TIMEOUT s] [ENV VAR=value ...] [LABELS ...])
+# add_quorvane_test(NAME name SOURCES ... [LIBS ...] [DBUS] [KEYRING] [XVFB]
+#                   [NOT_UNDER_SANITIZERS] [TIMEOUT s] [ENV VAR=value ...] [LABELS ...])
 #
 # Builds one QTest executable and registers it with CTest. Every test runs in a
 # throwaway home (tests/support/run-isolated.sh) on the offscreen platform with
 # a fixed time zone and locale; DBUS gives it a private session bus, KEYRING a
 # throwaway gnome-keyring on that bus.
+#
+# LIBS names the application's layers the test needs: quorvane_core,
+# quorvane_ui_kit (brings the core) or quorvane_screens (brings everything;
+# quorvane_app means the same). Tests link the layers' object files rather than
+# the shared library, whose symbols are hidden, so a class needs no export
+# macro to be tested.
+#
+# NOT_UNDER_SANITIZERS leaves the test out of the sanitizer run of
+# scripts/test.sh (CTest label "not_under_sanitizers"); say why beside it.
 set(QUORVANE_TEST_RUNNER ${PROJECT_SOURCE_DIR}/tests/support/run-isolated.sh)
 
 function(add_quorvane_test)
-  cmake_parse_arguments(T "DBUS;KEYRING;XVFB" "NAME;TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+  cmake_parse_arguments(T "DBUS;KEYRING;XVFB;NOT_UNDER_SANITIZERS" "NAME;TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   if(NOT T_NAME OR NOT T_SOURCES)
     message(FATAL_ERROR "add_quorvane_test needs NAME and SOURCES")
   endif()
   set(target test_${T_NAME})
   add_executable(${target} ${T_SOURCES})
-  target_link_libraries(${target} PRIVATE quorvane_settings quorvane_test_support Qt6::Test ${T_LIBS})
+  set(libs)
+  foreach(lib ${T_LIBS})
+    if(lib STREQUAL "quorvane_app" OR lib STREQUAL "quorvane_screens")
+      list(APPEND libs quorvane_core quorvane_assets quorvane_ui_kit quorvane_screens)
+    elseif(lib STREQUAL "quorvane_ui_kit")
+      list(APPEND libs quorvane_core quorvane_assets quorvane_ui_kit)
+    else()
+      list(APPEND libs ${lib})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES libs)
+  target_link_libraries(${target} PRIVATE quorvane_settings quorvane_test_support Qt6::Test ${libs})
 
   set(runner_args)
   if(T_XVFB)
@@ -33,6 +54,19 @@ function(add_quorvane_test)
   # reaches the real hosts (start-up opens a connection to the backend ahead of
   # its first request); tests with a server of their own set their address.
   set(offline "QUORVANE_PANEL_BASE_URL=http://127.0.0.1:9;QUORVANE_SITE_BASE_URL=http://127.0.0.1:9")
+  if(T_NOT_UNDER_SANITIZERS)
+    list(APPEND T_LABELS not_under_sanitizers)
+  endif()
+  if(QUORVANE_SANITIZE)
+    # Leaks of the deliberate process-lifetime objects and of what Qt's own
+    # libraries keep are listed, with the reason for each, in the suppression
+    # file; every other leak fails the test. Sanitized runs are slower.
+    list(APPEND T_ENV
+      "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0"
+      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0"
+      "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    math(EXPR T_TIMEOUT "${T_TIMEOUT} * 3")
+  endif()
   set_tests_properties(${T_NAME} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
     LABELS "${T_LABELS}"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/app_export.h"
+
 #include <QApplication>
 
 namespace quorvane {
@@ -7,7 +9,7 @@ namespace quorvane {
 // The application object. It is the root guard: an exception that escapes an
 // event handler to the event loop is discarded without output, so one failed
 // handler never ends the process.
-class Application final : public QApplication
+class QUORVANE_APP_EXPORT Application final : public QApplication
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Application)

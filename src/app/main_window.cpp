@@ -1,6 +1,6 @@
 #include "app/main_window.h"
 
-#include "app/navigator.h"
+#include "navigation/navigator.h"
 
 #include <QCloseEvent>
 #include <QCursor>

@@ -1,7 +1,7 @@
 #include "app/quorvane_app.h"
 
 #include "app/main_window.h"
-#include "app/navigator.h"
+#include "navigation/navigator.h"
 #include "app/tray_controller.h"
 #include "platform/app_info.h"
 #include "platform/launch_at_login.h"
@@ -54,13 +54,16 @@ MainWindow *QuorvaneApp::window() const
 
 QCoro::Task<void> QuorvaneApp::start()
 {
-    // 1. Bindings: the registry and the notification service reach the platform through these.
+    // The registry and the desktop notification service reach the platform only
+    // through what the host built; both are asked for it from here on.
     Registry::instance().setPlatform(m_platform);
     DesktopNotificationService::setNotifier(m_platform.desktopNotifier);
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
         AppTheme::darkTheme().applyTo(*app, AppTheme::Fonts::LoadLater);
 
-    // 2. Desktop notifications, asking for permission on first run.
+    // Desktop notifications are set up before anything can raise one: the test
+    // toast in the tray menu and the home screen's poller both assume it. On a
+    // first run this is where the platform asks the user for permission.
     QPointer<QuorvaneApp> self(this);
     co_await DesktopNotificationService::instance().initialize();
     if (!self)
@@ -71,17 +74,21 @@ QCoro::Task<void> QuorvaneApp::start()
     // The splash still routes only once its first frame is on screen.
     Registry::instance().read(authProvider);
 
-    // 3. The window, with its options fixed before it is first shown.
+    // Title, size and position are set before the window is first shown, so it
+    // appears where and how it will stay instead of jumping once mapped.
     m_window = new MainWindow;
     m_window->applyWindowOptions();
 
-    // 4. The final set-up is not waited for: the UI may start before it is applied.
+    // Showing the window (with close prevented) waits for the event loop, so
+    // the splash pushed below is already its content when it first appears.
     QTimer::singleShot(0, m_window, [window = m_window] {
         if (window)
             window->finishSetUp();
     });
 
-    // 5. to 7.
+    // The tray and launch-at-login come before the first screen so that a
+    // failure of either is logged (or ignored) and never keeps the UI from
+    // starting.
     setUpTray();
     setUpLaunchAtLogin();
     runRootUi();

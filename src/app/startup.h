@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/app_export.h"
+
 namespace quorvane {
 
 class Application;
@@ -7,6 +9,6 @@ struct PlatformServices;
 
 // The library's start-up entry: runs the start-up sequence and then the event
 // loop; returns the process's exit code.
-int startQuorvane(Application &app, const PlatformServices &platform);
+QUORVANE_APP_EXPORT int startQuorvane(Application &app, const PlatformServices &platform);
 
 } // namespace quorvane

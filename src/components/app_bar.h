@@ -34,7 +34,7 @@ public:
     QAccessible::Role accessibleRole() const override { return QAccessible::ToolBar; }
     QString accessibleFallbackName() const override { return title(); }
 
-signals:
+Q_SIGNALS:
     void backRequested();
 
 protected:

@@ -27,7 +27,7 @@ int BottomNavBar::addItem(const QString &label, const QString &outlinedIcon, con
     layout()->addWidget(item);
     connect(item, &BottomNavItem::clicked, this, [this, index] {
         select(index, true);
-        emit itemClicked(index);
+        Q_EMIT itemClicked(index);
     });
     if (m_current < 0)
         select(0, false);
@@ -60,7 +60,7 @@ void BottomNavBar::select(int index, bool notify)
         return;
     m_current = index;
     if (notify)
-        emit currentChanged(index);
+        Q_EMIT currentChanged(index);
 }
 
 void BottomNavBar::paintEvent(QPaintEvent *)

@@ -34,7 +34,7 @@ public:
     QAccessible::Role accessibleRole() const override { return QAccessible::PageTabList; }
     QString accessibleFallbackName() const override { return QStringLiteral("Navigation"); }
 
-signals:
+Q_SIGNALS:
     // The user picked an item (also the one already selected).
     void itemClicked(int index);
     void currentChanged(int index);

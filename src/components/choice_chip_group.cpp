@@ -50,7 +50,7 @@ void ChoiceChipGroup::select(int index, bool notify)
         return;
     m_selected = index;
     if (notify)
-        emit selectionChanged(index);
+        Q_EMIT selectionChanged(index);
 }
 
 } // namespace quorvane

@@ -29,7 +29,7 @@ public:
 
     QAccessible::Role accessibleRole() const override { return QAccessible::Grouping; }
 
-signals:
+Q_SIGNALS:
     // The user picked another chip.
     void selectionChanged(int index);
 

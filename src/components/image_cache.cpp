@@ -61,7 +61,7 @@ QCoro::Task<void> ImageCache::fetch(QUrl url)
         const int cost = qMax<qsizetype>(1, image.sizeInBytes() / 1024);
         m_images.insert(url, new QImage(image), static_cast<int>(cost));
     }
-    emit finished(url, image);
+    Q_EMIT finished(url, image);
 }
 
 } // namespace quorvane

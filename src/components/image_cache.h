@@ -31,7 +31,7 @@ public:
     // Forgets every image (tests start from an empty cache).
     void clear();
 
-signals:
+Q_SIGNALS:
     // A null image means the download or decoding failed.
     void finished(const QUrl &url, const QImage &image);
 

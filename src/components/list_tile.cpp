@@ -150,7 +150,7 @@ QStringList ListTile::accessibleActionNames() const
 void ListTile::doAccessibleAction(const QString &name)
 {
     if (m_clickable && name == QAccessibleActionInterface::pressAction())
-        emit clicked();
+        Q_EMIT clicked();
 }
 
 void ListTile::mousePressEvent(QMouseEvent *event)
@@ -168,7 +168,7 @@ void ListTile::mouseReleaseEvent(QMouseEvent *event)
     if (m_clickable && m_pressed && event->button() == Qt::LeftButton) {
         m_pressed = false;
         if (rect().contains(event->position().toPoint()))
-            emit clicked();
+            Q_EMIT clicked();
         event->accept();
         return;
     }
@@ -178,7 +178,7 @@ void ListTile::mouseReleaseEvent(QMouseEvent *event)
 void ListTile::keyPressEvent(QKeyEvent *event)
 {
     if (m_clickable && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
-        emit clicked();
+        Q_EMIT clicked();
         event->accept();
         return;
     }

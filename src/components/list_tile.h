@@ -39,7 +39,7 @@ public:
     QStringList accessibleActionNames() const override;
     void doAccessibleAction(const QString &name) override;
 
-signals:
+Q_SIGNALS:
     void clicked();
 
 protected:

@@ -58,7 +58,7 @@ void ModalOverlay::done(const QVariant &answer)
     QAccessible::updateAccessibility(&event);
     if (m_previousFocus)
         m_previousFocus->setFocus(Qt::OtherFocusReason);
-    emit finished(answer);
+    Q_EMIT finished(answer);
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [pending = m_answer, answer] { pending.answer(answer); }, Qt::QueuedConnection);
     deleteLater();

@@ -41,7 +41,7 @@ public:
     // Whether a modal overlay is open over this window.
     static bool isOpenIn(const QWidget *window);
 
-signals:
+Q_SIGNALS:
     void finished(const QVariant &answer);
 
 protected:

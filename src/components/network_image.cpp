@@ -56,7 +56,7 @@ void NetworkImage::setState(State state)
 {
     m_state = state;
     update();
-    emit stateChanged(state);
+    Q_EMIT stateChanged(state);
 }
 
 QString NetworkImage::accessibleFallbackName() const

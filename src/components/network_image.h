@@ -33,7 +33,7 @@ public:
     QString accessibleFallbackName() const override;
     void addAccessibleState(QAccessible::State &state) const override;
 
-signals:
+Q_SIGNALS:
     void stateChanged(quorvane::NetworkImage::State state);
 
 protected:

@@ -95,7 +95,7 @@ QCoro::Task<void> PullToRefresh::runRefresh()
     placeIndicator();
     m_indicatorHolder->show();
     m_indicatorHolder->raise();
-    emit refreshStarted();
+    Q_EMIT refreshStarted();
     const Refresh work = m_onRefresh;
     if (work) {
         try {
@@ -108,7 +108,7 @@ QCoro::Task<void> PullToRefresh::runRefresh()
         co_return;
     m_refreshing = false;
     m_indicatorHolder->hide();
-    emit refreshFinished();
+    Q_EMIT refreshFinished();
 }
 
 bool PullToRefresh::atTop() const

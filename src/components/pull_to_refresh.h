@@ -42,7 +42,7 @@ public:
     int pullDistance() const { return m_pull; }
     CircularProgress *indicator() const { return m_indicator; }
 
-signals:
+Q_SIGNALS:
     void refreshStarted();
     void refreshFinished();
 

@@ -25,7 +25,7 @@ Slider::Slider(QWidget *parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setTracking(true);
     QSlider::setRange(0, 100);
-    connect(this, &QSlider::valueChanged, this, [this] { emit realValueChanged(realValue()); });
+    connect(this, &QSlider::valueChanged, this, [this] { Q_EMIT realValueChanged(realValue()); });
     connect(this, &QSlider::sliderPressed, this, qOverload<>(&QWidget::update));
     connect(this, &QSlider::sliderReleased, this, qOverload<>(&QWidget::update));
 }

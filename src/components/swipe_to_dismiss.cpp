@@ -1,11 +1,11 @@
 #include "components/swipe_to_dismiss.h"
 
 #include "components/cancel_click.h"
-#include "components/component_accessible.h"
+#include "components/themed_item_delegate.h"
 #include "theme/app_theme.h"
 #include "theme/material_icons.h"
 
-#include <QChildEvent>
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,157 +13,186 @@
 namespace quorvane {
 
 namespace {
+// How far the pointer must travel sideways before a press becomes a swipe, so
+// a click with a shaky hand stays a click.
 constexpr int kSwipeStart = 8;
 constexpr int kIcon = 24;
 } // namespace
 
-SwipeToDismiss::SwipeToDismiss(QWidget *row, QWidget *parent)
-    : QWidget(parent)
-    , m_row(row)
+SwipeToDismiss::SwipeToDismiss(QAbstractItemView *view, ThemedItemDelegate *delegate)
+    : QObject(view)
+    , m_view(view)
 {
-    row->setParent(this);
-    row->move(0, 0);
-    row->show();
-    setFocusPolicy(Qt::StrongFocus);
-    setSizePolicy(row->sizePolicy());
-    watch(row);
+    view->viewport()->installEventFilter(this);
+    view->installEventFilter(this);
+    delegate->setSwipe(this);
+    m_slide.setEasingCurve(QEasingCurve::OutCubic);
+    connect(&m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) { setOffset(value.toInt()); });
+    connect(&m_slide, &QVariantAnimation::finished, this, &SwipeToDismiss::slideFinished);
 }
 
-void SwipeToDismiss::watch(QWidget *widget)
+int SwipeToDismiss::row() const
 {
-    widget->installEventFilter(this);
-    const auto children = widget->findChildren<QWidget *>();
-    for (QWidget *child : children)
-        child->installEventFilter(this);
+    const bool moving = m_swiping || m_offset != 0 || m_slide.state() == QAbstractAnimation::Running;
+    return moving && m_index.isValid() ? m_index.row() : -1;
 }
 
-QSize SwipeToDismiss::sizeHint() const
+int SwipeToDismiss::offsetFor(const QModelIndex &index) const
 {
-    return m_row->sizeHint();
+    return m_index.isValid() && index == m_index ? m_offset : 0;
 }
 
-QSize SwipeToDismiss::minimumSizeHint() const
+int SwipeToDismiss::rowWidth() const
 {
-    return m_row->minimumSizeHint();
-}
-
-void SwipeToDismiss::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    m_row->setGeometry(m_offset, 0, width(), height());
+    return m_view ? m_view->viewport()->width() : 0;
 }
 
 void SwipeToDismiss::setOffset(int offset)
 {
     m_offset = qMin(0, offset); // right to left only
-    m_row->setGeometry(m_offset, 0, width(), height());
-    update();
+    if (m_view)
+        m_view->viewport()->update();
 }
 
-void SwipeToDismiss::complete()
+void SwipeToDismiss::reset()
 {
-    const bool leave = m_decide ? m_decide() : true;
+    m_slide.stop();
+    m_leaving = false;
+    m_swiping = false;
+    m_index = QPersistentModelIndex();
     setOffset(0);
-    if (leave) {
-        hide();
-        emit dismissed();
-    }
 }
 
-QString SwipeToDismiss::accessibleFallbackName() const
+void SwipeToDismiss::slideTo(int target)
 {
-    return ComponentAccessible::visibleText(m_row);
-}
-
-QStringList SwipeToDismiss::accessibleActionNames() const
-{
-    return {QStringLiteral("Delete")};
-}
-
-void SwipeToDismiss::doAccessibleAction(const QString &name)
-{
-    if (name == QLatin1String("Delete"))
-        complete();
-}
-
-void SwipeToDismiss::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Delete) {
-        event->accept();
-        complete();
+    m_slide.stop();
+    if (m_slideDuration.count() <= 0 || m_offset == target) {
+        setOffset(target);
+        slideFinished();
         return;
     }
-    QWidget::keyPressEvent(event);
+    m_slide.setStartValue(m_offset);
+    m_slide.setEndValue(target);
+    m_slide.setDuration(int(m_slideDuration.count()));
+    m_slide.start();
+}
+
+void SwipeToDismiss::slideFinished()
+{
+    const bool leaving = m_leaving;
+    // The row may have gone from the model while it slid (a refresh); then
+    // there is nothing left to remove.
+    const int row = m_index.isValid() ? m_index.row() : -1;
+    reset();
+    if (leaving && row >= 0)
+        Q_EMIT completed(row);
+}
+
+void SwipeToDismiss::complete(int row)
+{
+    if (!m_view || !m_view->model() || row < 0 || row >= m_view->model()->rowCount(m_view->rootIndex()))
+        return;
+    m_slide.stop();
+    const QModelIndex index = m_view->model()->index(row, 0, m_view->rootIndex());
+    if (index != m_index) {
+        m_index = index;
+        m_offset = 0;
+    }
+    m_swiping = false;
+    if (m_onComplete == OnComplete::Return) {
+        m_leaving = false;
+        slideTo(0);
+        Q_EMIT completed(row);
+        return;
+    }
+    m_leaving = true;
+    slideTo(-rowWidth());
 }
 
 bool SwipeToDismiss::eventFilter(QObject *watched, QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::ChildAdded: {
-        auto *ce = static_cast<QChildEvent *>(event);
-        if (ce->child()->isWidgetType())
-            watch(static_cast<QWidget *>(ce->child()));
-        break;
+    if (!m_view)
+        return false;
+    if (watched == m_view) {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Delete || !m_view->currentIndex().isValid())
+            return false;
+        complete(m_view->currentIndex().row());
+        return true;
     }
+    if (watched != m_view->viewport())
+        return false;
+    switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto *me = static_cast<QMouseEvent *>(event);
-        if (me->button() == Qt::LeftButton) {
-            m_pressed = true;
-            m_swiping = false;
-            m_pressPos = me->globalPosition().toPoint();
-        }
-        break;
+        if (me->button() != Qt::LeftButton || m_slide.state() == QAbstractAnimation::Running)
+            return false;
+        m_pressPos = me->position().toPoint();
+        m_index = m_view->indexAt(m_pressPos);
+        m_swiping = false;
+        m_offset = 0;
+        return false;
     }
     case QEvent::MouseMove: {
         auto *me = static_cast<QMouseEvent *>(event);
-        if (!m_pressed)
-            break;
-        const QPoint d = me->globalPosition().toPoint() - m_pressPos;
-        if (!m_swiping && d.x() < -kSwipeStart && qAbs(d.x()) > qAbs(d.y()))
+        if (!m_index.isValid() || m_slide.state() == QAbstractAnimation::Running || !(me->buttons() & Qt::LeftButton))
+            return false;
+        const QPoint delta = me->position().toPoint() - m_pressPos;
+        if (!m_swiping) {
+            // Only a mostly sideways drag to the left is a swipe; to the right nothing happens.
+            if (delta.x() > -kSwipeStart || qAbs(delta.x()) <= qAbs(delta.y()))
+                return false;
             m_swiping = true;
-        if (m_swiping) {
-            setOffset(d.x());
-            return true;
         }
-        break;
+        setOffset(delta.x());
+        return true;
     }
     case QEvent::MouseButtonRelease: {
-        if (!m_pressed)
-            break;
-        m_pressed = false;
-        if (!m_swiping)
-            break;
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (me->button() != Qt::LeftButton)
+            return false;
+        if (!m_swiping) {
+            if (m_slide.state() != QAbstractAnimation::Running)
+                m_index = QPersistentModelIndex();
+            return false;
+        }
         m_swiping = false;
-        cancelClick(watched, *static_cast<QMouseEvent *>(event)); // a swipe is not a click
-        if (-m_offset >= m_threshold * width())
-            complete();
+        if (!m_index.isValid())
+            reset(); // the list changed under the finger: the row it pressed is gone
+        else if (-m_offset > m_threshold * rowWidth())
+            complete(m_index.row());
         else
-            setOffset(0);
+            slideTo(0);
+        // A swipe is not a click. Last, because the view sees this release too.
+        cancelClick(m_view->viewport(), *me);
         return true;
     }
     default:
-        break;
+        return false;
     }
-    return QWidget::eventFilter(watched, event);
 }
 
-void SwipeToDismiss::paintEvent(QPaintEvent *)
+QRect SwipeToDismiss::paintBehind(QPainter *painter, const QRect &rect, int offset)
 {
-    if (m_offset >= 0)
-        return;
+    if (offset >= 0)
+        return rect;
     const AppTheme theme = AppTheme::darkTheme();
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
+    const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    // Only the strip the row has uncovered: rows are often transparent.
+    const QRect strip(rect.right() + 1 + offset, rect.top(), -offset, rect.height());
     QColor tint = theme.error;
     tint.setAlpha(38);
-    // Only the strip the row has uncovered: rows are often transparent.
-    const QRect strip(width() + m_offset, 0, -m_offset, height());
-    p.setClipRect(strip);
-    p.setPen(Qt::NoPen);
-    p.setBrush(tint);
-    p.drawRoundedRect(QRectF(strip).adjusted(-12, 0, 0, 0), 12, 12);
-    p.drawPixmap(width() - 20 - kIcon, (height() - kIcon) / 2,
-                 materialIconPixmap(QStringLiteral("delete"), theme.error, kIcon, devicePixelRatioF()));
+    painter->save();
+    painter->setClipRect(strip);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(tint);
+    painter->drawRect(strip);
+    painter->drawPixmap(rect.right() - 20 - kIcon, rect.top() + (rect.height() - kIcon) / 2,
+                        materialIconPixmap(QStringLiteral("delete"), theme.error, kIcon, dpr));
+    painter->restore();
+    return rect.translated(offset, 0);
 }
 
 } // namespace quorvane

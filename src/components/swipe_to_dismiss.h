@@ -1,68 +1,90 @@
 #pragma once
 
-#include "components/accessible_source.h"
+#include <QObject>
+#include <QPersistentModelIndex>
+#include <QPoint>
+#include <QPointer>
+#include <QVariantAnimation>
 
-#include <QWidget>
+#include <chrono>
 
-#include <functional>
+class QAbstractItemView;
+class QPainter;
 
 namespace quorvane {
 
-// Wraps a list row so that it can be swiped from right to left (only): while
-// swiping, a red-tinted background with a red delete icon at the right shows
-// behind it. Released past the threshold (a fraction of the row's width), the
-// decision callback says whether the row leaves (dismissed is emitted and the
-// row hides) or returns to its place. Delete on the focused row does the same.
-class SwipeToDismiss final : public QWidget, public AccessibleSource
+class ThemedItemDelegate;
+
+// Swipe-to-dismiss for the rows of a list view whose delegate paints them
+// (a ThemedItemDelegate). A row can be dragged from right to left only; while
+// it moves, the delegate draws it shifted over a red-tinted strip with a red
+// delete icon. Released past the threshold (a fraction of the row's width) the
+// swipe is complete; short of it the row slides back. Delete on the current
+// row completes a swipe too.
+//
+// What a completed swipe does depends on the list: with Leave the row slides
+// out and `completed` follows, for the owner to take the row out of its model
+// (the notification sheet); with Return the row slides back and `completed`
+// comes at once, for the owner to ask or act and reload (saved cards, whose
+// row leaves only with the reload after a deletion).
+class SwipeToDismiss final : public QObject
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SwipeToDismiss)
 
 public:
-    // Returns true when the row should leave.
-    using Decide = std::function<bool()>;
+    enum class OnComplete { Leave, Return };
 
-    // Takes the row widget.
-    explicit SwipeToDismiss(QWidget *row, QWidget *parent = nullptr);
+    // Watches `view` and has `delegate` (the view's) paint the swiped row.
+    // Owned by the view.
+    SwipeToDismiss(QAbstractItemView *view, ThemedItemDelegate *delegate);
 
-    QWidget *row() const { return m_row; }
+    void setOnComplete(OnComplete onComplete) { m_onComplete = onComplete; }
+    OnComplete onComplete() const { return m_onComplete; }
+    // The fraction of the row's width a swipe must pass (0.4).
     void setThreshold(double fraction) { m_threshold = fraction; }
     double threshold() const { return m_threshold; }
-    void setDecide(Decide decide) { m_decide = std::move(decide); }
+    // How long a row takes to slide out or back; zero moves it at once.
+    void setSlideDuration(std::chrono::milliseconds duration) { m_slideDuration = duration; }
 
-    // How far the row is moved now (0 or negative).
-    int offset() const { return m_offset; }
-    // Runs what a completed swipe runs.
-    void complete();
+    // The row being swiped or sliding (-1 for none) and how far it is moved
+    // (0 or negative).
+    int row() const;
+    int offset() const { return row() < 0 ? 0 : m_offset; }
+    int offsetFor(const QModelIndex &index) const;
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
+    // Completes a swipe of `row` as if the user had swiped it.
+    void complete(int row);
 
-    QAccessible::Role accessibleRole() const override { return QAccessible::ListItem; }
-    QString accessibleFallbackName() const override;
-    QStringList accessibleActionNames() const override;
-    void doAccessibleAction(const QString &name) override;
+    // Paints the red strip that a row moved by `offset` (negative) uncovers
+    // inside `rect`; returns the rectangle the row itself is drawn in.
+    static QRect paintBehind(QPainter *painter, const QRect &rect, int offset);
 
-signals:
-    void dismissed();
+Q_SIGNALS:
+    // A swipe of `row` was completed (after it slid out, with Leave).
+    void completed(int row);
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void watch(QWidget *widget);
     void setOffset(int offset);
+    void slideTo(int target);
+    void slideFinished();
+    void reset();
+    int rowWidth() const;
 
-    QWidget *m_row;
-    Decide m_decide;
+    QPointer<QAbstractItemView> m_view;
+    OnComplete m_onComplete = OnComplete::Leave;
     double m_threshold = 0.4;
-    int m_offset = 0;
-    bool m_pressed = false;
-    bool m_swiping = false;
+    std::chrono::milliseconds m_slideDuration{120};
+    QVariantAnimation m_slide;
+    bool m_leaving = false;
+
+    QPersistentModelIndex m_index; // the row pressed, swiped or sliding
     QPoint m_pressPos;
+    bool m_swiping = false;
+    int m_offset = 0;
 };
 
 } // namespace quorvane

@@ -54,7 +54,7 @@ TextField::TextField(Kind kind, QWidget *parent)
         m_line->setAttribute(Qt::WA_MacShowFocusRect, false);
         connect(m_line, &QLineEdit::textChanged, this, [this](const QString &t) {
             refresh();
-            emit textChanged(t);
+            Q_EMIT textChanged(t);
         });
         connect(m_line, &QLineEdit::returnPressed, this, &TextField::submitted);
     } else {
@@ -67,7 +67,7 @@ TextField::TextField(Kind kind, QWidget *parent)
         m_multi->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         connect(m_multi, &QPlainTextEdit::textChanged, this, [this] {
             refresh();
-            emit textChanged(text());
+            Q_EMIT textChanged(text());
         });
     }
     QWidget *ed = editor();

@@ -66,7 +66,7 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-signals:
+Q_SIGNALS:
     void textChanged(const QString &text);
     // Return pressed in a single-line field.
     void submitted();

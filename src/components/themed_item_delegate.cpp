@@ -1,5 +1,6 @@
 #include "components/themed_item_delegate.h"
 
+#include "components/swipe_to_dismiss.h"
 #include "theme/app_theme.h"
 #include "theme/material_icons.h"
 
@@ -12,12 +13,18 @@ ThemedItemDelegate::ThemedItemDelegate(QObject *parent)
 {
 }
 
+void ThemedItemDelegate::setSwipe(SwipeToDismiss *swipe)
+{
+    m_swipe = swipe;
+}
+
 void ThemedItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::TextAntialiasing);
-    paintRow(painter, option.rect, index);
+    const int swiped = m_swipe ? m_swipe->offsetFor(index) : 0;
+    paintRow(painter, SwipeToDismiss::paintBehind(painter, option.rect, swiped), index);
     const bool keyboardFocus = (option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange);
     if (keyboardFocus) {
         painter->setPen(Qt::NoPen);

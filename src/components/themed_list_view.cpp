@@ -39,14 +39,14 @@ void ThemedListView::mouseReleaseEvent(QMouseEvent *event)
     m_pressed = QModelIndex();
     QListView::mouseReleaseEvent(event);
     if (chosen)
-        emit rowActivated(released);
+        Q_EMIT rowActivated(released);
 }
 
 void ThemedListView::keyPressEvent(QKeyEvent *event)
 {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid()) {
         event->accept();
-        emit rowActivated(currentIndex());
+        Q_EMIT rowActivated(currentIndex());
         return;
     }
     QListView::keyPressEvent(event);

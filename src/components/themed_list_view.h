@@ -16,7 +16,7 @@ class ThemedListView final : public QListView
 public:
     explicit ThemedListView(QWidget *parent = nullptr);
 
-signals:
+Q_SIGNALS:
     void rowActivated(const QModelIndex &index);
 
 protected:

@@ -2,7 +2,7 @@
 
 #include "models/json_readers.h"
 #include "models/read_error.h"
-#include "services/build_settings.h"
+#include "config/build_settings.h"
 
 namespace quorvane {
 

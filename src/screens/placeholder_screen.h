@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/screen.h"
+#include "navigation/screen.h"
 
 namespace quorvane {
 

@@ -1,6 +1,6 @@
 #include "screens/splash_screen.h"
 
-#include "app/navigator.h"
+#include "navigation/navigator.h"
 #include "app/routes.h"
 #include "components/embedded_image.h"
 #include "providers/auth_provider.h"

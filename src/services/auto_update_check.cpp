@@ -1,13 +1,13 @@
 #include "services/auto_update_check.h"
 
-#include "services/build_settings.h"
+#include "config/build_settings.h"
+#include "services/http_transport.h"
 #include "services/version_parts.h"
 
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QThreadStorage>
 #include <QTimer>
 
 #include <nlohmann/json.hpp>
@@ -35,14 +35,6 @@ std::optional<QString> textOrEmpty(const nlohmann::json &object, const char *key
     if (!it->is_string())
         return std::nullopt;
     return QString::fromStdString(it->get<std::string>());
-}
-
-QNetworkAccessManager &manifestNetwork()
-{
-    static QThreadStorage<QNetworkAccessManager *> managers;
-    if (!managers.hasLocalData())
-        managers.setLocalData(new QNetworkAccessManager);
-    return *managers.localData();
 }
 
 } // namespace
@@ -95,7 +87,7 @@ QCoro::Task<std::optional<UpdateOffer>> AutoUpdateCheck::fetchOffer(QString runn
 {
     QNetworkRequest request(QUrl(BuildSettings::panelBaseUrl() + QStringLiteral("/desktop-update.json")));
     request.setTransferTimeout(static_cast<int>(timeout.count()));
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(manifestNetwork().get(request),
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(HttpTransport::networkAccess().get(request),
                                                                      [](QNetworkReply *r) { r->deleteLater(); });
     // The limit covers the complete answer, not just a pause between bytes.
     QTimer deadline;

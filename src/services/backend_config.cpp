@@ -1,6 +1,6 @@
 #include "services/backend_config.h"
 
-#include "services/build_settings.h"
+#include "config/build_settings.h"
 
 namespace quorvane {
 

@@ -1,7 +1,7 @@
 #include "services/desktop_google_auth.h"
 
 #include "platform/url_opener.h"
-#include "services/build_settings.h"
+#include "config/build_settings.h"
 
 #include <QCoro/QCoroSignal>
 #include <QRandomGenerator>

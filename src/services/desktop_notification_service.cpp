@@ -1,8 +1,6 @@
 #include "services/desktop_notification_service.h"
 
 #include "platform/desktop_notifier.h"
-#include "providers/registry.h"
-#include "providers/session_services.h"
 #include "services/api_service.h"
 #include "services/diagnostics.h"
 
@@ -64,12 +62,12 @@ QCoro::Task<void> DesktopNotificationService::initialize()
         m_initialized = true;
 }
 
-void DesktopNotificationService::startPolling()
+void DesktopNotificationService::startPolling(ApiService api)
 {
     if (!m_initialized)
         return;
     m_pollTimer.stop();
-    m_api.emplace(apiServiceFor(Registry::instance().platform()));
+    m_api.emplace(std::move(api));
     loadInitialIds(); // not waited for: the first tick and this do not wait for each other
     m_pollTimer.start(m_pollInterval);
 }

@@ -42,9 +42,9 @@ public:
 
     // (Re)starts polling the backend's notification list: the notifications
     // there now are taken as known, and the first check comes one interval
-    // later. Does nothing before initialize(). Builds its own ApiService over
-    // the registry's platform stores.
-    void startPolling();
+    // later. Does nothing before initialize(). `api` is the backend access the
+    // polls use (the caller builds it over the platform's stores).
+    void startPolling(ApiService api);
     bool isPolling() const { return m_pollTimer.isActive(); }
 
     // The polling interval (30 s); tests shorten it.

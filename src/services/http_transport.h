@@ -41,6 +41,8 @@ public:
     // so the manager's set-up and the connection are not paid by that request.
     static void warmUp(const QUrl &endpoint);
 
+    // The one access manager of this thread, for every request the client
+    // makes outside the image cache (backend actions, the update manifest).
     static QNetworkAccessManager &networkAccess();
 };
 

@@ -2,7 +2,7 @@
 // a loaded dashboard; an expired session ends on the sign-in screen alone; a
 // higher minimum version shows the forced-update screen.
 #include "app/main_window.h"
-#include "app/navigator.h"
+#include "navigation/navigator.h"
 #include "app/quorvane_app.h"
 #include "components/animated_count.h"
 #include "components/button_base.h"
@@ -16,7 +16,7 @@
 #include "fakes/process_lifetime.h"
 #include "fakes/fake_tray_icon.h"
 #include "fakes/fake_url_opener.h"
-#include "components/notification_bell.h"
+#include "screens/notifications/notification_bell.h"
 #include "providers/dashboard_provider.h"
 #include "providers/notifications_provider.h"
 #include "providers/tab_index_provider.h"

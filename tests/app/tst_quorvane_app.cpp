@@ -1,5 +1,5 @@
 #include "app/main_window.h"
-#include "app/navigator.h"
+#include "navigation/navigator.h"
 #include "app/quorvane_app.h"
 #include "app/tray_controller.h"
 #include "fakes/fake_app_info.h"

@@ -3,7 +3,7 @@
 // logged without stopping the UI.
 #include "app/application.h"
 #include "app/main_window.h"
-#include "app/navigator.h"
+#include "navigation/navigator.h"
 #include "app/quorvane_app.h"
 #include "platform/native_platform.h"
 #include "support/stdout_capture.h"

@@ -38,7 +38,7 @@ class ControlsTest final : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { AppTheme::darkTheme().applyTo(*qApp); }
 
     void accessibleRolesAndNames_data()

@@ -77,7 +77,7 @@ class NetworkImageTest final : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { AppTheme::darkTheme().applyTo(*qApp); }
     void init() { ImageCache::instance().clear(); }
 

@@ -75,7 +75,7 @@ class OverlaysTest final : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { AppTheme::darkTheme().applyTo(*qApp); }
 
     void messageBarKinds_data()

@@ -1,7 +1,6 @@
 #include "components/circular_progress.h"
 #include "components/component_accessible.h"
 #include "components/dialog.h"
-#include "components/list_tile.h"
 #include "components/pending_answer.h"
 #include "components/pull_to_refresh.h"
 #include "components/swipe_to_dismiss.h"
@@ -12,7 +11,9 @@
 #include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -40,6 +41,56 @@ void drag(QWidget *target, QPoint from, QPoint to, int steps = 10)
     QMouseEvent release(QEvent::MouseButtonRelease, target->mapFromGlobal(global), global, Qt::LeftButton, Qt::NoButton, {});
     QApplication::sendEvent(target, &release);
 }
+
+void mouseMove(QWidget *target, QPoint pos)
+{
+    const QPointF global = target->mapToGlobal(QPointF(pos));
+    QMouseEvent move(QEvent::MouseMove, QPointF(pos), global, Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &move);
+}
+
+void save(const QImage &image, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("QUORVANE_TEST_OUTPUT", QDir::tempPath());
+    image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// Three saved cards in a themed list with swipe-to-dismiss; the owner takes a
+// row out when its swipe completes with Leave. Rows move at once (no slide)
+// unless a test asks for one.
+struct SwipeList
+{
+    ThemedListView list;
+    QStandardItemModel model;
+    ThemedItemDelegate *delegate = new ThemedItemDelegate(&list);
+    SwipeToDismiss *swipe = new SwipeToDismiss(&list, delegate);
+
+    SwipeList()
+    {
+        for (const char *card : {"Visa 4242", "Mastercard 4444", "Amex 0005"}) {
+            auto *item = new QStandardItem(QString::fromLatin1(card));
+            item->setData(QStringLiteral("credit_card"), ThemedItemDelegate::IconNameRole);
+            model.appendRow(item);
+        }
+        list.setModel(&model);
+        list.setItemDelegate(delegate);
+        swipe->setSlideDuration(std::chrono::milliseconds(0));
+        QObject::connect(swipe, &SwipeToDismiss::completed, &list, [this](int row) {
+            if (swipe->onComplete() == SwipeToDismiss::OnComplete::Leave)
+                model.removeRow(row);
+        });
+        list.resize(448, 300);
+        list.show();
+    }
+
+    QStringList rows() const
+    {
+        QStringList texts;
+        for (int row = 0; row < model.rowCount(); ++row)
+            texts.append(model.item(row)->text());
+        return texts;
+    }
+};
 
 void wheelUp(QWidget *target, int notches)
 {
@@ -89,7 +140,7 @@ class ScrollingTest final : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { AppTheme::darkTheme().applyTo(*qApp); }
 
     void pullTriggers_data()
@@ -229,101 +280,168 @@ private slots:
         f.gate.answer(true);
     }
 
+    void destroyedWhileRefreshing_data()
+    {
+        QTest::addColumn<bool>("fail");
+        QTest::newRow("the refresh succeeds") << false;
+        QTest::newRow("the refresh fails") << true;
+    }
+
+    // The view goes (its tab is switched away) while its refresh is still
+    // running; when the refresh ends, nothing of the view is touched. The
+    // sanitizer run turns any touch into a failure.
+    void destroyedWhileRefreshing()
+    {
+        QFETCH(bool, fail);
+        RefreshFixture f;
+        f.fail = fail;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        QTest::keyClick(f.list, Qt::Key_F5);
+        QCOMPARE(f.runs, 1);
+        QVERIFY(f.pull->isRefreshing());
+        QPointer<PullToRefresh> pull = f.pull;
+        delete f.pull;
+        QVERIFY(!pull);
+        f.gate.answer(true);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.runs, 1);
+    }
+
     void swipe_data()
     {
         QTest::addColumn<int>("dx");
-        QTest::addColumn<bool>("decision");
-        QTest::addColumn<bool>("asked");
-        QTest::addColumn<bool>("leaves");
-        QTest::newRow("right to left past threshold, leaves") << -300 << true << true << true;
-        QTest::newRow("right to left past threshold, returns") << -300 << false << true << false;
-        QTest::newRow("short swipe returns") << -100 << true << false << false;
-        QTest::newRow("left to right does nothing") << 300 << true << false << false;
+        QTest::addColumn<bool>("returns");
+        QTest::addColumn<int>("completed");
+        QTest::addColumn<QStringList>("rowsAfter");
+        const QStringList all{QStringLiteral("Visa 4242"), QStringLiteral("Mastercard 4444"), QStringLiteral("Amex 0005")};
+        const QStringList without{all.at(0), all.at(2)};
+        QTest::newRow("past the threshold, leaves") << -300 << false << 1 << without;
+        QTest::newRow("past the threshold, returns") << -300 << true << 1 << all;
+        QTest::newRow("short swipe slides back") << -100 << false << 0 << all;
+        QTest::newRow("left to right does nothing") << 300 << false << 0 << all;
+        QTest::newRow("mostly vertical is no swipe") << -30 << false << 0 << all;
     }
 
+    // A list of cards whose owner takes a row out of the model when its swipe
+    // completes, as the notification sheet does.
     void swipe()
     {
         QFETCH(int, dx);
-        QFETCH(bool, decision);
-        QFETCH(bool, asked);
-        QFETCH(bool, leaves);
-        QWidget page;
-        auto *layout = new QVBoxLayout(&page);
-        auto *tile = new ListTile(QStringLiteral("Visa ending in 4242"));
-        auto *row = new SwipeToDismiss(tile);
-        layout->addWidget(row);
-        page.resize(448, 100);
-        page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
-        QCOMPARE(row->threshold(), 0.4);
-        int decisions = 0;
-        row->setDecide([&] {
-            ++decisions;
-            return decision;
-        });
-        QSignalSpy dismissed(row, &SwipeToDismiss::dismissed);
+        QFETCH(bool, returns);
+        QFETCH(int, completed);
+        QFETCH(QStringList, rowsAfter);
+        SwipeList f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.list));
+        f.swipe->setOnComplete(returns ? SwipeToDismiss::OnComplete::Return : SwipeToDismiss::OnComplete::Leave);
+        QCOMPARE(f.swipe->threshold(), 0.4);
+        QSignalSpy done(f.swipe, &SwipeToDismiss::completed);
+        QSignalSpy clicked(&f.list, &QListView::clicked);
 
-        // Part-way, the row is moved only leftwards.
-        const QPoint start(dx < 0 ? 400 : 20, 20);
-        const QPoint origin = tile->mapToGlobal(QPoint(0, 0));
-        QTest::mousePress(tile, Qt::LeftButton, {}, start);
-        const QPointF mid = QPointF(origin + start + QPoint(dx / 2, 0));
-        QMouseEvent move(QEvent::MouseMove, tile->mapFromGlobal(mid), mid, Qt::NoButton, Qt::LeftButton, {});
-        QApplication::sendEvent(tile, &move);
-        if (dx < 0)
-            QCOMPARE(row->offset(), dx / 2);
-        else
-            QCOMPARE(row->offset(), 0);
-        const QPointF end = QPointF(origin + start + QPoint(dx, 0));
-        QMouseEvent move2(QEvent::MouseMove, tile->mapFromGlobal(end), end, Qt::NoButton, Qt::LeftButton, {});
-        QApplication::sendEvent(tile, &move2);
-        QMouseEvent release(QEvent::MouseButtonRelease, tile->mapFromGlobal(end), end, Qt::LeftButton, Qt::NoButton, {});
-        QApplication::sendEvent(tile, &release);
+        QWidget *viewport = f.list.viewport();
+        const QRect second = f.list.visualRect(f.model.index(1, 0));
+        const QPoint start(dx < 0 ? second.right() - 20 : second.left() + 20, second.center().y());
+        // The vertical case moves further down than sideways.
+        const QPoint step = dx == -30 ? QPoint(dx / 2, 40) : QPoint(dx / 2, 0);
+        QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+        mouseMove(viewport, start + step);
+        // Part-way the row follows only leftwards, and only a sideways drag.
+        const bool swiping = dx < 0 && step.y() == 0;
+        QCOMPARE(f.swipe->row(), swiping ? 1 : -1);
+        QCOMPARE(f.swipe->offset(), swiping ? dx / 2 : 0);
+        QCOMPARE(f.swipe->offsetFor(f.model.index(0, 0)), 0);
+        mouseMove(viewport, start + 2 * step);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, start + 2 * step);
 
-        QCOMPARE(decisions, asked ? 1 : 0);
-        QCOMPARE(dismissed.count(), leaves ? 1 : 0);
-        QCOMPARE(row->isVisible(), !leaves);
-        QCOMPARE(row->offset(), 0);
+        QTRY_COMPARE(f.swipe->row(), -1);
+        QCOMPARE(f.swipe->offset(), 0);
+        QCOMPARE(done.count(), completed);
+        if (completed)
+            QCOMPARE(done.at(0).at(0).toInt(), 1);
+        QCOMPARE(f.rows(), rowsAfter);
+        // A swipe is not a click on the row it started on.
+        if (swiping)
+            QCOMPARE(clicked.count(), 0);
     }
 
-    void swipeOverAControlDoesNotClickIt()
+    // While it moves, the row is drawn shifted over a red strip with the
+    // delete icon at its right edge.
+    void swipedRowIsDrawnOverTheRedStrip()
     {
-        auto *button = new QPushButton(QStringLiteral("Set as default"));
-        button->setMinimumSize(400, 60);
-        SwipeToDismiss row(button);
-        row.resize(420, 60);
-        row.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&row));
-        row.setDecide([] { return false; });
-        QSignalSpy clicked(button, &QPushButton::clicked);
-        drag(button, QPoint(380, 30), QPoint(330, 30));
-        QCOMPARE(clicked.count(), 0);
-        QVERIFY(!button->isDown());
-        QCOMPARE(row.offset(), 0);
+        SwipeList f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.list));
+        QWidget *viewport = f.list.viewport();
+        const QRect second = f.list.visualRect(f.model.index(1, 0));
+        const QPoint start(second.right() - 20, second.center().y());
+        QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+        mouseMove(viewport, start - QPoint(140, 0));
+        const QImage shot = viewport->grab().toImage();
+        save(shot, QStringLiteral("swipe_to_dismiss"));
+        const qreal dpr = shot.devicePixelRatio();
+        const QColor tint = shot.pixelColor(QPoint(second.right() - 100, second.top() + 4) * dpr);
+        QVERIFY2(tint.red() > tint.green() + 20, qPrintable(tint.name()));
+        const QColor icon = shot.pixelColor(QPoint(second.right() - 20 - 12, second.center().y()) * dpr);
+        QVERIFY2(icon.red() > 200 && icon.green() < 120, qPrintable(icon.name()));
+        // The first row is not moved: no red behind it.
+        const QColor untouched = shot.pixelColor(QPoint(second.right() - 100, f.list.visualRect(f.model.index(0, 0)).top() + 4) * dpr);
+        QVERIFY2(untouched.red() <= untouched.green() + 20, qPrintable(untouched.name()));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, start - QPoint(140, 0));
     }
 
-    void swipeWithKeyboardAndAccessibility()
+    void deleteKeyCompletesTheCurrentRow_data()
     {
-        auto *tile = new ListTile(QStringLiteral("New client"));
-        tile->setSubtitle(QStringLiteral("Acme Corp signed up"));
-        SwipeToDismiss row(tile);
-        row.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&row));
-        int decisions = 0;
-        row.setDecide([&] {
-            ++decisions;
-            return false;
-        });
-        QVERIFY(row.focusPolicy() & Qt::TabFocus);
-        row.setFocus();
-        QTest::keyClick(&row, Qt::Key_Delete);
-        QCOMPARE(decisions, 1);
-        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&row);
-        QCOMPARE(iface->role(), QAccessible::ListItem);
-        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("New client, Acme Corp signed up"));
-        QVERIFY(iface->actionInterface()->actionNames().contains(QStringLiteral("Delete")));
-        iface->actionInterface()->doAction(QStringLiteral("Delete"));
-        QCOMPARE(decisions, 2);
+        QTest::addColumn<bool>("returns");
+        QTest::newRow("leaves") << false;
+        QTest::newRow("returns") << true;
+    }
+
+    void deleteKeyCompletesTheCurrentRow()
+    {
+        QFETCH(bool, returns);
+        SwipeList f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.list));
+        f.swipe->setOnComplete(returns ? SwipeToDismiss::OnComplete::Return : SwipeToDismiss::OnComplete::Leave);
+        QSignalSpy done(f.swipe, &SwipeToDismiss::completed);
+        // Nothing current: Delete does nothing.
+        f.list.setCurrentIndex(QModelIndex());
+        QTest::keyClick(&f.list, Qt::Key_Delete);
+        QCOMPARE(done.count(), 0);
+        f.list.setCurrentIndex(f.model.index(2, 0));
+        QTest::keyClick(&f.list, Qt::Key_Delete);
+        QTRY_COMPARE(done.count(), 1);
+        QCOMPARE(done.at(0).at(0).toInt(), 2);
+        QCOMPARE(f.rows().size(), returns ? 3 : 2);
+    }
+
+    // The row slides out over the set time before it is reported; a refresh
+    // that replaces the rows meanwhile leaves nothing to remove.
+    void slidingOut_data()
+    {
+        QTest::addColumn<bool>("resetWhileSliding");
+        QTest::newRow("completes") << false;
+        QTest::newRow("list replaced while sliding") << true;
+    }
+
+    void slidingOut()
+    {
+        QFETCH(bool, resetWhileSliding);
+        SwipeList f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.list));
+        f.swipe->setSlideDuration(std::chrono::milliseconds(200));
+        QSignalSpy done(f.swipe, &SwipeToDismiss::completed);
+        f.swipe->complete(0);
+        QCOMPARE(f.swipe->row(), 0);
+        QCOMPARE(done.count(), 0);
+        if (resetWhileSliding) {
+            f.model.clear();
+            f.model.appendRow(new QStandardItem(QStringLiteral("Fresh")));
+            QTRY_COMPARE(f.swipe->row(), -1);
+            QCOMPARE(done.count(), 0);
+            QCOMPARE(f.rows(), QStringList{QStringLiteral("Fresh")});
+            return;
+        }
+        QTRY_COMPARE(done.count(), 1);
+        QCOMPARE(f.swipe->row(), -1);
+        QCOMPARE(f.rows().size(), 2);
     }
 
     void listViewActivation()

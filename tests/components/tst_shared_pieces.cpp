@@ -16,6 +16,7 @@
 #include "components/staggered_list_item.h"
 #include "components/status_badge.h"
 #include "components/swipe_to_dismiss.h"
+#include "components/themed_item_delegate.h"
 #include "components/tap_scale.h"
 #include "components/text_field.h"
 #include "components/themed_list_view.h"
@@ -54,7 +55,7 @@ class SharedPiecesTest final : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { AppTheme::darkTheme().applyTo(*qApp); }
 
     void statusBadgeLook()
@@ -285,12 +286,14 @@ private slots:
         bl->addWidget(new ChoiceChipGroup({QStringLiteral("A"), QStringLiteral("B")}));
         bl->addWidget(new StatusBadge(QStringLiteral("Open"), AppTheme::darkTheme().info));
         bl->addWidget(new ShimmerList(2, 64));
-        bl->addWidget(new SwipeToDismiss(new ListTile(QStringLiteral("Card"))));
         bl->addWidget(new AnimatedCount(1, QStringLiteral("$"), TextStyle{}));
         auto *list = new ThemedListView;
         auto *model = new QStandardItemModel(list);
         model->appendRow(new QStandardItem(QStringLiteral("Row")));
         list->setModel(model);
+        auto *delegate = new ThemedItemDelegate(list);
+        list->setItemDelegate(delegate);
+        new SwipeToDismiss(list, delegate);
         bl->addWidget(new PullToRefresh(list));
         layout->addWidget(body, 1);
         auto *nav = new BottomNavBar;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/navigator.h"
+#include "navigation/navigator.h"
 #include "fakes/fake_app_info.h"
 #include "fakes/fake_credential_store.h"
 #include "fakes/fake_desktop_notifier.h"

@@ -1,4 +1,5 @@
 #include "components/bottom_sheet.h"
+#include "components/swipe_to_dismiss.h"
 #include "components/text_button.h"
 #include "components/themed_list_view.h"
 #include "screens/notifications/notification_list_model.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -160,24 +162,29 @@ private Q_SLOTS:
         backend.server.enqueueJson(R"({"success":true,"data":{}})");
 
         QWidget *viewport = s.content->listView()->viewport();
+        SwipeToDismiss *swipe = s.content->swipe();
+        QSignalSpy completed(swipe, &SwipeToDismiss::completed);
         const QRect second = s.content->listView()->visualRect(s.content->model()->index(1, 0));
         const QPoint start(dx < 0 ? second.right() - 20 : second.left() + 20, second.center().y());
         sendMouse(viewport, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
         sendMouse(viewport, QEvent::MouseMove, start + QPoint(dx / 2, 0), Qt::NoButton, Qt::LeftButton);
         // Part-way the row follows only leftwards.
-        QCOMPARE(s.content->tile()->swipeRow(), dx < 0 ? 1 : -1);
-        QCOMPARE(s.content->tile()->swipeOffset(), dx < 0 ? dx / 2 : 0);
+        QCOMPARE(swipe->row(), dx < 0 ? 1 : -1);
+        QCOMPARE(swipe->offset(), dx < 0 ? dx / 2 : 0);
         sendMouse(viewport, QEvent::MouseMove, start + QPoint(dx, 0), Qt::NoButton, Qt::LeftButton);
         sendMouse(viewport, QEvent::MouseButtonRelease, start + QPoint(dx, 0), Qt::LeftButton, Qt::NoButton);
-        QCOMPARE(s.content->tile()->swipeOffset(), 0);
+        // The row slides out or back; then nothing is moved any more.
+        QTRY_COMPARE(swipe->row(), -1);
+        QCOMPARE(swipe->offset(), 0);
 
         if (!dismissed) {
+            QCOMPARE(completed.count(), 0);
             QCOMPARE(shownIds(s.content), (QList<qint64>{11, 12, 13}));
-            QTest::qWait(100);
-            QCOMPARE(backend.server.requestCount(), 0);
+            QCOMPARE(backend.notifier().state().notifications.size(), 3);
             return;
         }
-        // The row leaves at once; the list follows when the backend agrees.
+        // The row leaves once it has slid out; the list follows when the backend agrees.
+        QCOMPARE(completed.count(), 1);
         QCOMPARE(shownIds(s.content), (QList<qint64>{11, 13}));
         QTRY_COMPARE(backend.server.requestCount(), 1);
         QVERIFY(backend.server.lastRequest().formFields().contains(
@@ -197,12 +204,11 @@ private Q_SLOTS:
         backend.server.enqueueJson(R"({"success":false,"data":{"message":"Not allowed"}})");
         s.content->listView()->setCurrentIndex(s.content->model()->index(0, 0));
         QTest::keyClick(s.content->listView(), Qt::Key_Delete);
-        QCOMPARE(shownIds(s.content), (QList<qint64>{12, 13}));
+        QTRY_COMPARE(shownIds(s.content), (QList<qint64>{12, 13}));
         QTRY_COMPARE(backend.server.requestCount(), 2);
         QCOMPARE(backend.notifier().state().notifications.size(), 3);
-        QTest::qWait(50);
-        backend.publish(threeRows());
-        QCOMPARE(shownIds(s.content), (QList<qint64>{11, 12, 13}));
+        // Refreshes until the refusal has been taken in; the row must come back.
+        QTRY_VERIFY_WITH_TIMEOUT((backend.publish(threeRows()), shownIds(s.content) == QList<qint64>{11, 12, 13}), 15000);
     }
 
     void clearAllClosesTheSheetFirst()

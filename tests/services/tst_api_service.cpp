@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 using namespace quorvane;
@@ -438,6 +439,11 @@ private Q_SLOTS:
         QCOMPARE(failureKind(failureOf(h.api(config).getAccount())), QStringLiteral("timeout"));
     }
 
+    // The call hands control back at once and the answer arrives through the
+    // caller's own event loop: nothing is waited for with a blocking call or a
+    // nested loop. The test drives the loop itself (QTRY processes events
+    // without a nested loop) and notes every tick of a timer that runs at a
+    // deeper loop level than the test's.
     void slowRequestDoesNotBlockTheEventLoop()
     {
         BackendHarness h;
@@ -445,14 +451,25 @@ private Q_SLOTS:
         ScriptedReply slow = ScriptedReply::json(envelope("{}"));
         slow.delayMs = 300;
         h.server.enqueue(slow);
+        const int testLevel = QThread::currentThread()->loopLevel();
         int ticks = 0;
+        int nestedTicks = 0;
         QTimer ticker;
-        connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        connect(&ticker, &QTimer::timeout, this, [&] {
+            ++ticks;
+            if (QThread::currentThread()->loopLevel() > testLevel)
+                ++nestedTicks;
+        });
         ticker.start(10);
-        await(h.api().getAccount());
+        QCoro::Task<nlohmann::json> pending = h.api().getAccount();
+        // A blocking implementation (or one that waits in a loop of its own)
+        // would have its answer before handing control back.
+        QVERIFY(!pending.isReady());
+        QTRY_VERIFY_WITH_TIMEOUT(pending.isReady(), 15000);
         ticker.stop();
-        // A blocked loop would not have ticked at all while the answer was awaited.
-        QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+        QCOMPARE(nestedTicks, 0);
+        QVERIFY(ticks > 0);
+        await(std::move(pending)); // the answer itself is fine
     }
 
     void warmUpOpensTheConnectionTheFirstRequestUses()

@@ -30,7 +30,7 @@ class DateFormatsTest final : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         qputenv("TZ", "UTC");

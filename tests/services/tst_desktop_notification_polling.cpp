@@ -116,7 +116,7 @@ private:
     {
         const qsizetype present = backendList().size();
         QVERIFY(present > 0); // the demo account has notifications to leave unannounced
-        DesktopNotificationService::instance().startPolling();
+        DesktopNotificationService::instance().startPolling(apiServiceFor(Registry::instance().platform()));
         QTRY_COMPARE(DesktopNotificationService::instance().seenIds().size(), present);
     }
 
@@ -146,7 +146,7 @@ private Q_SLOTS:
     {
         DesktopNotificationService &service = DesktopNotificationService::instance();
         QVERIFY(!service.isInitialized());
-        service.startPolling();
+        service.startPolling(apiServiceFor(Registry::instance().platform()));
         QVERIFY(!service.isPolling());
         QCOMPARE(service.pollInterval(), std::chrono::milliseconds(30000));
     }
@@ -199,7 +199,7 @@ private Q_SLOTS:
         holdNotifications(true);
         notify("announcement", "While away");
         holdNotifications(false);
-        DesktopNotificationService::instance().startPolling();
+        DesktopNotificationService::instance().startPolling(apiServiceFor(Registry::instance().platform()));
         QTRY_COMPARE(DesktopNotificationService::instance().seenIds().size(), backendList().size());
         QTest::qWait(500);
         QCOMPARE(m_bus->calls().size(), 0);
@@ -223,7 +223,7 @@ private Q_SLOTS:
         useBackend(QByteArray("http://127.0.0.1:") + QByteArray::number(backend.port()), QStringLiteral("tok"),
                    std::chrono::milliseconds(150));
         StdoutCapture out;
-        DesktopNotificationService::instance().startPolling();
+        DesktopNotificationService::instance().startPolling(apiServiceFor(Registry::instance().platform()));
         QTRY_COMPARE(m_bus->calls().size(), 2);
         QTest::qWait(400);
         const QByteArray log = out.text();
@@ -265,7 +265,7 @@ private Q_SLOTS:
         DesktopNotificationService &service = DesktopNotificationService::instance();
         service.setPollInterval(std::chrono::milliseconds(50));
         await(service.initialize());
-        service.startPolling();
+        service.startPolling(apiServiceFor(Registry::instance().platform()));
         QTRY_VERIFY(requests >= 5); // several ticks while "Nine" is held
         QCOMPARE(fake.attempts().size(), 2);
         QCOMPARE(fake.attempts().at(0).title, QStringLiteral("Nine"));

@@ -18,7 +18,7 @@ class AppThemeTest final : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void palette_data()
     {
         QTest::addColumn<QColor>("actual");

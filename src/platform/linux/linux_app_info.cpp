@@ -1,6 +1,6 @@
 #include "platform/linux/linux_app_info.h"
 
-#include "services/build_settings.h"
+#include "config/build_settings.h"
 
 #include <QCoreApplication>
 

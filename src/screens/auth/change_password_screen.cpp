@@ -1,10 +1,10 @@
 #include "screens/auth/change_password_screen.h"
 
-#include "app/navigator.h"
+#include "navigation/navigator.h"
 #include "components/app_bar.h"
 #include "components/main_button.h"
 #include "components/message_bar.h"
-#include "components/notification_bell.h"
+#include "screens/notifications/notification_bell.h"
 #include "components/text_field.h"
 #include "providers/auth_provider.h"
 #include "providers/session_services.h"

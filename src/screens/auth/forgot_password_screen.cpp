@@ -1,6 +1,6 @@
 #include "screens/auth/forgot_password_screen.h"
 
-#include "app/navigator.h"
+#include "navigation/navigator.h"
 #include "components/app_bar.h"
 #include "components/main_button.h"
 #include "components/text_field.h"

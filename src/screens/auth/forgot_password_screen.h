@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/screen.h"
+#include "navigation/screen.h"
 #include "components/form_validator.h"
 
 #include <QCoro/QCoroTask>

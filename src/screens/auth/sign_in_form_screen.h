@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/navigator.h"
-#include "app/screen.h"
+#include "navigation/navigator.h"
+#include "navigation/screen.h"
 #include "providers/auth_provider.h"
 
 #include <QCoro/QCoroTask>

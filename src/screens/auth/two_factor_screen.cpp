@@ -1,6 +1,6 @@
 #include "screens/auth/two_factor_screen.h"
 
-#include "app/navigator.h"
+#include "navigation/navigator.h"
 #include "components/app_bar.h"
 #include "components/icon_button.h"
 #include "components/main_button.h"

@@ -3,7 +3,7 @@
 #include "components/main_button.h"
 #include "providers/provider_watch.h"
 #include "providers/version_gate_provider.h"
-#include "services/build_settings.h"
+#include "config/build_settings.h"
 #include "services/open_address.h"
 #include "theme/app_theme.h"
 #include "theme/material_icons.h"

@@ -3,6 +3,7 @@
 #include "providers/dashboard_provider.h"
 #include "providers/notifications_provider.h"
 #include "providers/registry.h"
+#include "providers/session_services.h"
 #include "providers/store_settings_provider.h"
 #include "screens/home/update_prompt.h"
 #include "services/auto_update_service.h"
@@ -27,7 +28,9 @@ HomeLoaders HomeLoaders::standard()
     loaders.tabForNotificationType = [](const QString &typeKey) {
         return NotificationService::getTabForNotificationType(typeKey);
     };
-    loaders.startPolling = [] { DesktopNotificationService::instance().startPolling(); };
+    loaders.startPolling = [] {
+        DesktopNotificationService::instance().startPolling(apiServiceFor(Registry::instance().platform()));
+    };
     loaders.checkForUpdate = [](QPointer<QObject> context) {
         const PlatformServices &platform = Registry::instance().platform();
         AutoUpdateService(platform.appInfo, platform.urlOpener, &askToUpdate).checkForUpdate(std::move(context));

@@ -1,11 +1,11 @@
 #include "screens/home/home_screen.h"
 
-#include "app/navigator.h"
+#include "navigation/navigator.h"
 #include "app/routes.h"
 #include "components/app_bar.h"
 #include "components/bottom_nav_bar.h"
 #include "components/icon_button.h"
-#include "components/notification_bell.h"
+#include "screens/notifications/notification_bell.h"
 #include "providers/provider_watch.h"
 #include "providers/tab_index_provider.h"
 #include "providers/version_gate_provider.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/screen.h"
+#include "navigation/screen.h"
 #include "providers/auth_provider.h"
 #include "screens/home/home_loaders.h"
 #include "screens/home/home_tabs.h"

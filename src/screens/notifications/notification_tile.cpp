@@ -19,7 +19,6 @@ constexpr int kGap = 12;
 constexpr int kTitlePx = 15;
 constexpr int kMessagePx = 13;
 constexpr int kTimePx = 11;
-constexpr int kDeleteIcon = 24;
 
 // Lays the message out in at most two lines of `width`; the second is cut with an ellipsis.
 QStringList twoLines(const QString &message, const QFont &font, int width)
@@ -111,14 +110,6 @@ QString NotificationTile::typeIconName(NotificationType type)
     return QStringLiteral("campaign");
 }
 
-void NotificationTile::setSwipe(int row, int offset)
-{
-    m_swipeRow = row;
-    m_swipeOffset = row < 0 ? 0 : qMin(0, offset);
-    if (m_view)
-        m_view->viewport()->update();
-}
-
 int NotificationTile::textWidth() const
 {
     const int width = m_view ? m_view->viewport()->width() : 400;
@@ -151,23 +142,7 @@ void NotificationTile::paintRow(QPainter *painter, const QRect &rect, const QMod
     const AppTheme theme = AppTheme::darkTheme();
     const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
 
-    QRect row = rect;
-    if (index.row() == m_swipeRow && m_swipeOffset < 0) {
-        // Only the strip the row has uncovered shows the delete background.
-        const QRect strip(rect.right() + 1 + m_swipeOffset, rect.top(), -m_swipeOffset, rect.height());
-        QColor tint = theme.error;
-        tint.setAlpha(38);
-        painter->save();
-        painter->setClipRect(strip);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(tint);
-        painter->drawRect(strip);
-        painter->drawPixmap(rect.right() - 20 - kDeleteIcon, rect.top() + (rect.height() - kDeleteIcon) / 2,
-                            materialIconPixmap(QStringLiteral("delete"), theme.error, kDeleteIcon, dpr));
-        painter->restore();
-        row.translate(m_swipeOffset, 0);
-    }
-
+    const QRect row = rect;
     const QColor color = typeColor(notification.type());
     const QRect square(row.left() + kPadH, row.top() + kPadV, kSquare, kSquare);
     QColor tint = color;

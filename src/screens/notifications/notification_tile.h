@@ -12,8 +12,7 @@ class QListView;
 namespace quorvane {
 
 // Paints one notification row of the sheet: the type's tinted square and
-// icon, the title, up to two lines of the message and the time text. While a
-// row is being swiped away it is drawn moved left over a red-tinted strip.
+// icon, the title, up to two lines of the message and the time text.
 class NotificationTile final : public ThemedItemDelegate
 {
     Q_OBJECT
@@ -28,11 +27,6 @@ public:
     static QColor typeColor(NotificationType type);
     static QString typeIconName(NotificationType type);
 
-    // The row being swiped and how far (0 or negative); -1 for none.
-    void setSwipe(int row, int offset);
-    int swipeRow() const { return m_swipeRow; }
-    int swipeOffset() const { return m_swipeOffset; }
-
 protected:
     void paintRow(QPainter *painter, const QRect &rect, const QModelIndex &index) const override;
     int rowHeight(const QModelIndex &index) const override;
@@ -42,8 +36,6 @@ private:
     int textWidth() const;
 
     QPointer<QListView> m_view;
-    int m_swipeRow = -1;
-    int m_swipeOffset = 0;
 };
 
 } // namespace quorvane

@@ -12,6 +12,7 @@ namespace quorvane {
 class BottomSheet;
 class NotificationListModel;
 class NotificationTile;
+class SwipeToDismiss;
 class TextButton;
 class ThemedListView;
 
@@ -31,14 +32,9 @@ public:
     ThemedListView *listView() const { return m_list; }
     NotificationListModel *model() const { return m_model; }
     NotificationTile *tile() const { return m_tile; }
+    SwipeToDismiss *swipe() const { return m_swipe; }
     TextButton *clearAllButton() const { return m_clearAll; }
     QLabel *emptyLabel() const { return m_empty; }
-
-    // The fraction of a row's width a swipe must pass to dismiss it.
-    static constexpr double swipeThreshold = 0.4;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void redraw();
@@ -50,13 +46,11 @@ private:
     ThemedListView *m_list;
     NotificationListModel *m_model;
     NotificationTile *m_tile;
+    SwipeToDismiss *m_swipe;
     TextButton *m_clearAll;
     QLabel *m_empty;
     // Swiped rows whose dismissal the backend has not answered yet stay out of view.
     QSet<qint64> m_leaving;
-    int m_pressRow = -1;
-    QPoint m_pressPos;
-    bool m_swiping = false;
 };
 
 // Opens the notification sheet over the window of `anyWidgetInWindow`

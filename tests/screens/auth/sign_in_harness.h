@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/navigator.h"
+#include "navigation/navigator.h"
 #include "app/routes.h"
 #include "components/message_bar.h"
 #include "components/text_field.h"

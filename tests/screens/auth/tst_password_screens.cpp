@@ -3,7 +3,7 @@
 
 #include "components/app_bar.h"
 #include "components/main_button.h"
-#include "components/notification_bell.h"
+#include "screens/notifications/notification_bell.h"
 #include "screens/auth/change_password_screen.h"
 #include "screens/auth/forgot_password_screen.h"
 #include "screens/placeholder_screen.h"

@@ -508,7 +508,10 @@ private Q_SLOTS:
             QCOMPARE(m_h->message()->background(), QColor(0x22, 0xC5, 0x5E));
             QCOMPARE(m_h->message()->duration(), std::chrono::milliseconds(3000));
         } else {
-            QTest::qWait(50);
+            // The welcome would be posted by the time the home screen shows;
+            // handing out what is posted is enough to see that none was.
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
             QVERIFY(!m_h->message());
         }
     }

@@ -1,4 +1,4 @@
-#include "components/notification_bell.h"
+#include "screens/notifications/notification_bell.h"
 
 #include "providers/notifications_provider.h"
 #include "providers/provider_watch.h"

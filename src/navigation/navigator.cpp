@@ -1,6 +1,6 @@
-#include "app/navigator.h"
+#include "navigation/navigator.h"
 
-#include "app/screen.h"
+#include "navigation/screen.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>

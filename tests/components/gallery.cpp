@@ -21,7 +21,6 @@
 #include "components/shimmer_list.h"
 #include "components/slider.h"
 #include "components/status_badge.h"
-#include "components/swipe_to_dismiss.h"
 #include "components/text_button.h"
 #include "components/text_field.h"
 #include "components/themed_list_view.h"
@@ -76,7 +75,7 @@ private:
         QVERIFY2(w->grab().save(path), qPrintable(path));
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         AppTheme::darkTheme().applyTo(*qApp);
@@ -261,33 +260,6 @@ private slots:
         save(page.get(), QStringLiteral("cards_rows_badges"));
     }
 
-    void swipeRow()
-    {
-        auto *tile = new ListTile(QStringLiteral("Visa ending in 4242"));
-        tile->setSubtitle(QStringLiteral("Expires 12/28"));
-        tile->setLeadingIcon(QStringLiteral("credit_card"));
-        auto *row = new SwipeToDismiss(tile);
-        auto page = frame(row);
-        page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
-        const QPoint origin = tile->mapToGlobal(QPoint(0, 0));
-        QTest::mousePress(tile, Qt::LeftButton, {}, QPoint(300, 30));
-        const QPointF global = QPointF(origin + QPoint(160, 30));
-        QMouseEvent move(QEvent::MouseMove, tile->mapFromGlobal(global), global, Qt::NoButton, Qt::LeftButton, {});
-        QApplication::sendEvent(tile, &move);
-        QCOMPARE(row->offset(), -140);
-        save(page.get(), QStringLiteral("swipe_to_dismiss"));
-        // Red-tinted strip with the red delete icon at the right.
-        const QImage shot = row->grab().toImage();
-        const QColor tint = shot.pixelColor(row->width() - 100, 4);
-        QVERIFY2(tint.red() > tint.green() + 20, qPrintable(tint.name()));
-        const QColor icon = shot.pixelColor(row->width() - 20 - 12, row->height() / 2);
-        QVERIFY2(icon.red() > 200 && icon.green() < 120, qPrintable(icon.name()));
-        row->setDecide([] { return false; });
-        QMouseEvent release(QEvent::MouseButtonRelease, tile->mapFromGlobal(global), global, Qt::LeftButton, Qt::NoButton, {});
-        QApplication::sendEvent(tile, &release);
-    }
-
     void placeholders()
     {
         auto list = frame(new ShimmerList(3, 72));
@@ -405,4 +377,4 @@ private slots:
 };
 
 QTEST_MAIN(GalleryTest)
-#include "tst_gallery.moc"
+#include "gallery.moc"

@@ -1,4 +1,4 @@
-#include "services/build_settings.h"
+#include "config/build_settings.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "app/navigator.h"
-#include "app/screen.h"
+#include "navigation/navigator.h"
+#include "navigation/screen.h"
 
 #include <QKeyEvent>
 #include <QLabel>

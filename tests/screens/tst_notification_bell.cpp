@@ -1,6 +1,6 @@
 #include "components/app_bar.h"
 #include "components/bottom_sheet.h"
-#include "components/notification_bell.h"
+#include "screens/notifications/notification_bell.h"
 #include "screens/notifications/notification_list_model.h"
 #include "screens/notifications/notifications_sheet.h"
 #include "support/notifications_backend.h"
