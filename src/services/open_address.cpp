@@ -9,7 +9,10 @@ namespace quorvane {
 bool openAddress(UrlOpener &opener, const QString &address)
 {
     const QUrl url(address.trimmed(), QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().isEmpty())
+    // Addresses come from the backend: only web pages, never a file, a script
+    // or another program's scheme handler.
+    const QString scheme = url.scheme();
+    if (!url.isValid() || (scheme != u"http" && scheme != u"https") || url.host().isEmpty())
         return false;
     if (!opener.canOpen(url))
         return false;

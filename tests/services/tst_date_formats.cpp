@@ -82,6 +82,11 @@ private Q_SLOTS:
         QTest::newRow("empty") << QString() << true << false << false;
         QTest::newRow("no scheme") << QStringLiteral("quorvane.com") << true << false << false;
         QTest::newRow("does not parse") << QStringLiteral("http://exa mple.com/%zz") << true << false << false;
+        QTest::newRow("capital scheme") << QStringLiteral("HTTPS://quorvane.com/terms") << true << true << true;
+        QTest::newRow("file") << QStringLiteral("file:///etc/passwd") << true << false << false;
+        QTest::newRow("script") << QStringLiteral("javascript:alert(1)") << true << false << false;
+        QTest::newRow("other handler") << QStringLiteral("mailto:ann@example.test") << true << false << false;
+        QTest::newRow("no host") << QStringLiteral("https:///terms") << true << false << false;
     }
 
     void openAddress()
