@@ -21,6 +21,7 @@
 #include "support/test_helpers.h"
 #include "theme/app_theme.h"
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QDir>
 #include <QFile>
@@ -143,7 +144,7 @@ private Q_SLOTS:
         QVERIFY(progress);
         QCOMPARE(progress->color(), AppTheme::darkTheme().primary);
         QTRY_COMPARE(screen->view()->part(), RemoteStateView::Part::content);
-        QVERIFY(!find<CircularProgress>(QStringLiteral("accountProgress")));
+        QVERIFY(!f->window->findChild<CircularProgress *>(QStringLiteral("accountProgress")));
         QCOMPARE(f->requestsFor(QStringLiteral("get_account")), 1);
         QVERIFY(screen->view()->pullToRefresh());
         QTRY_VERIFY(!f->window->findChild<ToggleRow *>(QStringLiteral("twoFactorRow"))->isBusy());
@@ -239,11 +240,13 @@ private Q_SLOTS:
             if (label->inherits("quorvane::SectionLabel"))
                 sections << label->text();
         }
-        QCOMPARE(sections, (QStringList{"SECURITY", "WALLET", "NOTIFICATIONS", "APP", "DANGER ZONE"}));
+        QCOMPARE(sections, (QStringList{QStringLiteral("SECURITY"), QStringLiteral("WALLET"), QStringLiteral("NOTIFICATIONS"),
+                                QStringLiteral("APP"), QStringLiteral("DANGER ZONE")}));
 
-        const QStringList rowNames{"twoFactorRow", "changePasswordRow", "activeSignInsRow", "autoTopupRow", "pushRow",
-                                   "startupRow",   "versionRow",        "privacyRow",       "termsRow",     "signOutRow",
-                                   "deleteAccountRow"};
+        QStringList rowNames;
+        for (const char *name : {"twoFactorRow", "changePasswordRow", "activeSignInsRow", "autoTopupRow", "pushRow",
+                                 "startupRow", "versionRow", "privacyRow", "termsRow", "signOutRow", "deleteAccountRow"})
+            rowNames << QString::fromLatin1(name);
         // Tab from the copy button walks every row in page order.
         find<QWidget>(QStringLiteral("copyEmailButton"))->setFocus(Qt::TabFocusReason);
         QStringList reached;
@@ -351,7 +354,7 @@ private Q_SLOTS:
         // The switch does not move ahead of the answer; a circle stands in its place.
         QVERIFY(toggle->isBusy());
         QVERIFY(!toggle->toggleSwitch()->isVisible());
-        QVERIFY(find<CircularProgress>(QString())); // some circle exists
+        QVERIFY(toggle->findChild<CircularProgress *>(QStringLiteral("rowBusy"))->isVisible());
         QTRY_VERIFY(!toggle->isBusy());
         QVERIFY(toggle->toggleSwitch()->isVisible());
         QCOMPARE(lastFields(action).value(QStringLiteral("enabled")), sent);
@@ -565,6 +568,7 @@ private Q_SLOTS:
         sheet->amountField()->lineEdit()->selectAll();
         QTest::keyClicks(sheet->amountField()->lineEdit(), QStringLiteral("55"));
         QTest::mouseClick(f->window->findChild<QWidget *>(QStringLiteral("autoTopupSave")), Qt::LeftButton);
+        QTRY_COMPARE(f->requestsFor(QStringLiteral("update_autotopup")), 1);
         QTRY_VERIFY(!find<ActionRow>(QStringLiteral("autoTopupRow"))->isBusy());
         const auto sent = lastFields(QStringLiteral("update_autotopup"));
         QCOMPARE(sent.value(QStringLiteral("enabled")), QStringLiteral("1"));

@@ -41,11 +41,18 @@ class TestAutoTopupSheet : public QObject
 private:
     std::unique_ptr<QWidget> m_window;
 
+    void showWindow()
+    {
+        m_window->show();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    }
+
     AutoTopupSheet *sheetFor(const QByteArray &autoTopup)
     {
         auto *sheet = new AutoTopupSheet(parse(autoTopup), m_window.get());
         sheet->setGeometry(0, 300, 480, 520);
-        m_window->show();
+        showWindow();
         return sheet;
     }
 
@@ -194,7 +201,7 @@ private Q_SLOTS:
 
     void askReturnsTheChoiceOrNothing()
     {
-        m_window->show();
+        showWindow();
         QCoro::Task<std::optional<AutoTopupChoice>> saving = AutoTopupSheet::ask(m_window.get(), parse(R"({"enabled":true,"minimum_balance":10,"topup_amount":20})"));
         auto *sheet = m_window->findChild<AutoTopupSheet *>();
         QVERIFY(sheet);
