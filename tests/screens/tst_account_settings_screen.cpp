@@ -512,7 +512,7 @@ private Q_SLOTS:
         auto *field = find<TextField>(QStringLiteral("deleteConfirmField"));
         QCOMPARE(QApplication::focusWidget(), field->editor());
         QTest::keyClicks(field->editor(), typed);
-        if (typed == u"DELETE" && how == u"confirm")
+        if (how == u"enter")
             screenshot(QStringLiteral("delete_account_dialog"));
         if (how == u"confirm")
             QTest::mouseClick(find<ButtonBase>(QStringLiteral("deleteConfirmButton")), Qt::LeftButton);
