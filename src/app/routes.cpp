@@ -1,9 +1,9 @@
 #include "app/routes.h"
 
+#include "screens/account/account_settings_screen.h"
 #include "screens/auth/change_password_screen.h"
 #include "screens/auth/login_screen.h"
 #include "screens/home/home_screen.h"
-#include "screens/placeholder_screen.h"
 
 namespace quorvane {
 
@@ -24,7 +24,7 @@ QWidget *createChangePasswordScreen()
 
 QWidget *createAccountSettingsScreen()
 {
-    return new PlaceholderScreen(QStringLiteral("accountSettingsScreen"), QStringLiteral("Account"));
+    return new AccountSettingsScreen;
 }
 
 } // namespace quorvane

@@ -66,6 +66,13 @@ void Dialog::setTitle(const QString &title)
     relayout();
 }
 
+void Dialog::setTitleColor(const QColor &color)
+{
+    QPalette tp = m_title->palette();
+    tp.setColor(QPalette::WindowText, color);
+    m_title->setPalette(tp);
+}
+
 void Dialog::setText(const QString &text)
 {
     m_text->setText(text);

@@ -32,6 +32,8 @@ public:
 
     QString title() const;
     void setTitle(const QString &title);
+    // A destructive question shows its title in the error colour.
+    void setTitleColor(const QColor &color);
     void setText(const QString &text);
     // The dialog takes the widget and shows it under the title.
     void setContent(QWidget *content);

@@ -8,8 +8,22 @@ DigitsOnlyValidator::DigitsOnlyValidator(int maxLength, QObject *parent)
 {
 }
 
+DigitsOnlyValidator::DigitsOnlyValidator(int maxLength, Others others, QObject *parent)
+    : QValidator(parent)
+    , m_maxLength(maxLength)
+    , m_others(others)
+{
+}
+
 QValidator::State DigitsOnlyValidator::validate(QString &input, int &pos) const
 {
+    if (m_others == Others::Refuse) {
+        for (const QChar c : input) {
+            if (c < u'0' || c > u'9')
+                return Invalid;
+        }
+        return m_maxLength > 0 && input.size() > m_maxLength ? Invalid : Acceptable;
+    }
     QString digits;
     digits.reserve(input.size());
     int newPos = 0;

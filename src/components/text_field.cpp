@@ -142,14 +142,14 @@ void TextField::setPasswordMode(bool password)
         m_line->setEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
 }
 
-void TextField::setDigitsOnly(int maxLength)
+void TextField::setDigitsOnly(int maxLength, DigitsOnlyValidator::Others others)
 {
     if (!m_line)
         return;
     // The validator keeps the digits and cuts them to the limit; a line-edit
     // length limit would cut a paste before the letters are dropped
     // ("1a2b3c4d5e6f" would leave "123").
-    m_line->setValidator(new DigitsOnlyValidator(maxLength, m_line));
+    m_line->setValidator(new DigitsOnlyValidator(maxLength, others, m_line));
     m_line->setInputMethodHints(Qt::ImhDigitsOnly);
 }
 

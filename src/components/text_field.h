@@ -1,5 +1,7 @@
 #pragma once
 
+#include "components/digits_only_validator.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -39,8 +41,9 @@ public:
     // A fixed text before the input, e.g. "$ ".
     void setPrefix(const QString &prefix);
     void setPasswordMode(bool password);
-    // Only digits, at most maxLength of them (0: no limit).
-    void setDigitsOnly(int maxLength = 0);
+    // Only digits, at most maxLength of them (0: no limit); see
+    // DigitsOnlyValidator for what happens to other characters.
+    void setDigitsOnly(int maxLength = 0, DigitsOnlyValidator::Others others = DigitsOnlyValidator::Others::Drop);
     void setMaxLength(int maxLength);
     // Multi-line fields: how many lines the box shows.
     void setVisibleLines(int lines);

@@ -2,6 +2,8 @@
 
 #include "models/json_readers.h"
 
+#include <cmath>
+
 namespace quorvane {
 
 using namespace readers;
@@ -22,6 +24,21 @@ std::optional<double> number(const nlohmann::json &object, std::string_view key)
     if (!value || !value->is_number())
         return std::nullopt;
     return value->get<double>();
+}
+
+// Dollars with exactly two decimals, rounded to whole cents first so that no
+// amount can show as "-0.00".
+QString dollars(double amount)
+{
+    if (!std::isfinite(amount) || std::fabs(amount) >= 1e15)
+        return QString::number(amount, 'f', 2);
+    const qint64 cents = std::llround(amount * 100);
+    const qint64 whole = cents / 100;
+    const qint64 rest = cents % 100;
+    return QStringLiteral("%1%2.%3")
+        .arg(cents < 0 ? QStringLiteral("-") : QString())
+        .arg(qAbs(whole))
+        .arg(qAbs(rest), 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -99,8 +116,7 @@ QString Account::autoTopupSummary() const
     const auto amount = topupAmount();
     const auto minimum = minimumBalance();
     return QStringLiteral("Add $%1 when balance drops below $%2")
-        .arg(amount ? QString::number(*amount, 'f', 2) : QStringLiteral("100"),
-             minimum ? QString::number(*minimum, 'f', 2) : QStringLiteral("50"));
+        .arg(amount ? dollars(*amount) : QStringLiteral("100"), minimum ? dollars(*minimum) : QStringLiteral("50"));
 }
 
 Account Account::withPart(const char *partName, const char *key, nlohmann::json value) const

@@ -120,6 +120,12 @@ private Q_SLOTS:
                                               << QStringLiteral("Add $100 when balance drops below $50");
         QTest::newRow("auto top-up disabled") << QByteArray(R"({"auto_topup":{"enabled":false,"topup_amount":25}})")
                                               << QString() << false << QStringLiteral("1 device") << true << QStringLiteral("Off");
+        QTest::newRow("negative zero and half cents") << QByteArray(R"({"auto_topup":{"enabled":true,"topup_amount":-0.0,"minimum_balance":12.125}})")
+                                                      << QString() << false << QStringLiteral("1 device") << true
+                                                      << QStringLiteral("Add $0.00 when balance drops below $12.13");
+        QTest::newRow("large and negative") << QByteArray(R"({"auto_topup":{"enabled":true,"topup_amount":1234567.5,"minimum_balance":-3.5}})")
+                                            << QString() << false << QStringLiteral("1 device") << true
+                                            << QStringLiteral("Add $1234567.50 when balance drops below $-3.50");
         QTest::newRow("parts of another kind") << QByteArray(R"({"user":"Ann","security":[1],"auto_topup":true})")
                                                << QString() << false << QStringLiteral("1 device") << true << QStringLiteral("Off");
         QTest::newRow("name of another kind") << QByteArray(R"({"user":{"name":5}})")

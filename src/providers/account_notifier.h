@@ -1,0 +1,79 @@
+#pragma once
+
+#include "models/account.h"
+#include "providers/loading_status.h"
+#include "providers/remote_notifier.h"
+#include "services/api_service.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+namespace quorvane {
+
+// The account page's record. `account` is the last record the backend
+// confirmed, or an empty stand-in until a load has succeeded (`confirmed`).
+struct AccountState
+{
+    LoadingStatus status = LoadingStatus::initial;
+    std::optional<QString> error;
+    Account account;
+    // A load has succeeded at least once: the switches and the auto top-up
+    // values are the backend's, not the stand-in's made-up defaults.
+    bool confirmed = false;
+    // How many reads have failed; the page shows each failure once.
+    int failedReads = 0;
+    bool twoFactorBusy = false;
+    bool pushBusy = false;
+    bool autoTopupBusy = false;
+
+    // The first load is still running (a refresh never shows this).
+    bool firstLoadRunning() const { return status == LoadingStatus::initial || status == LoadingStatus::loading; }
+
+    friend bool operator==(const AccountState &, const AccountState &) = default;
+};
+
+// The account record of the account page. It lives as long as the page that
+// owns it (the record is fetched again every time the page opens), so it is
+// not in the registry.
+//
+// A failed read keeps the last confirmed record. A change the backend has
+// confirmed is patched into the record and overtakes every read started
+// before it, so a slow pull-to-refresh cannot bring back an older position.
+// Each change raises its own busy flag for as long as it runs.
+class AccountNotifier final : public RemoteNotifier<AccountState, nlohmann::json>
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AccountNotifier)
+
+public:
+    explicit AccountNotifier(ApiService api);
+
+    // Each sends one change and completes with the failure's text, or with
+    // nothing when the backend confirmed it (the record then holds the
+    // backend's answer, not the requested value). Never raises.
+    QCoro::Task<std::optional<QString>> setTwoFactor(bool enabled);
+    QCoro::Task<std::optional<QString>> setPushEnabled(bool enabled);
+    QCoro::Task<std::optional<QString>> setAutoTopup(bool enabled, double minimumBalance, double topupAmount);
+
+protected:
+    AccountState loadingState(const AccountState &current) const override;
+    AccountState loadedState(const AccountState &current, nlohmann::json value) const override;
+    AccountState failedState(const AccountState &current, const QString &error, bool wasRefresh) const override;
+
+private:
+    using BusyFlag = bool AccountState::*;
+    using Apply = Account (*)(const Account &current, const nlohmann::json &answer);
+
+    // Runs one change: raises `flag`, awaits the call, patches the answer in
+    // with `apply`, lowers the flag whatever the outcome.
+    static QCoro::Task<std::optional<QString>> change(QPointer<AccountNotifier> self, BusyFlag flag,
+                                                      QCoro::Task<nlohmann::json> call, Apply apply);
+    void setBusy(BusyFlag flag, bool busy);
+};
+
+} // namespace quorvane

@@ -1,0 +1,176 @@
+#include "screens/account/auto_topup_sheet.h"
+
+#include "components/bottom_sheet.h"
+#include "components/main_button.h"
+#include "components/message_bar.h"
+#include "components/text_field.h"
+#include "components/toggle_switch.h"
+#include "models/account.h"
+#include "theme/app_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace quorvane {
+
+namespace {
+
+QLabel *text(const QString &content, int px, QFont::Weight weight, const QColor &color, QWidget *parent,
+             const char *name)
+{
+    auto *label = new QLabel(content, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(AppTheme::darkTheme().font(px, weight));
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, color);
+    label->setPalette(p);
+    return label;
+}
+
+TextField *moneyField(const QString &objectName, const QString &accessibleName, const QString &value,
+                       QWidget *parent)
+{
+    auto *field = new TextField(parent);
+    field->setObjectName(objectName);
+    field->setPrefix(QStringLiteral("$ "));
+    // An edit that is not all digits is turned away whole: pasting "12.50"
+    // must not become 1250.
+    field->setDigitsOnly(AutoTopupSheet::maxDigits, DigitsOnlyValidator::Others::Refuse);
+    field->setText(value);
+    field->editor()->setAccessibleName(accessibleName);
+    return field;
+}
+
+// Compared in whole cents; a stored amount too large for cents is not small.
+bool belowMinimum(double amount)
+{
+    if (!std::isfinite(amount) || std::fabs(amount) >= 1e15)
+        return !(amount > 0);
+    return std::llround(amount * 100) < AutoTopupSheet::minimumTopupCents;
+}
+
+} // namespace
+
+AutoTopupSheet::AutoTopupSheet(const nlohmann::json &autoTopup, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("autoTopupSheet"));
+    const AppTheme theme = AppTheme::darkTheme();
+    // The account record reads the part: on only for the literal true, an
+    // amount only when it is a number.
+    const Account stored = Account().withAutoTopup(autoTopup.is_object() ? autoTopup : nlohmann::json::object());
+    m_openedThreshold = stored.minimumBalance().value_or(50);
+    m_openedAmount = stored.topupAmount().value_or(100);
+    m_openedThresholdText = wholeDollars(m_openedThreshold);
+    m_openedAmountText = wholeDollars(m_openedAmount);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 4, 24, 24);
+    column->setSpacing(0);
+    column->addWidget(text(QStringLiteral("Auto Top-up"), 20, QFont::Bold, theme.onColor, this, "autoTopupTitle"));
+    column->addSpacing(8);
+    column->addWidget(text(QStringLiteral("When your wallet drops below the threshold, we charge your default card."), 14,
+                           QFont::Normal, theme.textSecondary, this, "autoTopupText"));
+    column->addSpacing(20);
+
+    auto *switchRow = new QHBoxLayout;
+    QLabel *switchLabel = text(QStringLiteral("Enable auto top-up"), 16, QFont::Medium, theme.onColor, this,
+                               "autoTopupSwitchLabel");
+    switchRow->addWidget(switchLabel, 1);
+    m_switch = new ToggleSwitch(QStringLiteral("Enable auto top-up"), this);
+    m_switch->setObjectName(QStringLiteral("autoTopupSwitch"));
+    m_switch->setCheckable(true);
+    m_switch->setChecked(stored.autoTopupEnabled());
+    switchLabel->setBuddy(m_switch);
+    switchRow->addWidget(m_switch, 0, Qt::AlignVCenter);
+    column->addLayout(switchRow);
+    column->addSpacing(20);
+
+    const QString thresholdLabel = QStringLiteral("Top up when balance falls below");
+    column->addWidget(text(thresholdLabel, 14, QFont::Normal, theme.textSecondary, this, "thresholdLabel"));
+    column->addSpacing(8);
+    m_threshold = moneyField(QStringLiteral("thresholdField"), thresholdLabel, m_openedThresholdText, this);
+    column->addWidget(m_threshold);
+    column->addSpacing(16);
+
+    const QString amountLabel = QStringLiteral("Top-up amount");
+    column->addWidget(text(amountLabel, 14, QFont::Normal, theme.textSecondary, this, "amountLabel"));
+    column->addSpacing(8);
+    m_amount = moneyField(QStringLiteral("amountField"), amountLabel, m_openedAmountText, this);
+    column->addWidget(m_amount);
+    column->addSpacing(24);
+
+    m_save = new MainButton(QStringLiteral("Save"), this);
+    m_save->setObjectName(QStringLiteral("autoTopupSave"));
+    m_save->setFixedHeight(50);
+    column->addWidget(m_save);
+
+    connect(m_switch, &ToggleSwitch::toggled, this, &AutoTopupSheet::updateFields);
+    connect(m_save, &MainButton::clicked, this, &AutoTopupSheet::save);
+    connect(m_threshold, &TextField::submitted, this, &AutoTopupSheet::save);
+    connect(m_amount, &TextField::submitted, this, &AutoTopupSheet::save);
+    setTabOrder(m_switch, m_threshold->editor());
+    setTabOrder(m_threshold->editor(), m_amount->editor());
+    setTabOrder(m_amount->editor(), m_save);
+    updateFields();
+}
+
+QString AutoTopupSheet::wholeDollars(double amount)
+{
+    const double whole = std::round(amount);
+    // Rounding -0.4 gives -0, which is written without its sign.
+    return QString::number(whole == 0 ? 0.0 : whole, 'f', 0);
+}
+
+void AutoTopupSheet::updateFields()
+{
+    // Disabled fields keep their text; it is still sent with the switch off.
+    m_threshold->setEnabled(m_switch->isChecked());
+    m_amount->setEnabled(m_switch->isChecked());
+}
+
+double AutoTopupSheet::valueOf(const TextField *field, const QString &openedText, double openedValue)
+{
+    const QString typed = field->text().trimmed();
+    if (typed == openedText)
+        return openedValue;
+    bool ok = false;
+    const double value = typed.toDouble(&ok);
+    return ok ? value : 0;
+}
+
+void AutoTopupSheet::save()
+{
+    AutoTopupChoice choice;
+    choice.enabled = m_switch->isChecked();
+    choice.minimumBalance = valueOf(m_threshold, m_openedThresholdText, m_openedThreshold);
+    choice.topupAmount = valueOf(m_amount, m_openedAmountText, m_openedAmount);
+    if (choice.enabled && belowMinimum(choice.topupAmount)) {
+        MessageBar::showFailure(this, tooSmallMessage());
+        return;
+    }
+    Q_EMIT saved(choice);
+}
+
+QCoro::Task<std::optional<AutoTopupChoice>> AutoTopupSheet::ask(QWidget *anyWidgetInWindow, nlohmann::json autoTopup)
+{
+    auto *sheet = new BottomSheet(anyWidgetInWindow);
+    sheet->setObjectName(QStringLiteral("autoTopupBottomSheet"));
+    sheet->setAccessibleName(QStringLiteral("Auto Top-up"));
+    auto *content = new AutoTopupSheet(autoTopup);
+    sheet->setContent(content);
+    connect(content, &AutoTopupSheet::saved, sheet,
+            [sheet](const AutoTopupChoice &choice) { sheet->done(QVariant::fromValue(choice)); });
+    const QVariant answer = co_await sheet->open();
+    if (!answer.isValid() || !answer.canConvert<AutoTopupChoice>())
+        co_return std::nullopt;
+    co_return answer.value<AutoTopupChoice>();
+}
+
+} // namespace quorvane
