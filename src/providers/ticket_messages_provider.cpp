@@ -72,8 +72,10 @@ QCoro::Task<bool> TicketMessagesNotifier::sendReply(qint64 ticketId, QString tex
 
     std::optional<TicketMessage> accepted;
     QString failure;
+    // Named before it is awaited: g++ 12 mishandles non-trivial temporaries in co_await expressions.
+    QCoro::Task<TicketMessage> request = service.sendTicketReply(ticketId, text);
     try {
-        accepted.emplace(co_await service.sendTicketReply(ticketId, text));
+        accepted.emplace(co_await std::move(request));
     } catch (const std::exception &error) {
         failure = errorText(error);
     } catch (...) {

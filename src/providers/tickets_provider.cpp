@@ -23,12 +23,17 @@ TicketsState TicketsNotifier::loadedState(const TicketsState &, QList<Ticket> ti
 QCoro::Task<bool> TicketsNotifier::createTicket(QString subject, QString message)
 {
     QPointer<TicketsNotifier> self(this);
-    const std::optional<QString> failure =
-        co_await attempt(api(), [subject, message](const ApiService &service) {
-            return service.createTicket(subject, message);
-        });
-    if (failure)
+    // A copy: the call must not depend on the holder outliving it. The task is
+    // named before it is awaited: g++ 12 mishandles non-trivial temporaries
+    // inside co_await expressions.
+    const ApiService service = api();
+    QCoro::Task<Ticket> request = service.createTicket(subject, message);
+    try {
+        co_await std::move(request);
+    } catch (...) {
+        // Reported as false; the list stays as it was.
         co_return false;
+    }
     // The new ticket itself is not used: the refreshed list carries it in the backend's order.
     if (self)
         co_await self->refresh();
@@ -40,7 +45,8 @@ QCoro::Task<void> TicketsNotifier::closeTicket(qint64 ticketId)
     QPointer<TicketsNotifier> self(this);
     // A copy: the call must not depend on the holder outliving it.
     const ApiService service = api();
-    co_await service.closeTicket(ticketId);
+    QCoro::Task<void> request = service.closeTicket(ticketId);
+    co_await std::move(request);
     if (self)
         co_await self->refresh();
 }

@@ -136,8 +136,8 @@ void NewTicketSheet::setSubmitting(bool submitting)
 
 QCoro::Task<void> NewTicketSheet::send(QPointer<NewTicketSheet> self, QString subject, QString message)
 {
-    QPointer<TicketsNotifier> holder(&Registry::instance().read(ticketsProvider));
-    const bool created = co_await holder->createTicket(subject, message);
+    QCoro::Task<bool> request = Registry::instance().read(ticketsProvider).createTicket(subject, message);
+    const bool created = co_await std::move(request);
     // Dismissed meanwhile: the list has been refreshed, nothing is said.
     if (!self || !self->m_sheet)
         co_return;

@@ -195,7 +195,8 @@ void TicketDetailScreen::send()
 QCoro::Task<void> TicketDetailScreen::sendReply(QPointer<TicketDetailScreen> self, qint64 ticketId, QString text)
 {
     QPointer<TicketMessagesNotifier> holder(&Registry::instance().read(ticketMessagesProvider));
-    const bool accepted = co_await holder->sendReply(ticketId, text);
+    QCoro::Task<bool> request = holder->sendReply(ticketId, text);
+    const bool accepted = co_await std::move(request);
     if (!self)
         co_return;
     if (accepted) {
@@ -243,8 +244,8 @@ QCoro::Task<void> TicketDetailScreen::closeFlow(QPointer<TicketDetailScreen> sel
     QString failure;
     bool closed = false;
     try {
-        QPointer<TicketsNotifier> holder(&Registry::instance().read(ticketsProvider));
-        co_await holder->closeTicket(ticketId);
+        QCoro::Task<void> request = Registry::instance().read(ticketsProvider).closeTicket(ticketId);
+        co_await std::move(request);
         closed = true;
     } catch (const std::exception &error) {
         failure = errorText(error);
