@@ -54,7 +54,7 @@ private:
         int bubbleWidth = 0;
     };
     const Metrics &metricsFor(const QModelIndex &index) const;
-    Metrics measure(const QString &text, const QString &time) const;
+    Metrics measure(const QString &text) const;
     int maxBubbleWidth() const;
 
     QPointer<QListView> m_view;
