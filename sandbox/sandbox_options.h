@@ -20,7 +20,7 @@ struct SandboxOptions
     QString adminKey;          // empty: a random key is made at start
     QString storefrontDomain = QStringLiteral("quorvane.store");
     bool quiet = false;        // no console output (tests)
-    int staffReplyDelayMs = 12000;
+    int staffReplyDelayMs = 5000; // plus up to half again, at random
     int notificationIntervalMs = 60000;
     int timeoutHoldMs = 90000; // how long a "timeout" fault keeps a request unanswered
     qint64 maxBodyBytes = 8 * 1024 * 1024;

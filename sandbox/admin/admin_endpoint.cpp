@@ -6,6 +6,7 @@
 #include "sandbox/state/json_util.h"
 #include "sandbox/state/outbox.h"
 #include "sandbox/state/sandbox_state.h"
+#include "sandbox/state/seed_data.h"
 #include "sandbox/state/session_registry.h"
 
 #include <QCryptographicHash>
@@ -83,7 +84,7 @@ HttpReply AdminEndpoint::handle(const HttpRequest &request)
 
     if (path == "/__sandbox")
         return answer({{"endpoints", {"GET outbox", "GET|POST|DELETE faults", "POST expire-sessions", "POST notify",
-                                      "POST config", "GET requests"}}});
+                                      "POST config", "GET requests", "POST seed-ticket"}}});
     if (path == "/__sandbox/outbox" && method == "GET")
         return answer({{"messages", m_outbox.messages()}});
     if (path == "/__sandbox/requests" && method == "GET")
@@ -113,6 +114,8 @@ HttpReply AdminEndpoint::handle(const HttpRequest &request)
         return notify(bodyOf(request));
     if (path == "/__sandbox/config" && method == "POST")
         return configure(bodyOf(request));
+    if (path == "/__sandbox/seed-ticket" && method == "POST")
+        return seedTicket(bodyOf(request));
     return refuse("Unknown admin request.", 404);
 }
 
@@ -130,6 +133,34 @@ HttpReply AdminEndpoint::notify(const json &body)
                    text("message", "Sent from /__sandbox/notify."));
     m_state.changed();
     return answer({{"notification_id", (*account)["notifications"][0]["id"]}});
+}
+
+// A ticket with a conversation of `messages` messages (default 50, at most
+// 20000), for trying long conversations and for benchmarks.
+HttpReply AdminEndpoint::seedTicket(const json &body)
+{
+    if (!body.is_object())
+        return refuse("expected an object", 400);
+    const auto text = [&body](const char *key, const std::string &fallback) {
+        return body.contains(key) && body[key].is_string() ? body[key].get<std::string>() : fallback;
+    };
+    json *account = m_state.account(text("email", "demo@quorvane.test"));
+    if (!account)
+        return refuse("No such account.", 404);
+    int count = 50;
+    if (body.contains("messages")) {
+        const auto parsed = body["messages"].is_number_integer() ? std::optional<std::int64_t>(body["messages"].get<std::int64_t>())
+                                                                  : util::parseInteger(text("messages", ""));
+        if (!parsed || *parsed < 0 || *parsed > 20000)
+            return refuse("messages must be a whole number from 0 to 20000.", 400);
+        count = static_cast<int>(*parsed);
+    }
+    const std::string status = text("status", "open");
+    if (status != "open" && status != "admin_reply" && status != "closed")
+        return refuse("status must be open, admin_reply or closed.", 400);
+    const std::int64_t id = SeedData::addConversation(m_state, *account, text("subject", "Seeded conversation"), status, count);
+    m_state.changed();
+    return answer({{"ticket_id", id}, {"messages", count}});
 }
 
 HttpReply AdminEndpoint::configure(const json &body)

@@ -12,7 +12,8 @@ class SessionRegistry;
 struct SandboxConfig;
 
 // /__sandbox/: the outbox, fault injection, session expiry, notifications on
-// demand, run-time settings and the recent request log. Every request must
+// demand, run-time settings, tickets with long conversations and the recent
+// request log. Every request must
 // carry the admin key in the header X-Sandbox-Key.
 class AdminEndpoint final
 {
@@ -28,6 +29,7 @@ public:
 private:
     HttpReply notify(const nlohmann::json &body);
     HttpReply configure(const nlohmann::json &body);
+    HttpReply seedTicket(const nlohmann::json &body);
 
     SandboxConfig &m_config;
     SandboxState &m_state;

@@ -76,6 +76,8 @@ void Simulator::staffReply(const std::string &email, std::int64_t ticketId)
                                       {"created", now}, {"v", QRandomGenerator::global()->bounded(100)}});
     (*ticket)["status"] = "admin_reply";
     (*ticket)["updated"] = now;
+    m_state.notify(*account, "ticket_reply", "Support replied",
+                   "New reply on \"" + ticket->value("subject", std::string("your ticket")) + "\".");
     m_state.changed();
     if (!m_config.options.quiet) {
         std::printf("[Simulate] Staff replied to ticket %lld of %s\n", static_cast<long long>(ticketId), email.c_str());

@@ -293,7 +293,46 @@ json SeedData::generate(const std::string &demoPassword)
     generator.products(fresh, 0);
     state.notify(fresh, "announcement", "Welcome to Quorvane", "Finish setting up your store to start selling.");
 
+    // Last, so that every id above stays what it was: a conversation long enough to scroll.
+    // (Looked up again: adding the later accounts has moved the earlier ones.)
+    if (json *ready = state.account("demo@quorvane.test"))
+        addConversation(state, *ready, "Moving 40 client sites to the new data centre", "admin_reply", 36);
+
     return state.document();
+}
+
+std::int64_t SeedData::addConversation(SandboxState &state, nlohmann::json &account, const std::string &subject,
+                                       const std::string &status, int count)
+{
+    static const std::array<const char *, 6> resellerLines = {
+        "Here is the next batch of sites to move.",
+        "Thanks! Two of them show a database error after the move, could you check?",
+        "The DNS for those domains now points at the new addresses.",
+        "One client asks whether email is affected during the move.",
+        "All good on my side for this batch.",
+        "Could we schedule the remaining ones for the weekend?"};
+    static const std::array<const char *, 6> staffLines = {
+        "Received. We will start within the hour and report back here.",
+        "Fixed: the database host setting pointed at the old server.",
+        "Thanks, propagation can take up to an hour; the sites stay reachable meanwhile.",
+        "Email is not affected: mailboxes stay where they are.",
+        "Great, we have closed this batch on our side.",
+        "Yes, the weekend works. We will move them on Saturday morning."};
+    const std::int64_t ticketId = state.nextId();
+    const std::int64_t now = util::now();
+    const std::int64_t step = 7 * 60;
+    const std::int64_t opened = now - step * std::max(count, 1);
+    for (int i = 0; i < count; ++i) {
+        const bool admin = i % 2 == 1;
+        const auto &lines = admin ? staffLines : resellerLines;
+        const std::string body = i == 0 ? "We are moving our clients to the new data centre and would like your help with it."
+                                        : std::string(lines[static_cast<size_t>((i / 2) % lines.size())]);
+        account["messages"].push_back({{"id", state.nextId()}, {"ticket_id", ticketId}, {"body", body}, {"admin", admin},
+                                       {"created", opened + step * (i + 1)}, {"v", i % 100}});
+    }
+    account["tickets"].push_back({{"id", ticketId}, {"subject", subject}, {"status", status}, {"created", opened},
+                                  {"updated", now}, {"v", 0}});
+    return ticketId;
 }
 
 } // namespace quorvane::sandbox

@@ -18,6 +18,10 @@ class SeedData final
 {
 public:
     static nlohmann::json generate(const std::string &demoPassword);
+    // Adds a ticket whose conversation has `count` messages (the reseller and
+    // the staff taking turns, a few minutes apart, ending now) and returns its id.
+    static std::int64_t addConversation(class SandboxState &state, nlohmann::json &account, const std::string &subject,
+                                        const std::string &status, int count);
     // The platform's service types: key and display name.
     static const std::vector<std::pair<std::string, std::string>> &serviceTypes();
 };

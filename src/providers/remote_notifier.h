@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -35,6 +36,10 @@ class RemoteNotifier : public StateNotifier<State>
 {
 public:
     using Fetch = QCoro::Task<Value> (*)(const ApiService &api);
+    // A read that depends on what the holder shows now (one ticket's
+    // messages). It may capture values, never references, and must not itself
+    // be a coroutine: it only starts the service's call.
+    using BoundFetch = std::function<QCoro::Task<Value>(const ApiService &api)>;
 
     // Publishes `loadingState`, then the answer. Never raises.
     QCoro::Task<void> load()
@@ -58,6 +63,8 @@ protected:
     }
 
     const ApiService &api() const { return m_api; }
+    // What later loads and refreshes read; reads already running keep theirs.
+    void setFetch(BoundFetch fetch) { m_fetch = std::move(fetch); }
 
     // --- Hooks: how a read becomes the state. ---
 
@@ -153,7 +160,7 @@ private:
     {
         QPointer<RemoteNotifier> self(this);
         const ApiService api = m_api;
-        const Fetch fetch = m_fetch;
+        const BoundFetch fetch = m_fetch;
         const quint64 generation = ++m_generation;
         std::optional<Value> value;
         QString failure;
@@ -173,7 +180,7 @@ private:
     }
 
     ApiService m_api;
-    Fetch m_fetch;
+    BoundFetch m_fetch;
     quint64 m_generation = 0;
     int m_busy = 0;
 };

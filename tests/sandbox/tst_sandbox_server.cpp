@@ -721,6 +721,51 @@ private Q_SLOTS:
         const json ticket = m_client->post(QStringLiteral("ticket_messages"), {{QStringLiteral("ticket_id"), id}}, token).data()["ticket"];
         const QString status = QString::fromStdString(ticket["status"].get<std::string>()).toLower().replace(QLatin1Char('-'), QLatin1Char('_'));
         QVERIFY2(status == QLatin1String("admin_reply") || status == QLatin1String("answered"), qPrintable(status));
+        // The reseller hears of it through a notification too.
+        const json notifications = m_client->post(QStringLiteral("notifications"), {}, token).data()["notifications"];
+        QVERIFY(!notifications.empty());
+        QCOMPARE(QString::fromStdString(firstOf(notifications[0], {"title"})), QStringLiteral("Support replied"));
+        QVERIFY(QString::fromStdString(firstOf(notifications[0], {"message", "body"})).contains(QStringLiteral("Hello staff")));
+    }
+
+    void seededTicketCarriesItsConversation_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("count") << QByteArray(R"({"messages":120,"status":"closed"})") << 200 << 120;
+        QTest::newRow("count as text") << QByteArray(R"({"messages":"7"})") << 200 << 7;
+        QTest::newRow("default") << QByteArray("{}") << 200 << 50;
+        QTest::newRow("none") << QByteArray(R"({"messages":0})") << 200 << 0;
+        QTest::newRow("negative") << QByteArray(R"({"messages":-1})") << 400 << 0;
+        QTest::newRow("too many") << QByteArray(R"({"messages":20001})") << 400 << 0;
+        QTest::newRow("bad status") << QByteArray(R"({"status":"pending"})") << 400 << 0;
+        QTest::newRow("unknown account") << QByteArray(R"({"email":"nobody@x.test"})") << 404 << 0;
+    }
+
+    void seededTicketCarriesItsConversation()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(int, messages);
+        startServer(testOptions());
+        const QString token = m_client->signIn(kDemo);
+        const auto answer = m_client->admin("POST", QStringLiteral("/__sandbox/seed-ticket"), m_server->adminKey(),
+                                            json::parse(body.toStdString()));
+        QCOMPARE(answer.status, status);
+        if (status != 200)
+            return;
+        const QString id = QString::number(answer.data()["ticket_id"].get<std::int64_t>());
+        const json read = m_client->post(QStringLiteral("ticket_messages"), {{QStringLiteral("ticket_id"), id}}, token).data();
+        QCOMPARE(recordsAt(read, QStringLiteral("messages[]")).size(), size_t(messages));
+        bool staffSpoke = false;
+        bool resellerSpoke = false;
+        for (const json &message : recordsAt(read, QStringLiteral("messages[]"))) {
+            const QString admin = QString::fromStdString(firstOf(message, {"is_admin", "admin", "from_admin"})).toLower();
+            (admin == u"1" || admin == u"true" ? staffSpoke : resellerSpoke) = true;
+        }
+        QCOMPARE(staffSpoke, messages > 1);
+        QCOMPARE(resellerSpoke, messages > 0);
     }
 
     void minimumVersionAndStateFileAreHonoured()

@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <deque>
+#include <vector>
 #include <functional>
 #include <memory>
 
@@ -71,6 +72,8 @@ struct ScriptedReply
     int bodyDelayMs = 0;
     // Close the connection without answering.
     bool dropConnection = false;
+    // Kept back until the test calls releaseHeld: answers in any order without timers.
+    bool held = false;
     // When set, written verbatim instead of a well-formed response.
     QByteArray raw;
     // More header lines ("Name: value"), sent after Content-Length.
@@ -123,6 +126,18 @@ public:
     void clearRequests() { m_requests.clear(); }
     // Connections accepted so far.
     int connectionCount() const { return m_connections; }
+    // Replies kept back (`held`), in the order their requests came.
+    qsizetype heldCount() const { return qsizetype(m_held.size()); }
+    // Sends the held reply at this place in that order and forgets it.
+    void releaseHeld(qsizetype index)
+    {
+        if (index < 0 || index >= heldCount())
+            return;
+        auto [socket, reply] = m_held.at(std::size_t(index));
+        m_held.erase(m_held.begin() + index);
+        reply.held = false;
+        respond(socket, reply);
+    }
 
 private:
     struct Connection
@@ -178,7 +193,10 @@ private:
             } else if (m_responder) {
                 reply = m_responder(request);
             }
-            respond(connection.socket, reply);
+            if (reply.held)
+                m_held.emplace_back(connection.socket, reply);
+            else
+                respond(connection.socket, reply);
         }
     }
 
@@ -223,6 +241,7 @@ private:
     ScriptedReply m_defaultReply;
     std::function<ScriptedReply(const RecordedRequest &)> m_responder;
     QList<RecordedRequest> m_requests;
+    std::vector<std::pair<QPointer<QTcpSocket>, ScriptedReply>> m_held;
     int m_connections = 0;
 };
 

@@ -2,9 +2,11 @@
 
 #include "providers/dashboard_provider.h"
 #include "providers/notifications_provider.h"
+#include "providers/provider_watch.h"
 #include "providers/registry.h"
 #include "providers/session_services.h"
 #include "providers/store_settings_provider.h"
+#include "providers/tickets_provider.h"
 #include "screens/home/update_prompt.h"
 #include "services/auto_update_service.h"
 #include "services/desktop_notification_service.h"
@@ -19,12 +21,15 @@ HomeLoaders HomeLoaders::standard()
         [] { return Registry::instance().read(dashboardProvider).load(); },
         [] { return Registry::instance().read(storeSettingsProvider).load(); },
         [] { return Registry::instance().read(notificationsProvider).load(); },
+        [] { return Registry::instance().read(ticketsProvider).load(); },
     };
     loaders.notificationRefresh = {
         [] { return Registry::instance().read(notificationsProvider).refresh(); },
     };
-    loaders.adminReplyCount = [] { return 0; };
-    loaders.watchAdminReplies = [](QObject *, std::function<void()>) {};
+    loaders.adminReplyCount = [] { return Registry::instance().read(ticketsProvider).state().adminReplyCount(); };
+    loaders.watchAdminReplies = [](QObject *context, std::function<void()> redraw) {
+        watch(ticketsProvider, context, std::move(redraw));
+    };
     loaders.tabForNotificationType = [](const QString &typeKey) {
         return NotificationService::getTabForNotificationType(typeKey);
     };

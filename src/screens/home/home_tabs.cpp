@@ -2,6 +2,7 @@
 
 #include "screens/dashboard/dashboard_tab.h"
 #include "screens/home/home_loaders.h"
+#include "screens/support/support_tab.h"
 
 #include <QWidget>
 
@@ -25,6 +26,11 @@ QWidget *dashboardTab(const HomeLoaders &loaders, QWidget *parent)
     return new DashboardTab(std::move(alsoRefresh), parent);
 }
 
+QWidget *supportTab(const HomeLoaders &, QWidget *parent)
+{
+    return new SupportTab(parent);
+}
+
 } // namespace
 
 const std::array<HomeTab, homeTabCount> &homeTabs()
@@ -32,7 +38,7 @@ const std::array<HomeTab, homeTabCount> &homeTabs()
     static const std::array<HomeTab, homeTabCount> tabs = {{
         {"Dashboard", "dashboard", "dashboard", &dashboardTab},
         {"Clients", "people_outline", "people", &emptyTab<1>},
-        {"Support", "support_agent", "support_agent", &emptyTab<2>},
+        {"Support", "support_agent", "support_agent", &supportTab},
         {"Wallet", "account_balance_wallet", "account_balance_wallet", &emptyTab<3>},
         {"Store", "storefront", "storefront", &emptyTab<4>},
     }};
