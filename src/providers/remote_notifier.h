@@ -141,7 +141,9 @@ protected:
     // Runs one backend change (`send` is a plain function or a lambda that
     // captures values only, returning the call's task) and hands back the
     // failure's text, or nothing when the backend accepted. Never raises; the
-    // caller re-checks its own QPointer afterwards.
+    // caller re-checks its own QPointer afterwards. Name the task before
+    // awaiting it (`auto sent = attempt(...); co_await std::move(sent)`): g++ 12
+    // mishandles non-trivial temporaries inside a co_await expression.
     template <typename Send>
     static QCoro::Task<std::optional<QString>> attempt(ApiService api, Send send)
     {

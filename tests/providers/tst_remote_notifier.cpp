@@ -44,8 +44,8 @@ public:
     {
         QPointer<ProbeHolder> self(this);
         auto running = busy();
-        const std::optional<QString> failure =
-            co_await attempt(api(), [name](const ApiService &service) { return service.updateStoreName(name); });
+        auto sent = attempt(api(), [name](const ApiService &service) { return service.updateStoreName(name); });
+        const std::optional<QString> failure = co_await std::move(sent);
         if (self && !failure) {
             supersedeReads();
             ProbeState next = state();
