@@ -47,6 +47,7 @@ struct Counters
     nlohmann::json wizardStatus;
     int dashboardRefresh = 0;
     int storeRefresh = 0;
+    int statusAnswered = 0;
 };
 
 QCoro::Task<void> done()
@@ -57,6 +58,20 @@ QCoro::Task<void> done()
 QCoro::Task<std::optional<QString>> closedWith(std::optional<QString> result)
 {
     co_return result;
+}
+
+// The backend's setup status through the real service; counts the answer
+// (or failure) just before the home screen's check goes on with it.
+QCoro::Task<nlohmann::json> countedSetupStatus(Counters *counters)
+{
+    try {
+        nlohmann::json status = co_await apiServiceFor(Registry::instance().platform()).getSetupStatus();
+        ++counters->statusAnswered;
+        co_return status;
+    } catch (...) {
+        ++counters->statusAnswered;
+        throw;
+    }
 }
 
 HomeLoaders countingLoaders(Counters *counters)
@@ -81,7 +96,7 @@ HomeLoaders countingLoaders(Counters *counters)
     };
     // The setup status comes from the scripted backend; the wizard is a
     // stand-in that closes at once with the result the test chose.
-    loaders.setupStatus = [] { return apiServiceFor(Registry::instance().platform()).getSetupStatus(); };
+    loaders.setupStatus = [counters] { return countedSetupStatus(counters); };
     loaders.openSetupWizard = [counters](QWidget *, nlohmann::json status) {
         ++counters->wizardOpened;
         counters->wizardStatus = std::move(status);
@@ -457,11 +472,11 @@ private Q_SLOTS:
         if (opened) {
             QTRY_COMPARE(counters.wizardOpened, 1);
             // The wizard gets the whole status object.
-            QCOMPARE(counters.wizardStatus, nlohmann::json::parse(R"({"onboarding_complete":false,"steps":{}})"));
+            QVERIFY(counters.wizardStatus == nlohmann::json::parse(R"({"onboarding_complete":false,"steps":{}})"));
             QTRY_COMPARE(counters.storeRefresh, 1);
         }
         // Any failure ends the check silently and nothing is refreshed for it.
-        QTRY_VERIFY(f->server.requests().size() >= 2);
+        QTRY_COMPARE(counters.statusAnswered, 1);
         QCOMPARE(counters.wizardOpened, opened);
         QCOMPARE(counters.dashboardRefresh, opened);
         QCOMPARE(MessageBar::current(f->window.get()), nullptr);

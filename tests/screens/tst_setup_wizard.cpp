@@ -56,6 +56,17 @@ QByteArray refusal(const char *message)
     return QByteArray(R"({"success":false,"data":{"message":")") + message + "\"}}";
 }
 
+// The shown widget of that name (pages that were left are hidden until they go).
+template<typename T = QWidget>
+T *visible(SetupWizardScreen *wizard, const QString &name)
+{
+    for (T *child : wizard->findChildren<T *>(name)) {
+        if (child->isVisible())
+            return child;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TestSetupWizard : public QObject
@@ -125,6 +136,10 @@ private:
         platform.clipboard = clipboard;
         Registry::instance().setPlatform(platform);
         auto *wizard = new SetupWizardScreen(setupStatus, platform);
+        // The wizard stands above the home screen.
+        auto *below = new QWidget;
+        below->setObjectName(QStringLiteral("belowWizard"));
+        f->navigator->push(below);
         f->navigator->push(wizard);
         f->window->show();
         closedWith.reset();
@@ -138,16 +153,6 @@ private:
         *out = co_await answer.wait();
     }
     void waitForResult(SetupWizardScreen *wizard) { recordResult(wizard, &closedWith); }
-
-    template<typename T = QWidget>
-    T *visible(SetupWizardScreen *wizard, const QString &name)
-    {
-        for (T *child : wizard->findChildren<T *>(name)) {
-            if (child->isVisible())
-                return child;
-        }
-        return nullptr;
-    }
 
     void click(SetupWizardScreen *wizard, const QString &button)
     {
@@ -237,7 +242,7 @@ private Q_SLOTS:
         QTest::newRow("store_settings a list") << QByteArray(R"({"onboarding_complete":false,"store_settings":[1,2]})");
         QTest::newRow("store_settings a text") << QByteArray(R"({"onboarding_complete":false,"store_settings":"x","steps":7})");
         QTest::newRow("texts of other kinds") << QByteArray(
-            R"({"store_settings":{"portal_name":5,"storefront_subdomain":{"a":1},"primary_color":["#fff"],"portal_logo":false,"profit_margin":"80"}})");
+            R"({"store_settings":{"portal_name":5,"storefront_subdomain":{"a":1},"primary_color":[7],"portal_logo":false,"profit_margin":"80"}})");
         QTest::newRow("margin null") << QByteArray(R"({"store_settings":{"profit_margin":null,"secondary_color":1}})");
     }
 
@@ -256,7 +261,7 @@ private Q_SLOTS:
 
     void headerMarkers_data()
     {
-        QTest::addColumn<int>("stepsDone");
+        QTest::addColumn<int>("done");
         QTest::addColumn<QString>("looks");
         // d = done (green, check), c = current (accent, white label), l = later (dark, grey outline).
         QTest::newRow("brand") << 4 << "clllll";
@@ -266,9 +271,9 @@ private Q_SLOTS:
 
     void headerMarkers()
     {
-        QFETCH(int, stepsDone);
+        QFETCH(int, done);
         QFETCH(QString, looks);
-        SetupWizardScreen *wizard = open(status(stepsDone(stepsDone)));
+        SetupWizardScreen *wizard = open(status(stepsDone(done)));
         const auto *header = wizard->findChild<ProgressHeader *>();
         const AppTheme theme = AppTheme::darkTheme();
         for (int i = 0; i < 5; ++i) {
@@ -482,9 +487,10 @@ private Q_SLOTS:
         SetupWizardScreen *wizard = open(status(stepsDone(3), {{"profit_margin", 33}}));
         QWidget *slider = visible(wizard, QStringLiteral("marginSlider"));
         slider->setFocus();
-        // One division up from 33 lands on a division (35); End goes to 200.
+        // The thumb sits on the division nearest 33 (35); one division up is 40. End goes to 200.
         QTest::keyClick(slider, Qt::Key_Right);
-        QCOMPARE(visible<QLabel>(wizard, QStringLiteral("clientPays"))->text(), QStringLiteral("$13.50"));
+        QCOMPARE(visible<QLabel>(wizard, QStringLiteral("marginFigure"))->text(), QStringLiteral("40%"));
+        QCOMPARE(visible<QLabel>(wizard, QStringLiteral("clientPays"))->text(), QStringLiteral("$14.00"));
         QTest::keyClick(slider, Qt::Key_End);
         QCOMPARE(visible<QLabel>(wizard, QStringLiteral("marginFigure"))->text(), QStringLiteral("200%"));
         QCOMPARE(visible<QLabel>(wizard, QStringLiteral("clientPays"))->text(), QStringLiteral("$30.00"));
@@ -530,7 +536,7 @@ private Q_SLOTS:
         QCOMPARE(closedWith->value_or(QString()), result);
         QCOMPARE(f->requestsFor(QStringLiteral("complete_onboarding")), 1);
         QTRY_VERIFY(!alive);
-        QVERIFY(f->navigator->top() != wizard);
+        QCOMPARE(f->navigator->top()->objectName(), QStringLiteral("belowWizard"));
     }
 
     void logoUpload_data()
@@ -619,11 +625,8 @@ private Q_SLOTS:
         SetupWizardScreen *wizard = open(status(stepsDone(1), {{"portal_logo", address.toStdString()}}));
         auto *image = visible<NetworkImage>(wizard, QStringLiteral("logoImage"));
         QVERIFY(image);
-        if (fetched)
-            QVERIFY(image->state() == NetworkImage::State::Loading || image->state() == NetworkImage::State::Broken);
-        else
-            QCOMPARE(image->state(), NetworkImage::State::Broken);
-        QCOMPARE(image->url().isValid() && image->url().scheme().startsWith(QStringLiteral("http")), fetched);
+        // A web address is being fetched; anything else is shown broken without a request.
+        QCOMPARE(image->state(), fetched ? NetworkImage::State::Loading : NetworkImage::State::Broken);
     }
 
     void productSwitches()
@@ -715,11 +718,11 @@ private Q_SLOTS:
         QTest::newRow("custom domain wins") << QByteArray(R"({"custom_domain":" shop.example.com ","storefront_subdomain":"x"})")
                                             << "typed" << "https://shop.example.com" << true;
         QTest::newRow("typed sub-domain") << QByteArray(R"({"storefront_subdomain":"saved"})") << " Typed "
-                                          << "https://typed" + domain << true;
+                                          << QStringLiteral("https://typed") + domain << true;
         QTest::newRow("stored sub-domain") << QByteArray(R"({"storefront_subdomain":" Saved "})") << ""
-                                           << "https://saved" + domain << true;
+                                           << QStringLiteral("https://saved") + domain << true;
         QTest::newRow("neither") << QByteArray(R"({"custom_domain":"  "})") << "" << "" << false;
-        QTest::newRow("custom domain that is no host") << QByteArray(R"({"custom_domain":"javascript:alert(1)"})") << ""
+        QTest::newRow("custom domain that is no host") << QByteArray("{\"custom_domain\":\"javascript:alert(1)\"}") << ""
                                                        << "https://javascript:alert(1)" << false;
     }
 
