@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/navigator.h"
 #include "app/quorvane_app.h"
+#include "components/bottom_nav_bar.h"
 #include "components/button_base.h"
 #include "components/network_image.h"
 #include "components/text_field.h"
@@ -202,11 +203,11 @@ private Q_SLOTS:
             // What the wizard saved is what the backend now reports.
             const ApiService api(AuthService(SessionStorage(*m_credentials, *m_preferences)));
             const nlohmann::json status = testing::await(api.getSetupStatus());
-            QCOMPARE(status["onboarding_complete"], nlohmann::json(true));
-            QCOMPARE(status["store_settings"]["portal_name"], nlohmann::json("Carter Hosting"));
-            QCOMPARE(status["store_settings"]["storefront_subdomain"], nlohmann::json("carter-hosting"));
-            QCOMPARE(status["store_settings"]["primary_color"], nlohmann::json(preset.primary.toStdString()));
-            QCOMPARE(status["store_settings"]["profit_margin"], nlohmann::json(20));
+            QVERIFY(status["onboarding_complete"] == nlohmann::json(true));
+            QVERIFY(status["store_settings"]["portal_name"] == nlohmann::json("Carter Hosting"));
+            QVERIFY(status["store_settings"]["storefront_subdomain"] == nlohmann::json("carter-hosting"));
+            QVERIFY(status["store_settings"]["primary_color"] == nlohmann::json(preset.primary.toStdString()));
+            QVERIFY(status["store_settings"]["profit_margin"] == nlohmann::json(20));
             QCOMPARE(QString::fromStdString(status["store_settings"]["portal_logo"].get<std::string>()), uploadedLogo);
             app.quit();
         }
@@ -220,11 +221,12 @@ private Q_SLOTS:
         testing::await(again.start());
         Navigator *navigator = again.window()->navigator();
         QTRY_COMPARE_WITH_TIMEOUT(navigator->top()->objectName(), QStringLiteral("homeScreen"), 10000);
-        // Once the home screen's own status request has been answered (and
+        // Once the home screen's own status request (the third: two home
+        // starts and the check above) has been answered (and
         // one more round trip has passed), nothing was pushed above it.
-        QTRY_COMPARE_WITH_TIMEOUT(setupStatusRequests(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(setupStatusRequests(), 3, 10000);
         const ApiService api(AuthService(SessionStorage(*m_credentials, *m_preferences)));
-        QCOMPARE(testing::await(api.getSetupStatus())["onboarding_complete"], nlohmann::json(true));
+        QVERIFY(testing::await(api.getSetupStatus())["onboarding_complete"] == nlohmann::json(true));
         QCOMPARE(navigator->depth(), 1);
         QVERIFY(!navigator->findChild<SetupWizardScreen *>());
         again.quit();
