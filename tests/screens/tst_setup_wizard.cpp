@@ -23,6 +23,7 @@
 #include "support/test_helpers.h"
 
 #include <QAbstractItemModelTester>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -795,6 +796,40 @@ private Q_SLOTS:
         QTRY_VERIFY(closedWith.has_value());
         QCOMPARE(*closedWith, SetupWizardScreen::Result());
         Q_UNUSED(wizard);
+    }
+
+    // Pictures of every page for the documentation (build/test-output/wizard).
+    void screenshots()
+    {
+        const QString dir = qEnvironmentVariable("QUORVANE_TEST_OUTPUT", QDir::tempPath()) + QStringLiteral("/wizard");
+        QDir().mkpath(dir);
+        f->answer(QStringLiteral("get_products"), R"({"success":true,"data":{"products":[
+            {"key":"web_hosting","name":"Web Hosting","is_active":true},{"key":"wordpress","name":"WordPress Hosting","is_active":true},
+            {"key":"vps","name":"VPS Server","is_active":false},{"key":"domain","name":"Domain Registration","is_active":false},
+            {"key":"ssl","name":"SSL Certificate","is_active":true},{"key":"email","name":"Business Email","is_active":false}]}})");
+        SetupWizardScreen *wizard = open(status(Json::object(), {{"profit_margin", 35}}));
+        const auto save = [&](const QString &name) {
+            QCoreApplication::processEvents();
+            QVERIFY(f->window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
+        };
+        save(QStringLiteral("wizard_welcome"));
+        click(wizard, QStringLiteral("startSetupButton"));
+        QTest::keyClicks(visible<TextField>(wizard, QStringLiteral("storeNameField"))->editor(), QStringLiteral("TechHub Solutions"));
+        QTest::keyClicks(visible<TextField>(wizard, QStringLiteral("subdomainField"))->editor(), QStringLiteral("techhub"));
+        save(QStringLiteral("wizard_brand"));
+        click(wizard, QStringLiteral("continueButton"));
+        QTRY_COMPARE(wizard->stepIndex(), 1);
+        QTest::mouseClick(visible<ColorSwatch>(wizard, QStringLiteral("swatch_") + colorPresets().at(4).name), Qt::LeftButton);
+        save(QStringLiteral("wizard_design"));
+        click(wizard, QStringLiteral("continueButton"));
+        QTRY_COMPARE(wizard->stepIndex(), 2);
+        QTRY_VERIFY(visible(wizard, QStringLiteral("productList")));
+        save(QStringLiteral("wizard_products"));
+        click(wizard, QStringLiteral("continueButton"));
+        save(QStringLiteral("wizard_pricing"));
+        click(wizard, QStringLiteral("continueButton"));
+        QTRY_COMPARE(wizard->stepIndex(), 4);
+        save(QStringLiteral("wizard_launch"));
     }
 };
 

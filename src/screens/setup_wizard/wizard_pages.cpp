@@ -223,7 +223,6 @@ QWidget *SetupWizardScreen::buildBusyPage()
 
 QWidget *SetupWizardScreen::buildWelcomePage()
 {
-    const AppTheme theme = AppTheme::darkTheme();
     PageFrame frame = pageFrame(460, QStringLiteral("welcomePage"));
     QWidget *content = frame.content;
     QVBoxLayout *column = frame.column;
@@ -274,7 +273,6 @@ QWidget *SetupWizardScreen::buildWelcomePage()
     connect(start, &MainButton::clicked, this, &SetupWizardScreen::startSetup);
     column->addWidget(start);
     column->addStretch(1);
-    (void)theme;
     return frame.scroll;
 }
 
@@ -315,8 +313,7 @@ QWidget *SetupWizardScreen::buildBrandPage()
     QLabel *domain = text(QLatin1Char('.') + m_storefrontDomain, TextStyle{15, QFont::Normal, theme.textSecondary},
                           content, QStringLiteral("storefrontDomainText"));
     domain->setWordWrap(false);
-    subdomainRow->addWidget(domain, 0, Qt::AlignTop);
-    domain->setContentsMargins(0, 16, 0, 0);
+    subdomainRow->addWidget(domain, 0, Qt::AlignVCenter);
     column->addLayout(subdomainRow);
     column->addSpacing(8);
 
