@@ -169,7 +169,7 @@ private Q_SLOTS:
             click(wizard, QStringLiteral("swatch_") + preset.name);
             click(wizard, QStringLiteral("uploadLogoButton"));
             QTRY_VERIFY_WITH_TIMEOUT(!wizard->isUploadingLogo() && !wizard->logoUrl().isEmpty(), 10000);
-            QCOMPARE(qobject_cast<QLabel *>(shown(wizard, QStringLiteral("logoFileText")))->toolTip(),
+            QCOMPARE(qobject_cast<QLabel *>(shown(wizard, QStringLiteral("logoFileText")))->accessibleName(),
                      QStringLiteral("sam logo.png"));
             // The sandbox serves the stored logo back at its address.
             auto *image = qobject_cast<NetworkImage *>(shown(wizard, QStringLiteral("logoImage")));
@@ -187,7 +187,7 @@ private Q_SLOTS:
             click(wizard, QStringLiteral("continueButton"));
             QTRY_COMPARE_WITH_TIMEOUT(wizard->stepIndex(), 4, 10000);
             auto *address = qobject_cast<QLabel *>(shown(wizard, QStringLiteral("storeAddress")));
-            QVERIFY(address->toolTip().startsWith(QStringLiteral("https://carter-hosting.")));
+            QVERIFY(address->accessibleName().startsWith(QStringLiteral("https://carter-hosting.")));
             if (!output.isEmpty())
                 app.window()->grab().save(output + QStringLiteral("/wizard_sandbox_launch.png"));
 

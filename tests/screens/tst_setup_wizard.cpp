@@ -306,7 +306,7 @@ private Q_SLOTS:
         click(wizard, QStringLiteral("startSetupButton"));
         QTest::keyClicks(visible<TextField>(wizard, QStringLiteral("storeNameField"))->editor(), QStringLiteral("  Tech Hub  "));
         QTest::keyClicks(visible<TextField>(wizard, QStringLiteral("subdomainField"))->editor(), QStringLiteral(" TechHub-1 "));
-        QVERIFY(visible<QLabel>(wizard, QStringLiteral("subdomainPreview"))->toolTip().startsWith(QStringLiteral("techhub-1.")));
+        QVERIFY(visible<QLabel>(wizard, QStringLiteral("subdomainPreview"))->accessibleName().endsWith(QStringLiteral(": techhub-1.") + BuildSettings::storefrontDomain()));
         // The second request waits for the first to succeed.
         f->answer(QStringLiteral("update_store_name"), ok, 300);
         click(wizard, QStringLiteral("continueButton"));
@@ -578,19 +578,19 @@ private Q_SLOTS:
         f->byAction.insert(QStringLiteral("upload_logo"), scripted);
         const QString oldLogo = QStringLiteral("https://cdn.test/logos/old.png");
         SetupWizardScreen *wizard = open(status(stepsDone(1), {{"portal_logo", oldLogo.toStdString()}}));
-        QCOMPARE(visible<QLabel>(wizard, QStringLiteral("logoFileText"))->toolTip(), QStringLiteral("old.png"));
+        QCOMPARE(visible<QLabel>(wizard, QStringLiteral("logoFileText"))->accessibleName(), QStringLiteral("old.png"));
 
         click(wizard, QStringLiteral("uploadLogoButton"));
         QCOMPARE(picker->pickCount(), 1);
         if (sent) {
             QTRY_VERIFY(wizard->isUploadingLogo());
-            QCOMPARE(visible<QLabel>(wizard, QStringLiteral("logoFileText"))->toolTip(), QStringLiteral("Uploading…"));
+            QCOMPARE(visible<QLabel>(wizard, QStringLiteral("logoFileText"))->accessibleName(), QStringLiteral("Uploading…"));
             QVERIFY(!visible<ButtonBase>(wizard, QStringLiteral("uploadLogoButton"))->isEnabled());
             QTRY_VERIFY(!wizard->isUploadingLogo());
         }
         QTRY_COMPARE(messageText(), bar);
         QCOMPARE(uploads(), sent);
-        QCOMPARE(visible<QLabel>(wizard, QStringLiteral("logoFileText"))->toolTip(), fileText);
+        QCOMPARE(visible<QLabel>(wizard, QStringLiteral("logoFileText"))->accessibleName(), fileText);
         QCOMPARE(wizard->logoUrl(), newLogo ? QStringLiteral("https://cdn.test/logos/stored.png") : oldLogo);
         QVERIFY(visible<ButtonBase>(wizard, QStringLiteral("uploadLogoButton"))->isEnabled());
         // The upload is the only request about the logo; Continue sends the colours only.
@@ -603,7 +603,7 @@ private Q_SLOTS:
         SetupWizardScreen *wizard = open(status(stepsDone(1)));
         click(wizard, QStringLiteral("uploadLogoButton"));
         QCOMPARE(picker->pickCount(), 1);
-        QCOMPARE(visible<QLabel>(wizard, QStringLiteral("logoFileText"))->toolTip(), QStringLiteral("No file chosen"));
+        QCOMPARE(visible<QLabel>(wizard, QStringLiteral("logoFileText"))->accessibleName(), QStringLiteral("No file chosen"));
         QVERIFY(!wizard->isUploadingLogo());
         QCOMPARE(uploads(), 0);
         QCOMPARE(messageText(), QString());
@@ -725,6 +725,9 @@ private Q_SLOTS:
         QTest::newRow("neither") << QByteArray(R"({"custom_domain":"  "})") << "" << "" << false;
         QTest::newRow("custom domain that is no host") << QByteArray("{\"custom_domain\":\"javascript:alert(1)\"}") << ""
                                                        << "https://javascript:alert(1)" << false;
+        // Backend text is shown as it is, never as markup.
+        QTest::newRow("markup in the custom domain") << QByteArray(R"({"custom_domain":"<b>shop</b>"})") << ""
+                                                     << "https://<b>shop</b>" << false;
     }
 
     void launchAddress()
@@ -747,7 +750,11 @@ private Q_SLOTS:
         QTRY_COMPARE(wizard->stepIndex(), 4);
 
         auto *addressLabel = visible<QLabel>(wizard, QStringLiteral("storeAddress"));
-        QCOMPARE(addressLabel ? addressLabel->toolTip() : QString(), address);
+        QCOMPARE(addressLabel ? addressLabel->accessibleName() : QString(), address);
+        if (addressLabel) {
+            QCOMPARE(addressLabel->textFormat(), Qt::PlainText);
+            QCOMPARE(addressLabel->text(), address);
+        }
         QCOMPARE(bool(visible(wizard, QStringLiteral("openStorefrontButton"))), !address.isEmpty());
         QCOMPARE(bool(visible(wizard, QStringLiteral("draftModePanel"))), !address.isEmpty());
         QVERIFY(visible(wizard, QStringLiteral("addFundsButton")));

@@ -106,6 +106,14 @@ private:
     QColor m_tint;
 };
 
+// Tool tips take anything that looks like markup as rich text; outside text
+// (file names, store addresses) is escaped inside a rich-text frame so it
+// always reads as the characters it is.
+QString plainToolTip(const QString &text)
+{
+    return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
 // A small rounded tile with an icon in it (logo placeholders).
 QLabel *iconTile(const QString &iconName, int size, QWidget *parent)
 {
@@ -205,8 +213,12 @@ void SetupWizardScreen::rebuild()
     page->show();
     // Keyboard users start on the page's first control.
     if (isVisible()) {
-        if (QWidget *first = page->nextInFocusChain(); first && page->isAncestorOf(first))
-            first->setFocus(Qt::TabFocusReason);
+        for (QWidget *child : page->findChildren<QWidget *>()) {
+            if ((child->focusPolicy() & Qt::TabFocus) && child->isVisibleTo(page) && child->isEnabled()) {
+                child->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
     }
 }
 
@@ -326,7 +338,7 @@ QWidget *SetupWizardScreen::buildBrandPage()
         const QString label = value.trimmed().toLower();
         const QString full = (label.isEmpty() ? QStringLiteral("mystore") : label) + QLatin1Char('.') + m_storefrontDomain;
         preview->setText(preview->fontMetrics().elidedText(full, Qt::ElideMiddle, qMax(120, preview->width())));
-        preview->setToolTip(full);
+        preview->setToolTip(plainToolTip(full));
         preview->setAccessibleName(QStringLiteral("Your store address: ") + full);
     };
     connect(subdomain, &TextField::textChanged, this, [this, showPreview](const QString &value) {
@@ -458,7 +470,7 @@ void SetupWizardScreen::redrawLogoRow()
     const QString file = wizard::logoFileText(m_uploadingLogo, m_chosenFileName, m_logoUrl);
     m_logoFileText->setText(m_logoFileText->fontMetrics().elidedText(file, Qt::ElideRight,
                                                                      qMax(80, m_logoFileText->width())));
-    m_logoFileText->setToolTip(file);
+    m_logoFileText->setToolTip(plainToolTip(file));
     m_logoFileText->setAccessibleName(file);
     m_uploadButton->setEnabled(!m_uploadingLogo);
 }
@@ -652,7 +664,7 @@ QWidget *SetupWizardScreen::buildLaunchPage()
         addressText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         addressText->setMinimumWidth(1);
         addressText->setText(addressText->fontMetrics().elidedText(*address, Qt::ElideRight, 360));
-        addressText->setToolTip(*address);
+        addressText->setToolTip(plainToolTip(*address));
         addressText->setAccessibleName(*address);
         addressText->setTextInteractionFlags(Qt::TextSelectableByMouse);
         row->addWidget(addressText, 1);
