@@ -6,6 +6,9 @@
 #include "services/api_exception.h"
 #include "services/envelope.h"
 #include "services/http_transport.h"
+#include "services/logo_file.h"
+
+#include <QFileInfo>
 
 #include <type_traits>
 
@@ -129,8 +132,12 @@ QCoro::Task<QString> ApiService::uploadLogoTask(AuthService auth, QString filePa
     const auto token = co_await auth.getToken();
     if (!token || token->isEmpty())
         throw ApiException(QStringLiteral("Not authenticated"));
-    const QByteArray body = co_await HttpTransport::postFile(auth.config().endpoint, action("upload_logo"),
-                                                             filePath, *token, auth.config().uploadTimeout);
+    // The backend files the logo by its declared type; a kind it does not
+    // take goes as plain bytes and is refused there.
+    const QByteArray contentType = logo_file::contentType(QFileInfo(filePath).fileName())
+                                       .value_or(QByteArrayLiteral("application/octet-stream"));
+    const QByteArray body = co_await HttpTransport::postFile(auth.config().endpoint, action("upload_logo"), filePath,
+                                                             contentType, *token, auth.config().uploadTimeout);
     const Json envelope = Envelope::decode(body);
     if (!Envelope::succeeded(envelope))
         raiseFailure(auth, Envelope::failureText(envelope, QStringLiteral("Upload failed")));

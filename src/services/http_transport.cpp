@@ -111,16 +111,17 @@ QNetworkRequest backendRequest(const QUrl &url)
     return request;
 }
 
-QByteArray quotedFileName(const QString &name)
+} // namespace
+
+QByteArray HttpTransport::quotedFileName(const QString &name)
 {
     QByteArray bytes = name.toUtf8();
     bytes.replace('"', "%22");
-    bytes.replace('\r', "");
-    bytes.replace('\n', "");
+    bytes.replace('\\', "%5C");
+    bytes.replace('\r', "%0D");
+    bytes.replace('\n', "%0A");
     return bytes;
 }
-
-} // namespace
 
 QByteArray HttpTransport::encodeForm(const FormFields &fields)
 {
@@ -175,8 +176,8 @@ QCoro::Task<QByteArray> HttpTransport::postForm(QUrl url, QByteArray body, std::
     co_return co_await finish(reply.get(), state, timer, true);
 }
 
-QCoro::Task<QByteArray> HttpTransport::postFile(QUrl url, QString action, QString filePath, QString token,
-                                                std::chrono::milliseconds limit)
+QCoro::Task<QByteArray> HttpTransport::postFile(QUrl url, QString action, QString filePath, QByteArray contentType,
+                                                QString token, std::chrono::milliseconds limit)
 {
     auto file = std::make_unique<QFile>(filePath);
     if (!file->open(QIODevice::ReadOnly))
@@ -191,7 +192,7 @@ QCoro::Task<QByteArray> HttpTransport::postFile(QUrl url, QString action, QStrin
     QHttpPart filePart;
     filePart.setRawHeader(QByteArrayLiteral("Content-Disposition"),
                           "form-data; name=\"file\"; filename=\"" + quotedFileName(QFileInfo(filePath).fileName()) + '"');
-    filePart.setRawHeader(QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/octet-stream"));
+    filePart.setRawHeader(QByteArrayLiteral("Content-Type"), contentType);
     filePart.setBodyDevice(file.get());
     file.release()->setParent(multiPart.get());
     multiPart->append(filePart);

@@ -31,11 +31,17 @@ public:
     static QCoro::Task<QByteArray> postForm(QUrl url, QByteArray body, std::optional<QString> token,
                                             std::chrono::milliseconds limit);
 
-    // Posts `action` and the file (part `file`, application/octet-stream,
+    // Posts `action` and the file (part `file`, declared as `contentType`,
     // streamed from disk) as multipart/form-data. `limit` runs until the
     // answer starts; the rest of the body is read without a limit.
-    static QCoro::Task<QByteArray> postFile(QUrl url, QString action, QString filePath, QString token,
-                                            std::chrono::milliseconds limit);
+    static QCoro::Task<QByteArray> postFile(QUrl url, QString action, QString filePath, QByteArray contentType,
+                                            QString token, std::chrono::milliseconds limit);
+
+    // A file name as it goes between the quotes of a part header: the
+    // characters that would end or break the quoted text (", CR, LF) are
+    // percent-encoded as browsers do, and so is "\", which PHP's multipart
+    // reader takes as an escape inside quotes.
+    static QByteArray quotedFileName(const QString &name);
 
     // Opens a connection to the endpoint's host ahead of the first request,
     // so the manager's set-up and the connection are not paid by that request.

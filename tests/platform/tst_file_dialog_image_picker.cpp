@@ -51,7 +51,7 @@ private Q_SLOTS:
         QTRY_VERIFY((dialog = openPickerDialog()) != nullptr);
         QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
         QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptOpen);
-        QCOMPARE(dialog->nameFilters(), QStringList{QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.webp)")});
+        QCOMPARE(dialog->nameFilters(), QStringList{QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.webp *.svg)")});
         dialog->reject();
         QCOMPARE(QCoro::waitFor(std::move(picking)), std::nullopt);
     }

@@ -13,6 +13,7 @@
 #include "screens/home/update_prompt.h"
 #include "components/button_base.h"
 #include "components/dialog.h"
+#include "components/message_bar.h"
 #include <QLabel>
 #include "screen_fixture.h"
 #include "support/test_helpers.h"
@@ -41,11 +42,36 @@ struct Counters
     int badge = 0;
     QPointer<QObject> updateContext;
     std::function<void()> badgeRedraw;
+    int wizardOpened = 0;
+    std::optional<QString> wizardResult;
+    nlohmann::json wizardStatus;
+    int dashboardRefresh = 0;
+    int storeRefresh = 0;
+    int statusAnswered = 0;
 };
 
 QCoro::Task<void> done()
 {
     co_return;
+}
+
+QCoro::Task<std::optional<QString>> closedWith(std::optional<QString> result)
+{
+    co_return result;
+}
+
+// The backend's setup status through the real service; counts the answer
+// (or failure) just before the home screen's check goes on with it.
+QCoro::Task<nlohmann::json> countedSetupStatus(Counters *counters)
+{
+    try {
+        nlohmann::json status = co_await apiServiceFor(Registry::instance().platform()).getSetupStatus();
+        ++counters->statusAnswered;
+        co_return status;
+    } catch (...) {
+        ++counters->statusAnswered;
+        throw;
+    }
 }
 
 HomeLoaders countingLoaders(Counters *counters)
@@ -67,6 +93,18 @@ HomeLoaders countingLoaders(Counters *counters)
     loaders.checkForUpdate = [counters](QPointer<QObject> context) {
         ++counters->updateChecks;
         counters->updateContext = context;
+    };
+    // The setup status comes from the scripted backend; the wizard is a
+    // stand-in that closes at once with the result the test chose.
+    loaders.setupStatus = [counters] { return countedSetupStatus(counters); };
+    loaders.openSetupWizard = [counters](QWidget *, nlohmann::json status) {
+        ++counters->wizardOpened;
+        counters->wizardStatus = std::move(status);
+        return closedWith(counters->wizardResult);
+    };
+    loaders.afterSetupWizard = {
+        [counters] { ++counters->dashboardRefresh; return done(); },
+        [counters] { ++counters->storeRefresh; return done(); },
     };
     loaders.updateCheckDelay = std::chrono::milliseconds(40);
     loaders.notificationRefreshInterval = std::chrono::milliseconds(60);
@@ -405,6 +443,69 @@ private Q_SLOTS:
         QTRY_VERIFY(answer.has_value());
         QCOMPARE(*answer, false);
         QTRY_VERIFY(!dialog);
+    }
+
+    void setupWizardOpensOnlyForLiteralFalse_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("opened");
+        QTest::newRow("false") << QByteArray(R"({"success":true,"data":{"onboarding_complete":false,"steps":{}}})") << 1;
+        QTest::newRow("true") << QByteArray(R"({"success":true,"data":{"onboarding_complete":true}})") << 0;
+        QTest::newRow("absent") << QByteArray(R"({"success":true,"data":{"steps":{}}})") << 0;
+        QTest::newRow("null") << QByteArray(R"({"success":true,"data":{"onboarding_complete":null}})") << 0;
+        QTest::newRow("0") << QByteArray(R"({"success":true,"data":{"onboarding_complete":0}})") << 0;
+        QTest::newRow("text 0") << QByteArray(R"({"success":true,"data":{"onboarding_complete":"0"}})") << 0;
+        QTest::newRow("text false") << QByteArray(R"({"success":true,"data":{"onboarding_complete":"false"}})") << 0;
+        QTest::newRow("refused") << QByteArray(R"({"success":false,"data":{"message":"Nope"}})") << 0;
+        QTest::newRow("not JSON") << QByteArray("<html>") << 0;
+    }
+
+    void setupWizardOpensOnlyForLiteralFalse()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(int, opened);
+        f->answer(QStringLiteral("get_setup_status"), reply);
+        startHome(countingLoaders(&counters));
+        // The check runs after the loads, once per start.
+        QTRY_COMPARE(f->requestsFor(QStringLiteral("get_setup_status")), 1);
+        QTRY_COMPARE(counters.dashboard, 1);
+        if (opened) {
+            QTRY_COMPARE(counters.wizardOpened, 1);
+            // The wizard gets the whole status object.
+            QVERIFY(counters.wizardStatus == nlohmann::json::parse(R"({"onboarding_complete":false,"steps":{}})"));
+            QTRY_COMPARE(counters.storeRefresh, 1);
+        }
+        // Any failure ends the check silently and nothing is refreshed for it.
+        QTRY_COMPARE(counters.statusAnswered, 1);
+        QCOMPARE(counters.wizardOpened, opened);
+        QCOMPARE(counters.dashboardRefresh, opened);
+        QCOMPARE(MessageBar::current(f->window.get()), nullptr);
+        QCOMPARE(f->requestsFor(QStringLiteral("get_setup_status")), 1);
+    }
+
+    void setupWizardResult_data()
+    {
+        // A null text stands for "closed without a result".
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<int>("tab");
+        QTest::newRow("wallet") << QStringLiteral("wallet") << 3;
+        QTest::newRow("nothing") << QString() << 1;
+        QTest::newRow("other text") << QStringLiteral("store") << 1;
+    }
+
+    void setupWizardResult()
+    {
+        QFETCH(QString, result);
+        QFETCH(int, tab);
+        f->answer(QStringLiteral("get_setup_status"), R"({"success":true,"data":{"onboarding_complete":false}})");
+        Registry::instance().read(tabIndexProvider).set(1);
+        counters.wizardResult = result.isNull() ? std::nullopt : std::optional<QString>(result);
+        HomeScreen *home = startHome(countingLoaders(&counters));
+        QTRY_COMPARE(counters.wizardOpened, 1);
+        QTRY_COMPARE(counters.storeRefresh, 1);
+        QCOMPARE(counters.dashboardRefresh, 1);
+        QCOMPARE(Registry::instance().read(tabIndexProvider).value(), tab);
+        QCOMPARE(home->tabBar()->currentIndex(), tab);
     }
 };
 

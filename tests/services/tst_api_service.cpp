@@ -731,12 +731,37 @@ private Q_SLOTS:
             QVERIFY(h.preferences.entries().isEmpty());
     }
 
+    // The whole request body, byte for byte: the action part, then the file
+    // part with its quoted, escaped name and the type its kind calls for.
+    void uploadsTheLogoAsMultipart_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("quotedName");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::newRow("png with a space") << QStringLiteral("my logo.png") << QByteArray("my logo.png") << QByteArray("image/png");
+        QTest::newRow("JPEG in capitals") << QStringLiteral("LOGO.JPEG") << QByteArray("LOGO.JPEG") << QByteArray("image/jpeg");
+        QTest::newRow("jpg") << QStringLiteral("a.jpg") << QByteArray("a.jpg") << QByteArray("image/jpeg");
+        QTest::newRow("gif") << QStringLiteral("a.gif") << QByteArray("a.gif") << QByteArray("image/gif");
+        QTest::newRow("webp") << QStringLiteral("a.webp") << QByteArray("a.webp") << QByteArray("image/webp");
+        QTest::newRow("svg") << QStringLiteral("a.svg") << QByteArray("a.svg") << QByteArray("image/svg+xml");
+        QTest::newRow("quote and backslash") << QStringLiteral("say \"hi\"\\.png") << QByteArray("say %22hi%22%5C.png")
+                                             << QByteArray("image/png");
+        QTest::newRow("line break") << QStringLiteral("two\r\nlines.png") << QByteArray("two%0D%0Alines.png")
+                                    << QByteArray("image/png");
+        QTest::newRow("non-ASCII as UTF-8") << QStringLiteral("café.png") << QByteArray("caf\xc3\xa9.png") << QByteArray("image/png");
+        QTest::newRow("other kind as plain bytes") << QStringLiteral("logo.bmp") << QByteArray("logo.bmp")
+                                                   << QByteArray("application/octet-stream");
+    }
+
     void uploadsTheLogoAsMultipart()
     {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, quotedName);
+        QFETCH(QByteArray, contentType);
         BackendHarness h;
         h.signIn();
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("my logo.png"));
+        const QString path = dir.filePath(fileName);
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         const QByteArray bytes = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(70000, 'x');
@@ -747,16 +772,24 @@ private Q_SLOTS:
 
         QCOMPARE(await(h.api().uploadLogo(path)), QStringLiteral("logo-url"));
         const RecordedRequest request = h.server.lastRequest();
+        QCOMPARE(request.method, QByteArray("POST"));
         QCOMPARE(request.header("X-QV-TOKEN"), QByteArray("tok-123"));
-        QVERIFY(request.header("Content-Type").startsWith("multipart/form-data; boundary="));
+        const QByteArray type = request.header("Content-Type");
+        QVERIFY(type.startsWith("multipart/form-data; boundary="));
+        QByteArray boundary = type.mid(type.indexOf("boundary=") + 9);
+        if (boundary.startsWith('"'))
+            boundary = boundary.mid(1, boundary.size() - 2);
+        QVERIFY(!boundary.isEmpty());
         QCOMPARE(request.header("Content-Length").toLongLong(), request.body.size());
-        const QByteArray body = request.body;
-        const qsizetype actionPart = body.indexOf("Content-Disposition: form-data; name=\"action\"\r\n\r\nquorvane_mobile_upload_logo\r\n");
-        const qsizetype filePart = body.indexOf("Content-Disposition: form-data; name=\"file\"; filename=\"my logo.png\"");
-        QVERIFY(actionPart > 0);
-        QVERIFY(filePart > actionPart);
-        QVERIFY(body.indexOf("Content-Type: application/octet-stream\r\n\r\n", filePart) > filePart);
-        QVERIFY(body.contains(bytes));
+        const QByteArray expected = "--" + boundary + "\r\n"
+            "Content-Disposition: form-data; name=\"action\"\r\n\r\n"
+            "quorvane_mobile_upload_logo\r\n"
+            "--" + boundary + "\r\n"
+            "Content-Disposition: form-data; name=\"file\"; filename=\"" + quotedName + "\"\r\n"
+            "Content-Type: " + contentType + "\r\n\r\n"
+            + bytes + "\r\n"
+            "--" + boundary + "--\r\n";
+        QCOMPARE(request.body, expected);
     }
 
     void uploadFailures_data()

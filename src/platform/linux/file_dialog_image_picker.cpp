@@ -3,6 +3,7 @@
 #include "platform/linux/file_dialog_watcher.h"
 
 #include <QFileDialog>
+#include <QStandardPaths>
 
 #include <memory>
 
@@ -10,12 +11,14 @@ namespace quorvane {
 
 QString FileDialogImagePicker::nameFilter()
 {
-    return QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.webp)");
+    return QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.webp *.svg)");
 }
 
 QCoro::Task<std::optional<QString>> FileDialogImagePicker::pickImage()
 {
-    auto dialog = std::make_unique<QFileDialog>(nullptr, QStringLiteral("Choose an image"), QString(), nameFilter());
+    // Logos usually sit among the user's pictures.
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    auto dialog = std::make_unique<QFileDialog>(nullptr, QStringLiteral("Choose an image"), pictures, nameFilter());
     dialog->setObjectName(QStringLiteral("imagePickerDialog"));
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);

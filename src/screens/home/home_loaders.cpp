@@ -7,12 +7,34 @@
 #include "providers/session_services.h"
 #include "providers/store_settings_provider.h"
 #include "providers/tickets_provider.h"
+#include "navigation/navigator.h"
 #include "screens/home/update_prompt.h"
+#include "screens/setup_wizard/setup_wizard_screen.h"
 #include "services/auto_update_service.h"
 #include "services/desktop_notification_service.h"
 #include "services/notification_service.h"
 
 namespace quorvane {
+
+namespace {
+
+QCoro::Task<std::optional<QString>> noWizard()
+{
+    co_return std::nullopt;
+}
+
+// Pushes the wizard above the home screen; the task completes when it closes.
+QCoro::Task<std::optional<QString>> openSetupWizardAbove(QWidget *home, nlohmann::json status)
+{
+    Navigator *navigator = Navigator::of(home);
+    if (!navigator)
+        return noWizard();
+    auto *wizard = new SetupWizardScreen(std::move(status), Registry::instance().platform());
+    navigator->push(wizard);
+    return wizard->result().wait();
+}
+
+} // namespace
 
 HomeLoaders HomeLoaders::standard()
 {
@@ -35,6 +57,12 @@ HomeLoaders HomeLoaders::standard()
     };
     loaders.startPolling = [] {
         DesktopNotificationService::instance().startPolling(apiServiceFor(Registry::instance().platform()));
+    };
+    loaders.setupStatus = [] { return apiServiceFor(Registry::instance().platform()).getSetupStatus(); };
+    loaders.openSetupWizard = &openSetupWizardAbove;
+    loaders.afterSetupWizard = {
+        [] { return Registry::instance().read(dashboardProvider).refresh(); },
+        [] { return Registry::instance().read(storeSettingsProvider).refresh(); },
     };
     loaders.checkForUpdate = [](QPointer<QObject> context) {
         const PlatformServices &platform = Registry::instance().platform();

@@ -5,10 +5,14 @@
 #include <QPointer>
 #include <QString>
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <functional>
 #include <optional>
 #include <vector>
+
+class QWidget;
 
 namespace quorvane {
 
@@ -36,6 +40,14 @@ struct HomeLoaders
     std::function<std::optional<int>(const QString &typeKey)> tabForNotificationType;
     // Called once on the home screen's start (the desktop notification poller).
     std::function<void()> startPolling;
+
+    // The first-run setup check, run once after `loadAll`: the backend's
+    // setup status (may raise), the wizard pushed above `home` with it and
+    // completing with its result ("wallet" or nothing), and what is refreshed
+    // once the wizard has closed, whatever its result.
+    std::function<QCoro::Task<nlohmann::json>()> setupStatus;
+    std::function<QCoro::Task<std::optional<QString>>(QWidget *home, nlohmann::json status)> openSetupWizard;
+    std::vector<Loader> afterSetupWizard;
 
     // The desktop update check, given the home screen as its context.
     std::function<void(QPointer<QObject> context)> checkForUpdate;

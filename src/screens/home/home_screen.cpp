@@ -5,6 +5,7 @@
 #include "components/app_bar.h"
 #include "components/bottom_nav_bar.h"
 #include "components/icon_button.h"
+#include "models/setup_status.h"
 #include "screens/notifications/notification_bell.h"
 #include "providers/provider_watch.h"
 #include "providers/tab_index_provider.h"
@@ -109,6 +110,28 @@ void HomeScreen::loadAllData()
     // Started one after the other; none is waited for, each reports through its own state.
     for (const HomeLoaders::Loader &load : m_loaders.loadAll)
         load();
+    checkSetupWizard(QPointer<HomeScreen>(this), m_loaders);
+}
+
+QCoro::Task<void> HomeScreen::checkSetupWizard(QPointer<HomeScreen> self, HomeLoaders loaders)
+{
+    if (!loaders.setupStatus || !loaders.openSetupWizard)
+        co_return;
+    try {
+        const nlohmann::json status = co_await loaders.setupStatus();
+        // Only the literal false opens the wizard: absent, null, 0, "0" or "false" do not.
+        if (!SetupStatus::fromJson(status).needsOnboarding() || !self || !self->isShown())
+            co_return;
+        const std::optional<QString> result = co_await loaders.openSetupWizard(self.data(), status);
+        if (!self || !self->isShown())
+            co_return;
+        if (result == u"wallet")
+            Registry::instance().read(tabIndexProvider).set(walletTabIndex);
+        for (const HomeLoaders::Loader &refresh : loaders.afterSetupWizard)
+            refresh();
+    } catch (...) {
+        // The check fails silently: no message, no retry until the next start.
+    }
 }
 
 void HomeScreen::setupPushNotifications()

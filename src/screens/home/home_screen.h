@@ -55,6 +55,7 @@ public:
 private:
     void installHooks();
     void loadAllData();
+    static QCoro::Task<void> checkSetupWizard(QPointer<HomeScreen> self, HomeLoaders loaders);
     void setupPushNotifications();
     void refreshNotifications();
 
