@@ -20,6 +20,7 @@ struct SandboxOptions
     QString adminKey;          // empty: a random key is made at start
     QString storefrontDomain = QStringLiteral("quorvane.store");
     bool quiet = false;        // no console output (tests)
+    int demoClients = 36;      // clients of the demo account (--clients; thousands for list benchmarks)
     int staffReplyDelayMs = 12000;
     int notificationIntervalMs = 60000;
     int timeoutHoldMs = 90000; // how long a "timeout" fault keeps a request unanswered

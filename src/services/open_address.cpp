@@ -9,7 +9,10 @@ namespace quorvane {
 bool openAddress(UrlOpener &opener, const QString &address)
 {
     const QUrl url(address.trimmed(), QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().isEmpty())
+    // Addresses come from the backend: only web pages are handed to the
+    // platform, never a file, a custom scheme or a program to run.
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != u"http" && scheme != u"https") || url.host().isEmpty())
         return false;
     if (!opener.canOpen(url))
         return false;

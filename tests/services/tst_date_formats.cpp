@@ -82,6 +82,11 @@ private slots:
         QTest::newRow("empty") << QString() << true << false << false;
         QTest::newRow("no scheme") << QStringLiteral("quorvane.com") << true << false << false;
         QTest::newRow("does not parse") << QStringLiteral("http://exa mple.com/%zz") << true << false << false;
+        QTest::newRow("upper-case scheme") << QStringLiteral("HTTPS://quorvane.com/a") << true << true << true;
+        QTest::newRow("file") << QStringLiteral("file:///etc/passwd") << true << false << false;
+        QTest::newRow("javascript") << QStringLiteral("javascript:alert(1)") << true << false << false;
+        QTest::newRow("custom scheme") << QStringLiteral("quorvane://open") << true << false << false;
+        QTest::newRow("http without host") << QStringLiteral("http:///path") << true << false << false;
     }
 
     void openAddress()
