@@ -114,8 +114,6 @@ ClientsTab::ClientsTab(QWidget *parent)
         list->setModel(m_model);
         list->setContentsMargins(0, 0, 0, 0);
         connect(list, &ThemedListView::rowActivated, this, &ClientsTab::openClient);
-        QWidget::setTabOrder(m_search->clearButton(), list);
-        QWidget::setTabOrder(list, m_addButton);
         return list;
     });
     m_view->setOnRetry([this] { retry(); });
@@ -180,7 +178,14 @@ void ClientsTab::redraw()
     }
     m_model->setClients(state.clients);
     if (!state.clients.isEmpty()) {
-        m_view->showContent();
+        if (m_view->part() != RemoteStateView::Part::content) {
+            m_view->showContent();
+            // Search box, list, add button, whatever order the widgets were made in.
+            if (ThemedListView *list = listView()) {
+                QWidget::setTabOrder(m_search->clearButton(), list);
+                QWidget::setTabOrder(list, m_addButton);
+            }
+        }
         return;
     }
     m_view->showEmpty();
