@@ -31,7 +31,8 @@ std::optional<SandboxOptions> parseCommandLine(const QStringList &arguments)
     const QCommandLineOption minVersion(QStringLiteral("min-app-version"), QStringLiteral("Lowest application version accepted (sent as min_app_version)."), QStringLiteral("version"));
     const QCommandLineOption published(QStringLiteral("published-version"), QStringLiteral("Version offered by /desktop-update.json (default 1.0.0)."), QStringLiteral("version"), QStringLiteral("1.0.0"));
     const QCommandLineOption adminKey(QStringLiteral("admin-key"), QStringLiteral("Key for /__sandbox/ (header X-Sandbox-Key); random when not given."), QStringLiteral("key"));
-    parser.addOptions({host, port, seed, latency, log, simulate, password, minVersion, published, adminKey});
+    const QCommandLineOption clients(QStringLiteral("clients"), QStringLiteral("How many generated clients the demo account has (default 36)."), QStringLiteral("count"), QStringLiteral("36"));
+    parser.addOptions({host, port, seed, latency, log, simulate, password, minVersion, published, adminKey, clients});
     if (!parser.parse(arguments)) {
         fail(parser.errorText());
         return std::nullopt;
@@ -70,6 +71,11 @@ std::optional<SandboxOptions> parseCommandLine(const QStringList &arguments)
     options.minAppVersion = parser.value(minVersion);
     options.publishedVersion = parser.value(published);
     options.adminKey = parser.value(adminKey);
+    options.demoClients = parser.value(clients).toInt(&ok);
+    if (!ok || options.demoClients < 0 || options.demoClients > 100000) {
+        fail(QStringLiteral("--clients needs a number from 0 to 100000"));
+        return std::nullopt;
+    }
     const QString domain = qEnvironmentVariable("QUORVANE_STOREFRONT_DOMAIN").trimmed();
     if (!domain.isEmpty())
         options.storefrontDomain = domain;

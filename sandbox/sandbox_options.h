@@ -21,6 +21,7 @@ struct SandboxOptions
     QString storefrontDomain = QStringLiteral("quorvane.store");
     bool quiet = false;        // no console output (tests)
     int staffReplyDelayMs = 5000; // plus up to half again, at random
+    int demoClients = 36;      // clients of the demo account (--clients; thousands for list benchmarks)
     int notificationIntervalMs = 60000;
     int timeoutHoldMs = 90000; // how long a "timeout" fault keeps a request unanswered
     qint64 maxBodyBytes = 8 * 1024 * 1024;

@@ -13,4 +13,5 @@ $run --keyring -- build/benchmarks/bench_startup build/bin/quorvane build/benchm
 for bench in build/benchmarks/bench_records build/benchmarks/bench_ticket_conversation; do
   [ -x "$bench" ] && $run -- "$bench"
 done
+$run -- build/benchmarks/bench_clients_list
 exit 0

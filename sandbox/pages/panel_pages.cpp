@@ -52,7 +52,9 @@ HttpReply addClient(const HttpRequest &request, PageContext &context, json &acco
     std::string options;
     for (const auto &[key, name] : SeedData::serviceTypes())
         options += "<option value=\"" + key + "\">" + HtmlPage::escape(name) + "</option>";
-    const std::string body = "<h1>Add client</h1>" + notice + "<form method=\"post\" action=\"" + selfAddress(request) + "\">"
+    const std::string body = "<h1>Add client</h1><p class=\"signed-in\">Signed in as <b>"
+        + HtmlPage::escape(account.value("name", std::string())) + "</b> (" + HtmlPage::escape(account.value("email", std::string()))
+        + ")</p>" + notice + "<form method=\"post\" action=\"" + selfAddress(request) + "\">"
         "<label>Full name</label><input name=\"name\" required><label>Email</label><input name=\"email\" type=\"email\" required>"
         "<label>Company (optional)</label><input name=\"company\"><label>First service</label><select name=\"service_type\">"
         "<option value=\"\">None</option>" + options + "</select><button>Add client</button></form>";

@@ -53,6 +53,9 @@ struct Generator
                 {"email", util::lower(first) + "." + util::lower(last) + (i % 3 == 0 ? "@gmail.example" : "@mail.example")},
                 {"created", util::now() - range(3, 700) * kDay - range(0, 86399)}, {"v", v()},
             };
+            // One client signed up without giving a name.
+            if (i == 4)
+                client["name"] = "";
             if (i % 3 == 1)
                 client["company"] = kCompanies[static_cast<size_t>(i % 12)];
             if (i % 4 != 2)
@@ -247,7 +250,7 @@ const std::vector<std::pair<std::string, std::string>> &SeedData::serviceTypes()
     return types;
 }
 
-json SeedData::generate(const std::string &demoPassword)
+json SeedData::generate(const std::string &demoPassword, int demoClients)
 {
     SandboxState state(json::object());
     Generator generator;
@@ -262,7 +265,7 @@ json SeedData::generate(const std::string &demoPassword)
     demo["wallet"].update({{"profit", 342.75}, {"topups_completed", 6},
                            {"auto_topup", {{"enabled", true}, {"minimum_balance", 50.0}, {"topup_amount", 100.0}}}});
     demo["stats"] = {{"month_sales", 23}, {"month_revenue", 1840.5}};
-    generator.clientsAndServices(demo, 36);
+    generator.clientsAndServices(demo, demoClients);
     generator.tickets(demo, 9);
     generator.wallet(demo, 1284.5, 32);
     generator.notifications(demo);

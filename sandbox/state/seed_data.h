@@ -10,14 +10,16 @@ namespace quorvane::sandbox {
 
 // The demo world the sandbox starts with: three accounts (a ready reseller, one
 // with two-factor sign-in, one that has not finished onboarding) and, for the
-// ready ones, clients with services in every status, tickets in every status
+// ready ones, clients with services in every status (one without a name,
+// some without services), tickets in every status
 // with conversations, wallet history, notifications of every type, saved cards
 // of several brands, store settings and products. Generated from a fixed seed,
 // with times relative to now.
 class SeedData final
 {
 public:
-    static nlohmann::json generate(const std::string &demoPassword);
+    // `demoClients`: how many clients the ready demo account has.
+    static nlohmann::json generate(const std::string &demoPassword, int demoClients = 36);
     // Adds a ticket whose conversation has `count` messages (the reseller and
     // the staff taking turns, a few minutes apart, ending now) and returns its id.
     static std::int64_t addConversation(class SandboxState &state, nlohmann::json &account, const std::string &subject,

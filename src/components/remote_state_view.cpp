@@ -98,6 +98,12 @@ void RemoteStateView::showEmpty()
     }
     column->addStretch(1);
     scroll->setWidget(holder);
+    if (!m_emptyRefreshable) {
+        present(Part::empty, scroll);
+        m_pull = nullptr;
+        m_area = scroll;
+        return;
+    }
     PullToRefresh *pull = wrap(scroll);
     present(Part::empty, pull);
     m_pull = pull;

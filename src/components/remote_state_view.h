@@ -42,6 +42,8 @@ public:
     // created each time the view switches to the content.
     void setContentFactory(ContentFactory factory) { m_contentFactory = std::move(factory); }
     void setOnRetry(std::function<void()> retry) { m_onRetry = std::move(retry); }
+    // Whether the empty state can be pulled (and F5 / Ctrl+R) to refresh; it can by default.
+    void setEmptyRefreshable(bool refreshable) { m_emptyRefreshable = refreshable; }
     void setOnRefresh(PullToRefresh::Refresh refresh);
 
     void showNothing();
@@ -55,7 +57,7 @@ public:
     Part part() const { return m_part; }
     // The content's scroll area while it is shown, else nullptr.
     QAbstractScrollArea *contentArea() const { return m_part == Part::content ? m_area.data() : nullptr; }
-    // Around the content or the empty state; nullptr otherwise.
+    // Around the content or a refreshable empty state; nullptr otherwise.
     PullToRefresh *pullToRefresh() const { return m_pull; }
 
 Q_SIGNALS:
@@ -78,6 +80,7 @@ private:
     ContentFactory m_contentFactory;
     std::function<void()> m_onRetry;
     PullToRefresh::Refresh m_onRefresh;
+    bool m_emptyRefreshable = true;
 };
 
 } // namespace quorvane

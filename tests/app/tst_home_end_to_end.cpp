@@ -24,6 +24,16 @@
 #include "providers/registry.h"
 #include "sandbox/server/sandbox_server.h"
 #include "sandbox/sandbox_client.h"
+#include "components/app_bar.h"
+#include "components/icon_button.h"
+#include "components/themed_list_view.h"
+#include "providers/clients_provider.h"
+#include "screens/clients/add_client_button.h"
+#include "screens/clients/client_detail_screen.h"
+#include "screens/clients/client_list_model.h"
+#include "screens/clients/client_search_field.h"
+#include "screens/clients/clients_tab.h"
+#include "screens/clients/elided_text.h"
 #include "screens/dashboard/activity_tile.h"
 #include "screens/dashboard/dashboard_tab.h"
 #include "screens/force_update/force_update_screen.h"
@@ -35,6 +45,7 @@
 #include "support/test_helpers.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 using namespace quorvane;
@@ -160,6 +171,62 @@ private Q_SLOTS:
         QCOMPARE(navigator->top()->objectName(), QStringLiteral("loginScreen"));
         QCOMPARE(navigator->depth(), 1);
         QVERIFY(!m_credentials->value(SessionStorage::tokenKey()));
+        app.quit();
+    }
+
+    // The Clients tab against the sandbox: the list the home screen loaded, a
+    // search by service type, a client's screen and back, and the add button
+    // opening the signed-in add-client page.
+    void clientsSearchOpenAndAdd()
+    {
+        signIn();
+        FakeUrlOpener opener;
+        PlatformServices services = platform();
+        services.urlOpener = &opener;
+        QuorvaneApp app(services);
+        testing::await(app.start());
+        Navigator *navigator = app.window()->navigator();
+        QTRY_COMPARE(navigator->top()->objectName(), QStringLiteral("homeScreen"));
+        QWidget *home = navigator->top();
+        QTest::mouseClick(home->findChild<QWidget *>(QStringLiteral("navItem1")), Qt::LeftButton);
+        QTRY_VERIFY(home->findChild<ClientsTab *>());
+        auto *tab = home->findChild<ClientsTab *>();
+        QTRY_VERIFY(tab->listView());
+        QCOMPARE(tab->model()->rowCount(), 36);
+        QCOMPARE(ElidedText::fullText(tab->findChild<QLabel *>(QStringLiteral("clientsCountLine"))), QStringLiteral("36 clients"));
+
+        QTest::keyClicks(tab->searchField()->lineEdit(), QStringLiteral("VPS"));
+        QTRY_COMPARE(Registry::instance().read(clientsProvider).state().searchQuery, QStringLiteral("VPS"));
+        const int matches = tab->model()->rowCount();
+        QVERIFY(matches > 0 && matches < 36);
+        QCOMPARE(ElidedText::fullText(tab->findChild<QLabel *>(QStringLiteral("clientsCountLine"))),
+                 QString::number(matches) + (matches == 1 ? QStringLiteral(" result") : QStringLiteral(" results"))
+                     + QStringLiteral(" for \"VPS\""));
+
+        const QString name = tab->model()->index(0).data(ClientListModel::NameRole).toString();
+        ThemedListView *list = tab->listView();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(tab->model()->index(0)).center());
+        auto *detail = qobject_cast<ClientDetailScreen *>(navigator->top());
+        QVERIFY(detail);
+        QCOMPARE(detail->clientName(), name);
+        QTRY_VERIFY(detail->findChild<QLabel *>(QStringLiteral("servicesTitle")));
+        QVERIFY(detail->findChild<QLabel *>(QStringLiteral("servicesTitle"))->text().startsWith(QStringLiteral("Services (")));
+        QVERIFY(!detail->findChildren<QWidget *>(QStringLiteral("serviceCard")).isEmpty());
+        const QString output = qEnvironmentVariable("QUORVANE_TEST_OUTPUT");
+        if (!output.isEmpty())
+            app.window()->grab().save(output + QStringLiteral("/clients_sandbox_detail.png"));
+        QTest::mouseClick(detail->appBar()->backButton(), Qt::LeftButton);
+        QCOMPARE(navigator->top(), home);
+        QCOMPARE(tab->searchField()->text(), QStringLiteral("VPS"));
+
+        QTest::mouseClick(tab->findChild<AddClientButton *>(), Qt::LeftButton);
+        QTRY_COMPARE(opener.opened().size(), 1);
+        const QUrl page = opener.opened().first();
+        QCOMPARE(page.scheme() + QStringLiteral("://") + page.authority(), m_server->baseUrl().toString());
+        QVERIFY(page.query().contains(QStringLiteral("section=add-client")));
+        const auto answer = m_client->get(page.path() + u'?' + page.query(QUrl::FullyEncoded));
+        QCOMPARE(answer.status, 200);
+        QVERIFY(answer.body.contains("Signed in as <b>Jordan Reyes</b>"));
         app.quit();
     }
 

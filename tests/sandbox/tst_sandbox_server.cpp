@@ -1,3 +1,4 @@
+#include "sandbox/command_line.h"
 #include "sandbox/server/sandbox_server.h"
 #include "sandbox_client.h"
 
@@ -11,6 +12,7 @@
 #include <QUrlQuery>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 using namespace quorvane::sandbox;
@@ -514,6 +516,71 @@ private Q_SLOTS:
         COMPARE_JSON(second.data()["is_first_topup"], json(false));
         // Another session's token does not open this checkout.
         QCOMPARE(m_client->get(QStringLiteral("/?qv_stripe_mobile_checkout=1&client_secret=") + secret + QStringLiteral("&qv_token=bogus")).status, 403);
+    }
+
+    // The demo data shows every state of the clients screens: a client without
+    // a name, one without services, every service status, and searches that
+    // match by e-mail and by service type only.
+    void clientDemoDataCoversTheClientScreens()
+    {
+        const QString token = m_client->signIn(kDemo);
+        const auto all = recordsAt(m_client->post(QStringLiteral("clients"), {}, token).data(), QStringLiteral("clients[]"));
+        QCOMPARE(all.size(), size_t(36));
+        bool nameless = false;
+        bool withoutServices = false;
+        std::set<std::string> statuses;
+        for (const json &client : all) {
+            if (firstOf(client, {"name", "display_name", "client_name"}).empty())
+                nameless = true;
+            const QString id = QString::fromStdString(firstOf(client, {"id", "client_id", "user_id"}));
+            const json detail = m_client->post(QStringLiteral("client_detail"), {{QStringLiteral("client_id"), id}}, token).data();
+            const auto services = recordsAt(detail, QStringLiteral("services[]"));
+            withoutServices = withoutServices || services.empty();
+            for (const json &service : services) {
+                std::string status = QString::fromStdString(firstOf(service, {"status"})).toLower().remove(u'-').remove(u'_').toStdString();
+                statuses.insert(status.find("install") != std::string::npos ? "installing"
+                                : status.find("hold") != std::string::npos ? "onhold" : status);
+            }
+        }
+        QVERIFY(nameless);
+        QVERIFY(withoutServices);
+        QCOMPARE(statuses, (std::set<std::string>{"active", "suspended", "installing", "onhold"}));
+
+        // "VPS" is in no name or address: only the service type matches.
+        const auto byType = recordsAt(m_client->post(QStringLiteral("clients"), {{QStringLiteral("search"), QStringLiteral("VPS")}}, token).data(), QStringLiteral("clients[]"));
+        QVERIFY(!byType.empty());
+        QVERIFY(byType.size() < all.size());
+        for (const json &client : byType)
+            QVERIFY(!QString::fromStdString(firstOf(client, {"email", "user_email"})).contains(QLatin1String("vps"), Qt::CaseInsensitive));
+        const auto byEmail = recordsAt(m_client->post(QStringLiteral("clients"), {{QStringLiteral("search"), QStringLiteral("mail.example")}}, token).data(), QStringLiteral("clients[]"));
+        QVERIFY(!byEmail.empty());
+    }
+
+    void clientsOptionSeedsThatManyClients()
+    {
+        const auto parsed = parseCommandLine({QStringLiteral("quorvane-sandbox"), QStringLiteral("--clients"), QStringLiteral("1200")});
+        QVERIFY(parsed);
+        QCOMPARE(parsed->demoClients, 1200);
+        QVERIFY(!parseCommandLine({QStringLiteral("quorvane-sandbox"), QStringLiteral("--clients"), QStringLiteral("-3")}));
+        QVERIFY(!parseCommandLine({QStringLiteral("quorvane-sandbox"), QStringLiteral("--clients"), QStringLiteral("many")}));
+        QCOMPARE(parseCommandLine({QStringLiteral("quorvane-sandbox")})->demoClients, 36);
+
+        SandboxOptions options = testOptions();
+        options.demoClients = parsed->demoClients;
+        startServer(options);
+        const QString token = m_client->signIn(kDemo);
+        QCOMPARE(recordsAt(m_client->post(QStringLiteral("clients"), {}, token).data(), QStringLiteral("clients[]")).size(), size_t(1200));
+    }
+
+    void addClientPageSaysWhoItSignedIn()
+    {
+        const QString token = m_client->signIn(kDemo);
+        const auto answer = m_client->post(QStringLiteral("get_autologin_url"), {{QStringLiteral("section"), QStringLiteral("add-client")}}, token);
+        QVERIFY(answer.success());
+        const QUrl url(QString::fromStdString(answer.data()["url"].get<std::string>()));
+        const auto page = m_client->get(url.path() + u'?' + url.query(QUrl::FullyEncoded));
+        QCOMPARE(page.status, 200);
+        QVERIFY2(page.body.contains("Signed in as <b>Jordan Reyes</b> (demo@quorvane.test)"), page.body.constData());
     }
 
     void searchTicketsAndStoreChangesBehave()

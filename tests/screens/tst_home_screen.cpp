@@ -248,7 +248,7 @@ private Q_SLOTS:
         QTest::mouseClick(home->tabBar()->item(1), Qt::LeftButton);
         QCOMPARE(Registry::instance().read(tabIndexProvider).value(), 1);
         QCOMPARE(home->appBar()->title(), QStringLiteral("Clients"));
-        QCOMPARE(home->currentTab()->objectName(), QStringLiteral("tabBody1"));
+        QCOMPARE(home->currentTab()->objectName(), QStringLiteral("clientsTab"));
         // Only the selected tab exists.
         QTRY_VERIFY(!dashboard);
 

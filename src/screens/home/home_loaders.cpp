@@ -1,5 +1,6 @@
 #include "screens/home/home_loaders.h"
 
+#include "providers/clients_provider.h"
 #include "providers/dashboard_provider.h"
 #include "providers/notifications_provider.h"
 #include "providers/provider_watch.h"
@@ -41,6 +42,7 @@ HomeLoaders HomeLoaders::standard()
     HomeLoaders loaders;
     loaders.loadAll = {
         [] { return Registry::instance().read(dashboardProvider).load(); },
+        [] { return Registry::instance().read(clientsProvider).load(); },
         [] { return Registry::instance().read(storeSettingsProvider).load(); },
         [] { return Registry::instance().read(notificationsProvider).load(); },
         [] { return Registry::instance().read(ticketsProvider).load(); },

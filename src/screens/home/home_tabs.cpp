@@ -1,5 +1,6 @@
 #include "screens/home/home_tabs.h"
 
+#include "screens/clients/clients_tab.h"
 #include "screens/dashboard/dashboard_tab.h"
 #include "screens/home/home_loaders.h"
 #include "screens/support/support_tab.h"
@@ -26,6 +27,11 @@ QWidget *dashboardTab(const HomeLoaders &loaders, QWidget *parent)
     return new DashboardTab(std::move(alsoRefresh), parent);
 }
 
+QWidget *clientsTab(const HomeLoaders &, QWidget *parent)
+{
+    return new ClientsTab(parent);
+}
+
 QWidget *supportTab(const HomeLoaders &, QWidget *parent)
 {
     return new SupportTab(parent);
@@ -37,7 +43,7 @@ const std::array<HomeTab, homeTabCount> &homeTabs()
 {
     static const std::array<HomeTab, homeTabCount> tabs = {{
         {"Dashboard", "dashboard", "dashboard", &dashboardTab},
-        {"Clients", "people_outline", "people", &emptyTab<1>},
+        {"Clients", "people_outline", "people", &clientsTab},
         {"Support", "support_agent", "support_agent", &supportTab},
         {"Wallet", "account_balance_wallet", "account_balance_wallet", &emptyTab<3>},
         {"Store", "storefront", "storefront", &emptyTab<4>},

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "models/client.h"
+#include "providers/loading_status.h"
+#include "providers/registry.h"
+#include "providers/remote_notifier.h"
+#include "services/api_service.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace quorvane {
+
+// The reseller's client list as the clients tab shows it. `searchQuery` is the
+// search the list answers ("" for the whole list).
+struct ClientsState
+{
+    LoadingStatus status = LoadingStatus::initial;
+    QList<Client> clients;
+    std::optional<QString> error;
+    QString searchQuery;
+
+    friend bool operator==(const ClientsState &, const ClientsState &) = default;
+};
+
+// Holds the client list; the backend does the searching.
+//
+// `load` publishes loading, then the whole list; `search` and `refresh` keep
+// the shown list until their answer. Loads, searches and refreshes overlap
+// freely while the user types, so only the answer of the list request started
+// last publishes, and it is labelled with the query that request sent: a slow
+// answer for "ab" can never replace the list for "abc", and an unfiltered
+// answer is never shown as the results of a search. A failure empties the list
+// and the search text.
+class ClientsNotifier final : public RemoteNotifier<ClientsState, QList<Client>>
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ClientsNotifier)
+
+public:
+    explicit ClientsNotifier(ApiService api);
+
+    // The whole list (home screen start, "Retry"). Never raises.
+    QCoro::Task<void> load();
+    // The list as the backend filters it for the trimmed `query`; "" is the
+    // whole list. Never raises.
+    QCoro::Task<void> search(QString query);
+    // The list again for the search it answers now. Never raises.
+    QCoro::Task<void> refresh();
+
+protected:
+    ClientsState loadedState(const ClientsState &current, QList<Client> clients) const override;
+
+private:
+    static QCoro::Task<void> fetch(QPointer<ClientsNotifier> self, ApiService api, QString query, quint64 request);
+
+    // Counts list requests; an answer publishes only while its number is the newest.
+    quint64 m_request = 0;
+};
+
+extern const Provider<ClientsNotifier> clientsProvider;
+
+} // namespace quorvane

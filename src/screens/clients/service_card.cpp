@@ -1,0 +1,106 @@
+#include "screens/clients/service_card.h"
+
+#include "components/status_badge.h"
+#include "screens/clients/elided_text.h"
+#include "services/date_formats.h"
+#include "theme/app_theme.h"
+#include "theme/text_style.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace quorvane {
+
+namespace {
+
+// A small grey label over a one-line value cut with an ellipsis.
+QWidget *detailItem(const QString &label, const QString &value, const QString &name, QWidget *parent)
+{
+    const AppTheme theme = AppTheme::darkTheme();
+    auto *item = new QWidget(parent);
+    item->setObjectName(name);
+    auto *column = new QVBoxLayout(item);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    auto *caption = new QLabel(label, item);
+    caption->setTextFormat(Qt::PlainText);
+    TextStyle{11, QFont::Normal, theme.textMuted}.applyTo(caption);
+    column->addWidget(caption);
+    auto *text = new QLabel(item);
+    text->setObjectName(name + QStringLiteral("Value"));
+    TextStyle{14, QFont::Medium, theme.onColor}.applyTo(text);
+    ElidedText::set(text, value);
+    text->setAccessibleName(label + QStringLiteral(": ") + value);
+    column->addWidget(text);
+    return item;
+}
+
+} // namespace
+
+ServiceCard::ServiceCard(const Service &service, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("serviceCard"));
+    const AppTheme theme = AppTheme::darkTheme();
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *card = new Card(this);
+    outer->addWidget(card);
+
+    auto *top = new QHBoxLayout;
+    top->setSpacing(12);
+    auto *name = new QLabel(card);
+    name->setObjectName(QStringLiteral("serviceName"));
+    TextStyle{16, QFont::DemiBold, theme.onColor}.applyTo(name);
+    ElidedText::set(name, service.serviceTypeName());
+    top->addWidget(name, 1);
+    const ServiceBadgeLook look = badgeLook(service.status());
+    auto *badge = new StatusBadge(look.label, look.color, look.pulse, card);
+    badge->setObjectName(QStringLiteral("serviceStatusBadge"));
+    top->addWidget(badge, 0, Qt::AlignVCenter);
+    card->contentLayout()->addLayout(top);
+    card->contentLayout()->addSpacing(12);
+
+    auto *details = new QHBoxLayout;
+    details->setSpacing(12);
+    details->addWidget(detailItem(QStringLiteral("Billing"), service.billingCycle(), QStringLiteral("billingItem"), card), 1);
+    details->addWidget(detailItem(QStringLiteral("Next Billing"), formatMediumDate(service.nextBillingDate()),
+                                  QStringLiteral("nextBillingItem"), card), 1);
+    details->addWidget(detailItem(QStringLiteral("Wholesale"), wholesaleText(service.wholesaleCost()),
+                                  QStringLiteral("wholesaleItem"), card), 1);
+    card->contentLayout()->addLayout(details);
+    card->setAccessibleName(service.serviceTypeName() + QStringLiteral(", ") + look.label);
+}
+
+ServiceBadgeLook ServiceCard::badgeLook(ServiceStatus status)
+{
+    switch (status) {
+    case ServiceStatus::suspended:
+        return {QStringLiteral("Suspended"), QColor(0xEF, 0x44, 0x44), false};
+    case ServiceStatus::installing:
+        return {QStringLiteral("Installing"), QColor(0xF5, 0x9E, 0x0B), true};
+    case ServiceStatus::onHold:
+        return {QStringLiteral("On Hold"), QColor(0xF9, 0x73, 0x16), false};
+    case ServiceStatus::active:
+        break;
+    }
+    return {QStringLiteral("Active"), QColor(0x22, 0xC5, 0x5E), false};
+}
+
+QString ServiceCard::wholesaleText(double amount)
+{
+    // Whole cents first, so the sign and the digits come from one integer.
+    // Amounts past what a cent count can hold are not money the backend sends; they stop at the limit.
+    const double rounded = std::isfinite(amount) ? std::clamp(std::round(amount * 100.0), -9.0e15, 9.0e15) : 0.0;
+    const qint64 cents = qint64(rounded);
+    const qint64 magnitude = std::llabs(cents);
+    return QStringLiteral("$") + (cents < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / 100)
+        + u'.' + QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace quorvane
