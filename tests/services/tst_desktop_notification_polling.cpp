@@ -146,7 +146,8 @@ private Q_SLOTS:
     {
         DesktopNotificationService &service = DesktopNotificationService::instance();
         QVERIFY(!service.isInitialized());
-        service.startPolling(apiServiceFor(Registry::instance().platform()));
+        BackendHarness &backend = forProcessLifetime<BackendHarness>();
+        service.startPolling(backend.api());
         QVERIFY(!service.isPolling());
         QCOMPARE(service.pollInterval(), std::chrono::milliseconds(30000));
     }
