@@ -31,7 +31,10 @@ std::optional<SandboxOptions> parseCommandLine(const QStringList &arguments)
     const QCommandLineOption minVersion(QStringLiteral("min-app-version"), QStringLiteral("Lowest application version accepted (sent as min_app_version)."), QStringLiteral("version"));
     const QCommandLineOption published(QStringLiteral("published-version"), QStringLiteral("Version offered by /desktop-update.json (default 1.0.0)."), QStringLiteral("version"), QStringLiteral("1.0.0"));
     const QCommandLineOption adminKey(QStringLiteral("admin-key"), QStringLiteral("Key for /__sandbox/ (header X-Sandbox-Key); random when not given."), QStringLiteral("key"));
-    parser.addOptions({host, port, seed, latency, log, simulate, password, minVersion, published, adminKey});
+    const QCommandLineOption topUpFails(QStringLiteral("topup-fails"), QStringLiteral("Refuse every card top-up with a rate-limit message."));
+    const QCommandLineOption walletTransactions(QStringLiteral("wallet-transactions"), QStringLiteral("How many wallet transactions the demo account starts with (default 32)."), QStringLiteral("count"));
+    parser.addOptions({host, port, seed, latency, log, simulate, password, minVersion, published, adminKey, topUpFails,
+                       walletTransactions});
     if (!parser.parse(arguments)) {
         fail(parser.errorText());
         return std::nullopt;
@@ -70,6 +73,14 @@ std::optional<SandboxOptions> parseCommandLine(const QStringList &arguments)
     options.minAppVersion = parser.value(minVersion);
     options.publishedVersion = parser.value(published);
     options.adminKey = parser.value(adminKey);
+    options.topUpFails = parser.isSet(topUpFails);
+    if (parser.isSet(walletTransactions)) {
+        options.walletTransactions = parser.value(walletTransactions).toInt(&ok);
+        if (!ok || options.walletTransactions < 0 || options.walletTransactions > 1000000) {
+            fail(QStringLiteral("--wallet-transactions needs a count from 0 to 1000000"));
+            return std::nullopt;
+        }
+    }
     const QString domain = qEnvironmentVariable("QUORVANE_STOREFRONT_DOMAIN").trimmed();
     if (!domain.isEmpty())
         options.storefrontDomain = domain;

@@ -17,7 +17,8 @@ namespace quorvane::sandbox {
 class SeedData final
 {
 public:
-    static nlohmann::json generate(const std::string &demoPassword);
+    // `walletTransactions` is the demo account's history length (-1: the usual 32).
+    static nlohmann::json generate(const std::string &demoPassword, int walletTransactions = -1);
     // The platform's service types: key and display name.
     static const std::vector<std::pair<std::string, std::string>> &serviceTypes();
 };

@@ -4,6 +4,7 @@
 #include "providers/notifications_provider.h"
 #include "providers/registry.h"
 #include "providers/store_settings_provider.h"
+#include "providers/wallet_provider.h"
 #include "screens/home/update_prompt.h"
 #include "services/auto_update_service.h"
 #include "services/desktop_notification_service.h"
@@ -18,6 +19,7 @@ HomeLoaders HomeLoaders::standard()
         [] { return Registry::instance().read(dashboardProvider).load(); },
         [] { return Registry::instance().read(storeSettingsProvider).load(); },
         [] { return Registry::instance().read(notificationsProvider).load(); },
+        [] { return Registry::instance().read(walletProvider).load(); },
     };
     loaders.notificationRefresh = {
         [] { return Registry::instance().read(notificationsProvider).refresh(); },
