@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -35,12 +36,40 @@ QLabel *label(const QString &text, const TextStyle &style, QWidget *parent, cons
     return l;
 }
 
+// A label on a rounded tint of its own text colour.
+class Pill final : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QColor fill = palette().color(QPalette::WindowText);
+        fill.setAlpha(38);
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+        p.end();
+        QLabel::paintEvent(event);
+    }
+};
+
+QLabel *pill(const TextStyle &style, QWidget *parent, const QString &name)
+{
+    auto *l = new Pill(parent);
+    l->setTextFormat(Qt::PlainText);
+    style.applyTo(l);
+    l->setObjectName(name);
+    l->setContentsMargins(10, 4, 10, 4);
+    return l;
+}
+
 void setPillColours(QLabel *pill, const QColor &colour)
 {
     QPalette p = pill->palette();
-    QColor fill = colour;
-    fill.setAlpha(38);
-    p.setColor(QPalette::Window, fill);
     p.setColor(QPalette::WindowText, colour);
     pill->setPalette(p);
 }
@@ -94,10 +123,7 @@ QWidget *WalletHead::balanceCard()
     m_mainBalance->setObjectName(QStringLiteral("mainBalance"));
     card->contentLayout()->addWidget(m_mainBalance);
     card->contentLayout()->addSpacing(4);
-    m_profit = label(QString(), TextStyle{12, QFont::DemiBold, theme.success}, card, QStringLiteral("profitBalance"));
-    m_profit->setContentsMargins(10, 4, 10, 4);
-    m_profit->setAutoFillBackground(true);
-    setPillColours(m_profit, theme.success);
+    m_profit = pill(TextStyle{12, QFont::DemiBold, theme.success}, card, QStringLiteral("profitBalance"));
     card->contentLayout()->addWidget(m_profit, 0, Qt::AlignLeft);
     return card;
 }
@@ -168,9 +194,7 @@ QWidget *WalletHead::autoTopupRow()
                          QStringLiteral("autoTopupStatus"));
     texts->addWidget(m_autoStatus);
     row->addLayout(texts, 1);
-    m_autoPill = label(QString(), TextStyle{11, QFont::Bold, theme.textMuted}, card, QStringLiteral("autoTopupPill"));
-    m_autoPill->setContentsMargins(10, 4, 10, 4);
-    m_autoPill->setAutoFillBackground(true);
+    m_autoPill = pill(TextStyle{11, QFont::Bold, theme.textMuted}, card, QStringLiteral("autoTopupPill"));
     row->addWidget(m_autoPill, 0, Qt::AlignVCenter);
     card->contentLayout()->addLayout(row);
     return card;

@@ -24,9 +24,15 @@ WalletListModel::Kind WalletListModel::kindOf(int row) const
     return m_transactions.isEmpty() ? Kind::empty : Kind::transaction;
 }
 
+bool WalletListModel::isRow(const QModelIndex &index) const
+{
+    return index.isValid() && index.model() == this && !index.parent().isValid() && index.column() == 0
+        && index.row() >= 0 && index.row() < rowCount();
+}
+
 Qt::ItemFlags WalletListModel::flags(const QModelIndex &index) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!isRow(index))
         return Qt::NoItemFlags;
     // Transactions can take the keyboard focus (to be read out); nothing is selectable.
     return kindOf(index.row()) == Kind::transaction ? Qt::ItemIsEnabled : Qt::NoItemFlags;
@@ -45,7 +51,7 @@ QString WalletListModel::balanceText(const Transaction &transaction)
 
 QVariant WalletListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!isRow(index))
         return {};
     const Kind kind = kindOf(index.row());
     if (role == KindRole)

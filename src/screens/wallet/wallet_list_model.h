@@ -39,6 +39,7 @@ public:
     static QString balanceText(const Transaction &transaction);
 
 private:
+    bool isRow(const QModelIndex &index) const;
     static int bodyRowsFor(const QList<Transaction> &transactions)
     {
         return transactions.isEmpty() ? 1 : int(transactions.size());

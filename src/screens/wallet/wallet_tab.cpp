@@ -21,7 +21,9 @@
 #include "services/error_text.h"
 #include "services/open_address.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QScrollBar>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -93,7 +95,24 @@ WalletTab::WalletTab(QWidget *parent)
     m_view->setOnRetry([] { Registry::instance().read(walletProvider).load(); });
     m_view->setOnRefresh([] { return Registry::instance().read(walletProvider).refresh(); });
     watch(walletProvider, this, [this] { redraw(); });
+    // The head is one row of the list: when Tab moves the focus to a control
+    // in it that is scrolled out of sight, the list scrolls to show it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { reveal(now); });
     redraw();
+}
+
+void WalletTab::reveal(QWidget *widget)
+{
+    if (!widget || !m_head || !m_list || !m_head->isAncestorOf(widget))
+        return;
+    QWidget *viewport = m_list->viewport();
+    const int top = widget->mapTo(viewport, QPoint(0, 0)).y();
+    const int bottom = top + widget->height();
+    QScrollBar *bar = m_list->verticalScrollBar();
+    if (top < 0)
+        bar->setValue(bar->value() + top - 8);
+    else if (bottom > viewport->height())
+        bar->setValue(bar->value() + qMin(top, bottom - viewport->height() + 8));
 }
 
 WalletHead *WalletTab::head() const

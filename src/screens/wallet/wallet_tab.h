@@ -36,6 +36,9 @@ public:
     WalletHead *head() const;
     ThemedListView *list() const;
 
+    // Scrolls the list so that a widget of the head is in sight.
+    void reveal(QWidget *widget);
+
     // Starts a top-up of this amount (what "Top Up" runs).
     void topUp(qint64 cents);
 
