@@ -66,10 +66,17 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::LayoutRequest && m_tile) {
-            // After the head's own layout has handled the request.
-            QTimer::singleShot(0, m_tile, [tile = m_tile] {
-                if (tile)
-                    tile->headResized();
+            // After the head's own layout has handled the request, and only
+            // when its height changed: a new figure in a label must not lay
+            // out (and repaint) the whole list.
+            QTimer::singleShot(0, m_tile, [this, head = QPointer(static_cast<QWidget *>(watched))] {
+                if (!head || !m_tile)
+                    return;
+                const int height = head->sizeHint().height();
+                if (height != m_height) {
+                    m_height = height;
+                    m_tile->headResized();
+                }
             });
         }
         return QObject::eventFilter(watched, event);
@@ -77,6 +84,7 @@ protected:
 
 private:
     QPointer<TransactionTile> m_tile;
+    int m_height = -1;
 };
 
 } // namespace
