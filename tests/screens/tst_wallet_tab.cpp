@@ -295,6 +295,7 @@ private Q_SLOTS:
         QCOMPARE(amountEdit(tab)->text(), QStringLiteral("50"));
         QVERIFY(chip(tab, 50)->isSelected());
         QVERIFY(topUpButton(tab)->isEnabled());
+        QTRY_VERIFY(!cards(tab)->isLoading());
         screenshot(QStringLiteral("chip_selected"));
         QTest::mouseClick(chip(tab, 50), Qt::LeftButton);
         QCOMPARE(amountEdit(tab)->text(), QString());
@@ -392,6 +393,7 @@ private Q_SLOTS:
         reply.delayMs = 200;
         f->byAction.insert(QStringLiteral("create_topup_intent"), reply);
         WalletTab *tab = showLoadedTab();
+        QTRY_VERIFY(!cards(tab)->isLoading());
         QTest::mouseClick(chip(tab, 100), Qt::LeftButton);
         QTest::mouseClick(topUpButton(tab), Qt::LeftButton);
         // While the intent is being created: the spinner, and no second click.

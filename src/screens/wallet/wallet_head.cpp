@@ -71,6 +71,7 @@ void setPillColours(QLabel *pill, const QColor &colour)
 {
     QPalette p = pill->palette();
     p.setColor(QPalette::WindowText, colour);
+    p.setColor(QPalette::Text, colour);
     pill->setPalette(p);
 }
 
