@@ -32,7 +32,10 @@ std::optional<SandboxOptions> parseCommandLine(const QStringList &arguments)
     const QCommandLineOption published(QStringLiteral("published-version"), QStringLiteral("Version offered by /desktop-update.json (default 1.0.0)."), QStringLiteral("version"), QStringLiteral("1.0.0"));
     const QCommandLineOption adminKey(QStringLiteral("admin-key"), QStringLiteral("Key for /__sandbox/ (header X-Sandbox-Key); random when not given."), QStringLiteral("key"));
     const QCommandLineOption clients(QStringLiteral("clients"), QStringLiteral("How many generated clients the demo account has (default 36)."), QStringLiteral("count"), QStringLiteral("36"));
-    parser.addOptions({host, port, seed, latency, log, simulate, password, minVersion, published, adminKey, clients});
+    const QCommandLineOption topUpFails(QStringLiteral("topup-fails"), QStringLiteral("Refuse every card top-up with a rate-limit message."));
+    const QCommandLineOption walletTransactions(QStringLiteral("wallet-transactions"), QStringLiteral("How many wallet transactions the demo account starts with (default 32)."), QStringLiteral("count"));
+    parser.addOptions({host, port, seed, latency, log, simulate, password, minVersion, published, adminKey, clients,
+                       topUpFails, walletTransactions});
     if (!parser.parse(arguments)) {
         fail(parser.errorText());
         return std::nullopt;
@@ -75,6 +78,14 @@ std::optional<SandboxOptions> parseCommandLine(const QStringList &arguments)
     if (!ok || options.demoClients < 0 || options.demoClients > 100000) {
         fail(QStringLiteral("--clients needs a number from 0 to 100000"));
         return std::nullopt;
+    }
+    options.topUpFails = parser.isSet(topUpFails);
+    if (parser.isSet(walletTransactions)) {
+        options.walletTransactions = parser.value(walletTransactions).toInt(&ok);
+        if (!ok || options.walletTransactions < 0 || options.walletTransactions > 1000000) {
+            fail(QStringLiteral("--wallet-transactions needs a count from 0 to 1000000"));
+            return std::nullopt;
+        }
     }
     const QString domain = qEnvironmentVariable("QUORVANE_STOREFRONT_DOMAIN").trimmed();
     if (!domain.isEmpty())

@@ -25,6 +25,8 @@ struct SandboxOptions
     int notificationIntervalMs = 60000;
     int timeoutHoldMs = 90000; // how long a "timeout" fault keeps a request unanswered
     qint64 maxBodyBytes = 8 * 1024 * 1024;
+    bool topUpFails = false;   // create_topup_intent refuses with a rate-limit message
+    int walletTransactions = -1; // the demo account's history length; -1 keeps the usual 32
 };
 
 } // namespace quorvane::sandbox

@@ -41,6 +41,8 @@ ActionResult wallet(ActionContext &context)
 
 ActionResult createTopUpIntent(ActionContext &context)
 {
+    if (context.config.options.topUpFails)
+        return ActionResult::refuse("Rate limit exceeded: too many payment attempts.");
     const auto amount = util::parseNumber(context.field("amount"));
     if (!amount || *amount <= 0)
         return ActionResult::refuse("Please enter a valid amount.");

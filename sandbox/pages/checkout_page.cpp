@@ -39,7 +39,9 @@ HttpReply form(const std::string &secret, const std::string &token, const json &
         "<label>Card number</label><input name=\"card_number\" value=\"" + HtmlPage::escape(card) + "\">"
         "<label>Expiry</label><input name=\"expiry\" value=\"12 / 34\"><label>CVC</label><input name=\"cvc\" value=\"123\">"
         "<button type=\"submit\" name=\"pay\" value=\"1\" style=\"width:100%\">Pay $" + amount + "</button></form>"
-        "<p class=\"muted\">Test card 4000 0000 0000 0002 is declined.</p>";
+        "<p class=\"muted\">Test card 4000 0000 0000 0002 is declined.</p>"
+        // Test browsers that cannot click open the page with autopay=1.
+        "<script>if (new URLSearchParams(location.search).get('autopay') === '1') document.forms[0].submit();</script>";
     return HttpReply::html(HtmlPage::render("Checkout", body));
 }
 

@@ -99,7 +99,8 @@ bool SandboxServer::start(QString *error)
         if (!SandboxState::load(seedFile, document, &why))
             return fail(QStringLiteral("cannot read %1: %2").arg(seedFile, why));
     } else {
-        document = SeedData::generate(m_config.options.demoPassword.toStdString(), m_config.options.demoClients);
+        document = SeedData::generate(m_config.options.demoPassword.toStdString(), m_config.options.demoClients,
+                                      m_config.options.walletTransactions);
     }
 
     QHostAddress address;

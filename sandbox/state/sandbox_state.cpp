@@ -6,6 +6,8 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 
+#include <cmath>
+
 namespace quorvane::sandbox {
 
 using nlohmann::json;
@@ -145,7 +147,8 @@ void SandboxState::addActivity(json &account, const std::string &type, const std
 void SandboxState::addTransaction(json &account, const std::string &type, const std::string &description, double amount)
 {
     auto &wallet = account["wallet"];
-    const double balance = wallet.value("balance", 0.0) + amount;
+    // Whole cents, as a payment platform keeps them.
+    const double balance = std::round((wallet.value("balance", 0.0) + amount) * 100.0) / 100.0;
     wallet["balance"] = balance;
     json transaction = {
         {"id", nextId()}, {"type", type}, {"description", description}, {"amount", amount},

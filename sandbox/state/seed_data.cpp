@@ -216,11 +216,18 @@ struct Generator
     {
         struct Sample { const char *brand; const char *last4; int month; int year; };
         static const std::array<Sample, 4> samples = {{
-            {"visa", "4242", 3, 2027}, {"mastercard", "4444", 11, 2026}, {"amex", "8431", 7, 2028}, {"discover", "1117", 1, 2029}}};
+            // A Visa (the default), a Mastercard, a card the platform keeps no
+            // expiry for, and a brand the client has no colour for.
+            {"visa", "4242", 3, 2027}, {"mastercard", "4444", 11, 2026}, {"amex", "8431", 0, 0}, {"discover", "1117", 1, 2029}}};
         for (int i = 0; i < count; ++i) {
             const auto &sample = samples[static_cast<size_t>(i)];
-            account["cards"].push_back({{"id", "pm_" + util::randomHex(12)}, {"brand", sample.brand}, {"last4", sample.last4},
-                                        {"exp_month", sample.month}, {"exp_year", sample.year}, {"default", i == 0}, {"v", v()}});
+            json card = {{"id", "pm_" + util::randomHex(12)}, {"brand", sample.brand}, {"last4", sample.last4},
+                         {"default", i == 0}, {"v", v()}};
+            if (sample.month > 0) {
+                card["exp_month"] = sample.month;
+                card["exp_year"] = sample.year;
+            }
+            account["cards"].push_back(std::move(card));
         }
     }
 
@@ -250,7 +257,7 @@ const std::vector<std::pair<std::string, std::string>> &SeedData::serviceTypes()
     return types;
 }
 
-json SeedData::generate(const std::string &demoPassword, int demoClients)
+json SeedData::generate(const std::string &demoPassword, int demoClients, int walletTransactions)
 {
     SandboxState state(json::object());
     Generator generator;
@@ -267,7 +274,7 @@ json SeedData::generate(const std::string &demoPassword, int demoClients)
     demo["stats"] = {{"month_sales", 23}, {"month_revenue", 1840.5}};
     generator.clientsAndServices(demo, demoClients);
     generator.tickets(demo, 9);
-    generator.wallet(demo, 1284.5, 32);
+    generator.wallet(demo, 1284.5, walletTransactions < 0 ? 32 : walletTransactions);
     generator.notifications(demo);
     generator.activity(demo);
     generator.cards(demo, 4);

@@ -18,8 +18,9 @@ namespace quorvane::sandbox {
 class SeedData final
 {
 public:
-    // `demoClients`: how many clients the ready demo account has.
-    static nlohmann::json generate(const std::string &demoPassword, int demoClients = 36);
+    // `demoClients`: how many clients the ready demo account has;
+    // `walletTransactions`: its history length (-1: the usual 32).
+    static nlohmann::json generate(const std::string &demoPassword, int demoClients = 36, int walletTransactions = -1);
     // Adds a ticket whose conversation has `count` messages (the reseller and
     // the staff taking turns, a few minutes apart, ending now) and returns its id.
     static std::int64_t addConversation(class SandboxState &state, nlohmann::json &account, const std::string &subject,

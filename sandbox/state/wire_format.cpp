@@ -303,9 +303,11 @@ json WireFormat::card(const json &card)
     const std::string brand = card.value("brand", std::string());
     out["brand"] = v % 3 == 1 ? util::s(util::q(brand).toUpper()) : brand;
     out["last4"] = card.value("last4", std::string());
-    const int month = card.value("exp_month", 1);
-    const int year = card.value("exp_year", 2030);
-    if (v % 2 == 0) {
+    const int month = card.value("exp_month", 0);
+    const int year = card.value("exp_year", 0);
+    if (month == 0) {
+        // No expiry on file: the keys are left out.
+    } else if (v % 2 == 0) {
         out["exp_month"] = month;
         out["exp_year"] = year;
     } else {

@@ -1,5 +1,7 @@
 #include "components/animated_count.h"
 
+#include "models/money.h"
+
 namespace quorvane {
 
 AnimatedCount::AnimatedCount(double value, const QString &prefix, const TextStyle &style, QWidget *parent)
@@ -20,8 +22,8 @@ void AnimatedCount::setValue(double value)
 
 QString AnimatedCount::format(double value, const QString &prefix)
 {
-    // 'f' formatting is locale-free: a dot and no grouping.
-    return prefix + QString::number(value, 'f', 2);
+    // Locale-free: a dot, no grouping, and never "-0.00".
+    return prefix + money::formatDollars(value);
 }
 
 } // namespace quorvane

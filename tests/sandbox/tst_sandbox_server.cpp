@@ -231,7 +231,8 @@ private Q_SLOTS:
         row("wallet (2fa)", t, "wallet", {}, "", {QStringLiteral("balance|main_balance"), QStringLiteral("profit|profit_balance"), QStringLiteral("auto_topup|auto_top_up")});
         row("wallet transactions", d, "wallet", {}, "transactions[]", {QStringLiteral("description|note|memo"), QStringLiteral("amount"), QStringLiteral("type"), QStringLiteral("balance_after|running_balance"), QStringLiteral("created_at|date|timestamp")});
         row("create_topup_intent", d, "create_topup_intent", {QStringLiteral("amount=25.00")}, "", {QStringLiteral("client_secret"), QStringLiteral("publishable_key"), QStringLiteral("is_first_topup")});
-        row("get_cards", d, "get_cards", {}, "cards[]", {QStringLiteral("id"), QStringLiteral("brand"), QStringLiteral("last4"), QStringLiteral("exp_month"), QStringLiteral("exp_year"), QStringLiteral("is_default")});
+        // The expiry is optional (one demo card has none; walletOptionsAndDemoCards checks the rest carry it).
+        row("get_cards", d, "get_cards", {}, "cards[]", {QStringLiteral("id"), QStringLiteral("brand"), QStringLiteral("last4"), QStringLiteral("is_default")});
         row("get_cards (2fa)", t, "get_cards", {}, "payment_methods[]", {QStringLiteral("id"), QStringLiteral("last4")});
         row("set_default_card", d, "set_default_card", {QStringLiteral("payment_method_id={card}")}, "", {});
         row("delete_card", d, "delete_card", {QStringLiteral("payment_method_id={card}")}, "", {});
@@ -581,6 +582,32 @@ private Q_SLOTS:
         const auto page = m_client->get(url.path() + u'?' + url.query(QUrl::FullyEncoded));
         QCOMPARE(page.status, 200);
         QVERIFY2(page.body.contains("Signed in as <b>Jordan Reyes</b> (demo@quorvane.test)"), page.body.constData());
+    }
+
+    // The demo history length is an option; the demo cards cover a default
+    // Visa, a Mastercard, a card without expiry and a brand without a colour;
+    // a sandbox told so refuses every top-up with a rate-limit message.
+    void walletOptionsAndDemoCards()
+    {
+        SandboxOptions options = testOptions();
+        options.walletTransactions = 250;
+        options.topUpFails = true;
+        startServer(options);
+        const QString token = m_client->signIn(kDemo);
+        QCOMPARE(recordsAt(walletOf(token), QStringLiteral("transactions[]")).size(), size_t(250));
+        const auto refused = m_client->post(QStringLiteral("create_topup_intent"), {{QStringLiteral("amount"), QStringLiteral("25.00")}}, token);
+        QVERIFY(!refused.success());
+        QVERIFY2(QString::fromUtf8(refused.body).toLower().contains(QStringLiteral("rate limit")), refused.body.constData());
+
+        const json data = m_client->post(QStringLiteral("get_cards"), {}, token).data();
+        QStringList brands;
+        int withoutExpiry = 0;
+        for (const json &card : recordsAt(data, data.contains("cards") ? QStringLiteral("cards[]") : QStringLiteral("payment_methods[]"))) {
+            brands << QString::fromStdString(firstOf(card, {"brand"})).toLower();
+            withoutExpiry += card.contains("exp_month") ? 0 : 1;
+        }
+        QCOMPARE(brands, (QStringList{QStringLiteral("visa"), QStringLiteral("mastercard"), QStringLiteral("amex"), QStringLiteral("discover")}));
+        QCOMPARE(withoutExpiry, 1);
     }
 
     void searchTicketsAndStoreChangesBehave()

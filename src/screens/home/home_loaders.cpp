@@ -9,6 +9,7 @@
 #include "providers/store_settings_provider.h"
 #include "providers/tickets_provider.h"
 #include "navigation/navigator.h"
+#include "providers/wallet_provider.h"
 #include "screens/home/update_prompt.h"
 #include "screens/setup_wizard/setup_wizard_screen.h"
 #include "services/auto_update_service.h"
@@ -46,6 +47,7 @@ HomeLoaders HomeLoaders::standard()
         [] { return Registry::instance().read(storeSettingsProvider).load(); },
         [] { return Registry::instance().read(notificationsProvider).load(); },
         [] { return Registry::instance().read(ticketsProvider).load(); },
+        [] { return Registry::instance().read(walletProvider).load(); },
     };
     loaders.notificationRefresh = {
         [] { return Registry::instance().read(notificationsProvider).refresh(); },

@@ -4,6 +4,7 @@
 #include "screens/dashboard/dashboard_tab.h"
 #include "screens/home/home_loaders.h"
 #include "screens/support/support_tab.h"
+#include "screens/wallet/wallet_tab.h"
 
 #include <QWidget>
 
@@ -37,6 +38,11 @@ QWidget *supportTab(const HomeLoaders &, QWidget *parent)
     return new SupportTab(parent);
 }
 
+QWidget *walletTab(const HomeLoaders &, QWidget *parent)
+{
+    return new WalletTab(parent);
+}
+
 } // namespace
 
 const std::array<HomeTab, homeTabCount> &homeTabs()
@@ -45,7 +51,7 @@ const std::array<HomeTab, homeTabCount> &homeTabs()
         {"Dashboard", "dashboard", "dashboard", &dashboardTab},
         {"Clients", "people_outline", "people", &clientsTab},
         {"Support", "support_agent", "support_agent", &supportTab},
-        {"Wallet", "account_balance_wallet", "account_balance_wallet", &emptyTab<3>},
+        {"Wallet", "account_balance_wallet", "account_balance_wallet", &walletTab},
         {"Store", "storefront", "storefront", &emptyTab<4>},
     }};
     return tabs;

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace quorvane::money {
+
+// Wallet money is counted in whole cents wherever it is compared or summed:
+// a double such as 20.004 or 0.1 + 0.2 must not decide whether a button is
+// enabled or what is charged.
+
+// The nearest whole cents of a dollar figure (half away from zero). Values
+// beyond what a wallet can hold (or not finite) give nothing.
+std::optional<qint64> toCents(double dollars);
+
+// An amount the user typed, read strictly: digits, optionally "." and at most
+// two more digits (".5" and "5." are accepted), nothing else: no sign, no
+// spaces, no exponent, no thousands separator, no "inf" or "nan". The same
+// text in every locale. Nothing when the text is not such an amount or is
+// larger than the wallet accepts.
+std::optional<qint64> parseTypedCents(const QString &text);
+
+// Exactly two decimals, "." as the separator, no grouping; a minus sign only
+// for a value below zero (never "-0.00"): 2500 → "25.00", -5 → "-0.05".
+QString formatCents(qint64 cents);
+// The same for a dollar figure, through its nearest cents.
+QString formatDollars(double dollars);
+
+} // namespace quorvane::money

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "models/payment_card.h"
+#include "services/api_service.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace quorvane {
+
+class CircularProgress;
+
+// The "Payment Methods" block of the wallet tab. It keeps its card list
+// itself (loaded each time the section is created), lets the reseller pick
+// another default card with a click and removes a card with a right-to-left
+// swipe (or Delete on the focused row) after the "Delete Card" dialog.
+//
+// Only the newest card-list load publishes. While a set-default or a delete
+// runs, row clicks and swipes are ignored; a card without an `id` can be
+// neither clicked nor swiped.
+class PaymentMethodsSection final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PaymentMethodsSection)
+
+public:
+    explicit PaymentMethodsSection(ApiService api, QWidget *parent = nullptr);
+
+    // Starts a reload (spinner until it completes).
+    void loadCards();
+    void setDefault(const PaymentCard &card);
+    void deleteCard(const PaymentCard &card);
+
+    bool isLoading() const { return m_loading; }
+    bool isChanging() const { return m_changing; }
+    const QList<PaymentCard> &cards() const { return m_cards; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void showCards(std::optional<QList<PaymentCard>> cards);
+    void rebuildRows();
+    bool canChange(const PaymentCard &card) const;
+
+    static QCoro::Task<void> loadTask(QPointer<PaymentMethodsSection> self, ApiService api, quint64 generation);
+    static QCoro::Task<void> setDefaultTask(QPointer<PaymentMethodsSection> self, ApiService api, QString id);
+    static QCoro::Task<void> deleteTask(QPointer<PaymentMethodsSection> self, ApiService api, QString id,
+                                        QString last4);
+
+    ApiService m_api;
+    QList<PaymentCard> m_cards;
+    bool m_loading = true;
+    bool m_changing = false;
+    quint64 m_generation = 0;
+    CircularProgress *m_spinner;
+    QLabel *m_empty;
+    QWidget *m_rows;
+    QVBoxLayout *m_rowsLayout;
+};
+
+} // namespace quorvane

@@ -1,0 +1,274 @@
+#include "screens/wallet/wallet_head.h"
+
+#include "components/animated_count.h"
+#include "components/card.h"
+#include "components/main_button.h"
+#include "components/text_field.h"
+#include "models/money.h"
+#include "screens/wallet/payment_methods_section.h"
+#include "screens/wallet/top_up_chip.h"
+#include "theme/app_theme.h"
+#include "theme/material_icons.h"
+#include "theme/text_style.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace quorvane {
+
+namespace {
+
+constexpr qint64 kFirstMinimumCents = 2000;
+constexpr qint64 kLaterMinimumCents = 1000;
+
+QLabel *label(const QString &text, const TextStyle &style, QWidget *parent, const QString &name = {})
+{
+    auto *l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    style.applyTo(l);
+    if (!name.isEmpty())
+        l->setObjectName(name);
+    return l;
+}
+
+// A label on a rounded tint of its own text colour.
+class Pill final : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QColor fill = palette().color(QPalette::WindowText);
+        fill.setAlpha(38);
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+        p.end();
+        QLabel::paintEvent(event);
+    }
+};
+
+QLabel *pill(const TextStyle &style, QWidget *parent, const QString &name)
+{
+    auto *l = new Pill(parent);
+    l->setTextFormat(Qt::PlainText);
+    style.applyTo(l);
+    l->setObjectName(name);
+    l->setContentsMargins(10, 4, 10, 4);
+    return l;
+}
+
+void setPillColours(QLabel *pill, const QColor &colour)
+{
+    QPalette p = pill->palette();
+    p.setColor(QPalette::WindowText, colour);
+    p.setColor(QPalette::Text, colour);
+    pill->setPalette(p);
+}
+
+} // namespace
+
+WalletHead::WalletHead(ApiService cardsApi, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("walletHead"));
+    const AppTheme theme = AppTheme::darkTheme();
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 12);
+    column->setSpacing(0);
+    column->addWidget(balanceCard());
+    column->addSpacing(20);
+    column->addWidget(chipRow());
+    column->addSpacing(12);
+    column->addWidget(amountRow());
+    column->addSpacing(8);
+    QLabel *hint = label(QStringLiteral("Minimum $20 for first top-up, $10 after"),
+                         TextStyle{12, QFont::Normal, theme.textMuted}, this, QStringLiteral("minimumHint"));
+    hint->setWordWrap(true);
+    column->addWidget(hint);
+    column->addSpacing(16);
+    column->addWidget(autoTopupRow());
+    column->addSpacing(24);
+    m_cards = new PaymentMethodsSection(std::move(cardsApi), this);
+    column->addWidget(m_cards);
+    column->addSpacing(24);
+    column->addWidget(label(QStringLiteral("Transaction History"), TextStyle{18, QFont::Bold, theme.onColor}, this,
+                            QStringLiteral("historyTitle")));
+    updateButton();
+}
+
+QSize WalletHead::sizeHint() const
+{
+    return layout()->sizeHint();
+}
+
+QWidget *WalletHead::balanceCard()
+{
+    const AppTheme theme = AppTheme::darkTheme();
+    auto *card = new Card(this);
+    card->setObjectName(QStringLiteral("walletBalanceCard"));
+    card->contentLayout()->setContentsMargins(20, 20, 20, 20);
+    card->contentLayout()->setSpacing(6);
+    card->contentLayout()->addWidget(
+        label(QStringLiteral("Main Balance"), TextStyle{14, QFont::Normal, theme.textSecondary}, card));
+    m_mainBalance = new AnimatedCount(0, QStringLiteral("$"), TextStyle{34, QFont::Bold, theme.onColor}, card);
+    m_mainBalance->setObjectName(QStringLiteral("mainBalance"));
+    card->contentLayout()->addWidget(m_mainBalance);
+    card->contentLayout()->addSpacing(4);
+    m_profit = pill(TextStyle{12, QFont::DemiBold, theme.success}, card, QStringLiteral("profitBalance"));
+    card->contentLayout()->addWidget(m_profit, 0, Qt::AlignLeft);
+    return card;
+}
+
+QWidget *WalletHead::chipRow()
+{
+    auto *row = new QWidget(this);
+    row->setObjectName(QStringLiteral("chipRow"));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // Each chip keeps a few units around its pill for the glow: 12 between pills.
+    layout->setSpacing(12 - 6);
+    for (const int dollars : presets) {
+        auto *chip = new TopUpChip(dollars, row);
+        connect(chip, &TopUpChip::clicked, this, [this, dollars] { chipClicked(dollars); });
+        layout->addWidget(chip, 1);
+        m_chips.append(chip);
+    }
+    return row;
+}
+
+QWidget *WalletHead::amountRow()
+{
+    auto *row = new QWidget(this);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    m_amount = new TextField(row);
+    m_amount->setObjectName(QStringLiteral("amountField"));
+    m_amount->setHint(QStringLiteral("Custom amount"));
+    m_amount->setPrefix(QStringLiteral("$"));
+    m_amount->setMaxLength(16);
+    m_amount->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    m_amount->setAccessibleName(QStringLiteral("Custom amount in dollars"));
+    // Only what the user types deselects a chip; filling the field from a chip does not.
+    connect(m_amount->lineEdit(), &QLineEdit::textEdited, this, [this] {
+        if (m_selectedChip) {
+            m_selectedChip.reset();
+            for (TopUpChip *chip : std::as_const(m_chips))
+                chip->setSelected(false);
+        }
+        updateButton();
+    });
+    connect(m_amount, &TextField::textChanged, this, [this] { updateButton(); });
+    connect(m_amount, &TextField::submitted, this, [this] { requestTopUp(); });
+    layout->addWidget(m_amount, 1);
+    m_topUp = new MainButton(QStringLiteral("Top Up"), row);
+    m_topUp->setObjectName(QStringLiteral("topUpButton"));
+    connect(m_topUp, &MainButton::clicked, this, [this] { requestTopUp(); });
+    layout->addWidget(m_topUp, 0, Qt::AlignVCenter);
+    return row;
+}
+
+QWidget *WalletHead::autoTopupRow()
+{
+    const AppTheme theme = AppTheme::darkTheme();
+    auto *card = new Card(this);
+    card->setObjectName(QStringLiteral("autoTopupRow"));
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    m_autoIcon = new QLabel(card);
+    m_autoIcon->setFixedSize(24, 24);
+    row->addWidget(m_autoIcon);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(label(QStringLiteral("Auto Top-Up"), TextStyle{15, QFont::DemiBold, theme.onColor}, card));
+    m_autoStatus = label(QString(), TextStyle{12, QFont::Normal, theme.textSecondary}, card,
+                         QStringLiteral("autoTopupStatus"));
+    texts->addWidget(m_autoStatus);
+    row->addLayout(texts, 1);
+    m_autoPill = pill(TextStyle{11, QFont::Bold, theme.textMuted}, card, QStringLiteral("autoTopupPill"));
+    row->addWidget(m_autoPill, 0, Qt::AlignVCenter);
+    card->contentLayout()->addLayout(row);
+    return card;
+}
+
+void WalletHead::setState(const WalletState &state)
+{
+    const AppTheme theme = AppTheme::darkTheme();
+    const bool first = !m_hasState;
+    m_hasState = true;
+    if (first || state.mainBalance != m_state.mainBalance)
+        m_mainBalance->setValue(state.mainBalance);
+    if (first || state.profitBalance != m_state.profitBalance)
+        m_profit->setText(QStringLiteral("Profit Balance $") + money::formatDollars(state.profitBalance));
+    if (first || state.autoTopupEnabled != m_state.autoTopupEnabled
+        || state.autoTopupThreshold != m_state.autoTopupThreshold) {
+        const QColor colour = state.autoTopupEnabled ? QColor(0xFF22C55E) : QColor(0xFF757575);
+        m_autoIcon->setPixmap(materialIconPixmap(QStringLiteral("autorenew"), colour, 24, devicePixelRatioF()));
+        // Rounded to whole dollars, half away from zero (24.6 → $25).
+        m_autoStatus->setText(state.autoTopupEnabled
+                                  ? QStringLiteral("Enabled · Threshold: $")
+                                      + QString::number(std::llround(state.autoTopupThreshold))
+                                  : QStringLiteral("Disabled"));
+        m_autoPill->setText(state.autoTopupEnabled ? QStringLiteral("ON") : QStringLiteral("OFF"));
+        setPillColours(m_autoPill, colour);
+        m_autoIcon->setAccessibleName(state.autoTopupEnabled ? QStringLiteral("Auto top-up on")
+                                                             : QStringLiteral("Auto top-up off"));
+    }
+    m_state = state;
+    updateButton();
+}
+
+std::optional<qint64> WalletHead::currentCents() const
+{
+    if (m_selectedChip)
+        return qint64(*m_selectedChip) * 100;
+    return money::parseTypedCents(m_amount->text());
+}
+
+bool WalletHead::isAmountValid(std::optional<qint64> cents, std::optional<bool> isFirstTopUp)
+{
+    const qint64 minimum = isFirstTopUp.value_or(true) ? kFirstMinimumCents : kLaterMinimumCents;
+    return cents && *cents > 0 && *cents >= minimum;
+}
+
+void WalletHead::chipClicked(int dollars)
+{
+    if (m_selectedChip == dollars) {
+        m_selectedChip.reset();
+        m_amount->setText(QString());
+    } else {
+        m_selectedChip = dollars;
+        m_amount->setText(QString::number(dollars));
+    }
+    for (TopUpChip *chip : std::as_const(m_chips))
+        chip->setSelected(m_selectedChip == chip->dollars());
+    updateButton();
+}
+
+void WalletHead::updateButton()
+{
+    if (!m_topUp)
+        return;
+    m_topUp->setBusy(m_state.isToppingUp);
+    m_topUp->setEnabled(!m_state.isToppingUp && isAmountValid(currentCents(), m_state.isFirstTopUp));
+}
+
+void WalletHead::requestTopUp()
+{
+    const std::optional<qint64> cents = currentCents();
+    if (m_state.isToppingUp || !isAmountValid(cents, m_state.isFirstTopUp))
+        return;
+    Q_EMIT topUpRequested(*cents);
+}
+
+} // namespace quorvane

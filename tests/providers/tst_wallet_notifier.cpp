@@ -1,0 +1,239 @@
+#include "fakes/process_lifetime.h"
+#include "providers/wallet_provider.h"
+#include "support/test_helpers.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace quorvane;
+using namespace quorvane::testing;
+
+namespace {
+
+QByteArray ok(const QByteArray &data)
+{
+    return R"({"success":true,"data":)" + data + "}";
+}
+
+} // namespace
+
+class TestWalletNotifier : public QObject
+{
+    Q_OBJECT
+
+private:
+    BackendHarness *h = nullptr;
+
+private Q_SLOTS:
+    void init()
+    {
+        h = &forProcessLifetime<BackendHarness>();
+        h->signIn();
+    }
+
+    // Each case first learns a threshold of 7, then reads its own answer.
+    void reading_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<double>("main");
+        QTest::addColumn<double>("profit");
+        QTest::addColumn<bool>("autoOn");
+        QTest::addColumn<double>("threshold");
+        QTest::newRow("texts in an object") << QByteArray(R"({"balance":"12.5","profit":"3","auto_topup":{"enabled":"1","threshold":"25"}})")
+                                            << 12.5 << 3.0 << true << 25.0;
+        QTest::newRow("bare true keeps the threshold") << QByteArray(R"({"auto_topup":true})") << 0.0 << 0.0 << true << 7.0;
+        QTest::newRow("bare 1") << QByteArray(R"({"auto_topup":1})") << 0.0 << 0.0 << true << 7.0;
+        QTest::newRow("bare 2 is off") << QByteArray(R"({"auto_topup":2})") << 0.0 << 0.0 << false << 7.0;
+        QTest::newRow("absent keeps the threshold") << QByteArray(R"({})") << 0.0 << 0.0 << false << 7.0;
+        QTest::newRow("second key after null") << QByteArray(R"({"auto_topup":null,"auto_top_up":{"enabled":true,"threshold":30}})")
+                                               << 0.0 << 0.0 << true << 30.0;
+        QTest::newRow("object without threshold") << QByteArray(R"({"auto_topup":{"enabled":"TRUE"}})") << 0.0 << 0.0 << true << 0.0;
+        QTest::newRow("null balance falls back") << QByteArray(R"({"balance":null,"main_balance":40,"profit":null,"profit_balance":"1.25"})")
+                                                 << 40.0 << 1.25 << false << 7.0;
+        QTest::newRow("unreadable numbers") << QByteArray(R"({"balance":"abc","profit":[1]})") << 0.0 << 0.0 << false << 7.0;
+        QTest::newRow("integer balance") << QByteArray(R"({"balance":15,"profit":-2.5})") << 15.0 << -2.5 << false << 7.0;
+    }
+
+    void reading()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(double, main);
+        QFETCH(double, profit);
+        QFETCH(bool, autoOn);
+        QFETCH(double, threshold);
+        h->server.enqueueJson(ok(R"({"auto_topup":{"enabled":1,"threshold":7}})"));
+        h->server.enqueueJson(ok(data));
+        WalletNotifier holder(h->api());
+        testing::await(holder.load());
+        QCOMPARE(holder.state().autoTopupThreshold, 7.0);
+        testing::await(holder.refresh());
+        const WalletState &state = holder.state();
+        QCOMPARE(state.status, LoadingStatus::loaded);
+        QCOMPARE(state.mainBalance, main);
+        QCOMPARE(state.profitBalance, profit);
+        QCOMPARE(state.autoTopupEnabled, autoOn);
+        QCOMPARE(state.autoTopupThreshold, threshold);
+        QVERIFY(!state.error);
+    }
+
+    void transactionsInBackendOrder()
+    {
+        h->server.enqueueJson(ok(R"({"transactions":[
+            {"description":"Top-up","amount":40,"balance_after":"140","created_at":"2025-03-01 10:00:00"},
+            {"note":"Renewal","amount":-12.5,"running_balance":127.5,"type":"purchase"},
+            {"memo":"Refund","amount":-5,"type":"CREDIT"}]})"));
+        WalletNotifier holder(h->api());
+        testing::await(holder.load());
+        const QList<Transaction> &list = holder.state().transactions;
+        QCOMPARE(list.size(), 3);
+        QCOMPARE(list[0].description(), QStringLiteral("Top-up"));
+        QCOMPARE(list[0].balanceAfter(), 140.0);
+        QCOMPARE(list[0].date(), QDateTime(QDate(2025, 3, 1), QTime(10, 0), Qt::LocalTime));
+        QCOMPARE(list[1].description(), QStringLiteral("Renewal"));
+        QCOMPARE(list[1].type(), TransactionType::purchase);
+        QCOMPARE(list[1].balanceAfter(), 127.5);
+        QCOMPARE(list[2].type(), TransactionType::topup);
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("transactions object") << ok(R"({"balance":5,"transactions":{}})") << "";
+        QTest::newRow("entry not an object") << ok(R"({"balance":5,"transactions":[1]})") << "";
+        QTest::newRow("description not text") << ok(R"({"balance":5,"transactions":[{"description":7}]})") << "";
+        QTest::newRow("refusal") << QByteArray(R"({"success":false,"data":{"message":"Wallet locked"}})") << "Wallet locked";
+    }
+
+    // A failed load or refresh shows the error with both balances 0 and no history.
+    void failures()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, error);
+        h->server.enqueueJson(ok(R"({"balance":9,"profit":2,"transactions":[{"amount":1}]})"));
+        h->server.enqueueJson(answer);
+        h->server.enqueueJson(answer);
+        WalletNotifier holder(h->api());
+        testing::await(holder.load());
+        QCOMPARE(holder.state().mainBalance, 9.0);
+        for (const bool viaRefresh : {true, false}) {
+            testing::await(viaRefresh ? holder.refresh() : holder.load());
+            const WalletState &state = holder.state();
+            QCOMPARE(state.status, LoadingStatus::error);
+            QCOMPARE(state.mainBalance, 0.0);
+            QCOMPARE(state.profitBalance, 0.0);
+            QVERIFY(state.transactions.isEmpty());
+            QVERIFY(state.error && !state.error->isEmpty());
+            if (!error.isEmpty())
+                QCOMPARE(*state.error, error);
+        }
+    }
+
+    void loadShowsLoadingAndForgetsWhatWasLearnt()
+    {
+        h->server.enqueueJson(ok(R"({"balance":1,"auto_topup":{"enabled":1,"threshold":30}})"));
+        h->server.enqueueJson(ok(R"({"balance":2,"auto_topup":true})"));
+        h->server.enqueueJson(ok(R"({"balance":3,"auto_topup":true})"));
+        WalletNotifier holder(h->api());
+        testing::await(holder.load());
+        holder.setIsFirstTopUp(false);
+        testing::await(holder.refresh());
+        // A refresh keeps both the first top-up flag and the threshold.
+        QCOMPARE(holder.state().isFirstTopUp, std::optional<bool>(false));
+        QCOMPARE(holder.state().autoTopupThreshold, 30.0);
+        QList<WalletState> published;
+        connect(&holder, &StateHolder::changed, this, [&] { published << holder.state(); });
+        testing::await(holder.load());
+        QCOMPARE(published.size(), 2);
+        QCOMPARE(published[0].status, LoadingStatus::loading);
+        QCOMPARE(published[0].mainBalance, 0.0);
+        QVERIFY(!published[0].isFirstTopUp);
+        QCOMPARE(published[1].mainBalance, 3.0);
+        QVERIFY(!published[1].isFirstTopUp);
+        QCOMPARE(published[1].autoTopupThreshold, 0.0);
+    }
+
+    // Only setTopping changes isToppingUp: whatever completes meanwhile keeps it.
+    void toppingUpSurvivesEveryAnswer_data()
+    {
+        QTest::addColumn<bool>("isLoad");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<LoadingStatus>("status");
+        QTest::newRow("load") << true << ok(R"({"balance":4})") << LoadingStatus::loaded;
+        QTest::newRow("refresh") << false << ok(R"({"balance":4})") << LoadingStatus::loaded;
+        QTest::newRow("failed load") << true << QByteArray(R"({"success":false,"data":{"message":"No"}})") << LoadingStatus::error;
+        QTest::newRow("failed refresh") << false << QByteArray(R"({"success":false,"data":{"message":"No"}})") << LoadingStatus::error;
+    }
+
+    void toppingUpSurvivesEveryAnswer()
+    {
+        QFETCH(bool, isLoad);
+        QFETCH(QByteArray, answer);
+        QFETCH(LoadingStatus, status);
+        h->server.enqueueJson(answer);
+        WalletNotifier holder(h->api());
+        holder.setTopping(true);
+        QList<bool> flags;
+        connect(&holder, &StateHolder::changed, this, [&] { flags << holder.state().isToppingUp; });
+        testing::await(isLoad ? holder.load() : holder.refresh());
+        QCOMPARE(holder.state().status, status);
+        QCOMPARE(flags, QList<bool>(isLoad ? 2 : 1, true));
+        holder.setTopping(false);
+        QVERIFY(!holder.state().isToppingUp);
+        QCOMPARE(holder.state().status, status);
+    }
+
+    void settersClearTheErrorAndKeepTheRest()
+    {
+        h->server.enqueueJson(R"({"success":false,"data":{"message":"Down"}})");
+        WalletNotifier holder(h->api());
+        testing::await(holder.load());
+        QCOMPARE(holder.state().error, std::optional<QString>(QStringLiteral("Down")));
+        holder.setIsFirstTopUp(true);
+        QVERIFY(!holder.state().error);
+        QCOMPARE(holder.state().status, LoadingStatus::error);
+        QCOMPARE(holder.state().isFirstTopUp, std::optional<bool>(true));
+        holder.setTopping(true);
+        QCOMPARE(holder.state().isFirstTopUp, std::optional<bool>(true));
+        QVERIFY(holder.state().isToppingUp);
+    }
+
+    // A refresh started before paying answers after the "Refresh Balance"
+    // one: the older, lower balance publishes nothing.
+    void olderRefreshArrivingLastPublishesNothing()
+    {
+        ScriptedReply before = ScriptedReply::json(ok(R"({"balance":10})"));
+        before.delayMs = 400;
+        h->server.enqueue(before);
+        h->server.enqueueJson(ok(R"({"balance":35,"transactions":[{"amount":25,"balance_after":35}]})"));
+        WalletNotifier holder(h->api());
+        QCoro::Task<void> first = holder.refresh();
+        QTRY_COMPARE(h->server.requestCount(), qsizetype(1));
+        testing::await(holder.refresh());
+        QCOMPARE(holder.state().mainBalance, 35.0);
+        QSignalSpy spy(&holder, &StateHolder::changed);
+        testing::await(std::move(first));
+        QCOMPARE(spy.count(), 0);
+        QCOMPARE(holder.state().mainBalance, 35.0);
+        QCOMPARE(holder.state().transactions.size(), 1);
+    }
+
+    // The same when the overtaken one is a load whose answer is a failure.
+    void olderFailedLoadArrivingLastPublishesNothing()
+    {
+        ScriptedReply slow = ScriptedReply::json(R"({"success":false,"data":{"message":"Busy"}})");
+        slow.delayMs = 400;
+        h->server.enqueue(slow);
+        h->server.enqueueJson(ok(R"({"balance":8})"));
+        WalletNotifier holder(h->api());
+        QCoro::Task<void> first = holder.load();
+        QTRY_COMPARE(h->server.requestCount(), qsizetype(1));
+        testing::await(holder.refresh());
+        testing::await(std::move(first));
+        QCOMPARE(holder.state().status, LoadingStatus::loaded);
+        QCOMPARE(holder.state().mainBalance, 8.0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWalletNotifier)
+#include "tst_wallet_notifier.moc"

@@ -1,0 +1,636 @@
+// The wallet tab driven as a user would: the amount rules of "Top Up", the
+// top-up through the checkout address with its failure bars, the history
+// list, and the saved cards (default, swipe to delete).
+#include "components/animated_count.h"
+#include "components/button_base.h"
+#include "components/dialog.h"
+#include "components/main_button.h"
+#include "components/message_bar.h"
+#include "components/pull_to_refresh.h"
+#include "components/swipe_to_dismiss.h"
+#include "components/text_field.h"
+#include "components/themed_list_view.h"
+#include "providers/wallet_provider.h"
+#include "screen_fixture.h"
+#include "screens/wallet/card_row.h"
+#include "screens/wallet/payment_methods_section.h"
+#include "screens/wallet/top_up_chip.h"
+#include "screens/wallet/transaction_tile.h"
+#include "screens/wallet/wallet_head.h"
+#include "screens/wallet/wallet_list_model.h"
+#include "screens/wallet/wallet_tab.h"
+#include "support/test_helpers.h"
+
+#include <QAbstractItemModelTester>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QUrlQuery>
+
+using namespace quorvane;
+using namespace quorvane::testing;
+
+namespace {
+
+const QByteArray walletJson = R"json({"success":true,"data":{"balance":"1284.5","profit":342.75,
+  "auto_topup":{"enabled":"1","threshold":"24.6"},"transactions":[
+  {"description":"Wallet top-up (Visa •••• 4242)","amount":40,"type":"topup","balance_after":1284.5,"created_at":"2025-03-03 14:05:00"},
+  {"description":"Renewal: VPS Server <b>bold</b>","amount":-12.5,"type":"purchase","balance_after":1244.5,"created_at":"2025-03-01T09:00:00"},
+  {"description":"Refund","amount":-5,"type":"credit","balance_after":1257,"created_at":"2025-02-27T09:00:00"}]}})json";
+
+const QByteArray cardsJson = R"({"success":true,"data":{"cards":[
+  {"id":"pm_visa","brand":"visa","last4":"4242","exp_month":3,"exp_year":2027,"is_default":true},
+  {"id":"pm_mc","brand":"MasterCard","last4":"4444","exp_month":"11","exp_year":"26","is_default":0},
+  {"id":"pm_amex","brand":"amex","last4":"8431","is_default":"true"},
+  {"brand":"discover","exp_month":1,"exp_year":2029,"is_default":"1"}]}})";
+
+QByteArray intentJson(const QByteArray &extra = R"("is_first_topup":false)")
+{
+    return R"({"success":true,"data":{"client_secret":"pi_1&x=y#z+w","publishable_key":"pk_test","customer_id":"cus_1",)"
+        + extra + "}}";
+}
+
+QByteArray refusal(const QString &message)
+{
+    return R"({"success":false,"data":{"message":")" + message.toUtf8() + R"("}})";
+}
+
+} // namespace
+
+class TestWalletTab : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ScreenFixture> f;
+
+    // As on the home screen: the wallet is loaded before the tab is shown.
+    WalletTab *showLoadedTab()
+    {
+        testing::await(Registry::instance().read(walletProvider).load());
+        auto *tab = new WalletTab(f->navigator);
+        f->navigator->push(tab);
+        f->window->show();
+        [&] { QVERIFY(tab->head()); }();
+        return tab;
+    }
+
+    // Brings a control of the head into sight (as focusing it does), so that
+    // a click lands on it.
+    static QWidget *shown(WalletTab *tab, QWidget *widget)
+    {
+        tab->reveal(widget);
+        QCoreApplication::processEvents();
+        return widget;
+    }
+
+    static CardRow *cardRow(WalletTab *tab, int index)
+    {
+        QWidget *entry = tab->findChild<QWidget *>(QStringLiteral("cardEntry%1").arg(index));
+        auto *row = qobject_cast<CardRow *>(entry) ? qobject_cast<CardRow *>(entry) : entry->findChild<CardRow *>();
+        shown(tab, entry);
+        return row;
+    }
+
+    WalletNotifier &holder() { return Registry::instance().read(walletProvider); }
+
+    static QLineEdit *amountEdit(WalletTab *tab)
+    {
+        return tab->findChild<TextField *>(QStringLiteral("amountField"))->lineEdit();
+    }
+    static MainButton *topUpButton(WalletTab *tab) { return tab->findChild<MainButton *>(QStringLiteral("topUpButton")); }
+    static TopUpChip *chip(WalletTab *tab, int dollars)
+    {
+        return tab->findChild<TopUpChip *>(QStringLiteral("chip%1").arg(dollars));
+    }
+    static PaymentMethodsSection *cards(WalletTab *tab) { return tab->findChild<PaymentMethodsSection *>(); }
+
+    QString lastField(const QString &action, const QString &field) const
+    {
+        for (qsizetype i = f->server.requests().size() - 1; i >= 0; --i) {
+            const auto fields = f->server.requests().at(i).formFields();
+            bool match = false;
+            QString value;
+            for (const auto &[key, v] : fields) {
+                if (key == u"action" && v == QStringLiteral("quorvane_mobile_") + action)
+                    match = true;
+                if (key == field)
+                    value = v;
+            }
+            if (match)
+                return value;
+        }
+        return {};
+    }
+
+    ButtonBase *dialogButton(const char *dialogName, const QString &text)
+    {
+        auto *dialog = f->window->findChild<Dialog *>(QString::fromLatin1(dialogName));
+        if (!dialog)
+            return nullptr;
+        for (ButtonBase *button : dialog->findChildren<ButtonBase *>()) {
+            if (button->text() == text)
+                return button;
+        }
+        return nullptr;
+    }
+
+    QString barText() const
+    {
+        MessageBar *bar = MessageBar::current(f->window.get());
+        return bar ? bar->text() : QString();
+    }
+
+    void screenshot(const QString &name)
+    {
+        QCoreApplication::processEvents();
+        QVERIFY(f->window->grab().save(ScreenFixture::outputDir() + QStringLiteral("/wallet_") + name
+                                       + QStringLiteral(".png")));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        f = std::make_unique<ScreenFixture>();
+        f->answer(QStringLiteral("wallet"), walletJson);
+        f->answer(QStringLiteral("get_cards"), cardsJson);
+        f->answer(QStringLiteral("create_topup_intent"), intentJson());
+    }
+
+    void cleanup() { f.reset(); }
+
+    void loadingAndError()
+    {
+        f->answer(QStringLiteral("wallet"), refusal(QStringLiteral("Wallet unavailable")), 300);
+        auto *tab = new WalletTab(f->navigator);
+        f->navigator->push(tab);
+        f->window->show();
+        QCoro::Task<void> loading = Registry::instance().read(walletProvider).load();
+        QVERIFY(tab->findChild<QWidget *>(QStringLiteral("walletLoading")));
+        screenshot(QStringLiteral("loading"));
+        testing::await(std::move(loading));
+        QCOMPARE(tab->findChild<QLabel *>(QStringLiteral("walletErrorText"))->text(), QStringLiteral("Wallet unavailable"));
+        f->answer(QStringLiteral("wallet"), walletJson);
+        QTest::mouseClick(tab->findChild<QWidget *>(QStringLiteral("retryButton")), Qt::LeftButton);
+        QTRY_VERIFY(tab->head());
+        QCOMPARE(f->requestsFor(QStringLiteral("wallet")), 2);
+    }
+
+    void loadedShowsBalancesAndAutoTopUp()
+    {
+        WalletTab *tab = showLoadedTab();
+        QCOMPARE(tab->findChild<AnimatedCount *>(QStringLiteral("mainBalance"))->text(), QStringLiteral("$1284.50"));
+        QCOMPARE(tab->findChild<QLabel *>(QStringLiteral("profitBalance"))->text(), QStringLiteral("Profit Balance $342.75"));
+        QCOMPARE(tab->findChild<QLabel *>(QStringLiteral("autoTopupStatus"))->text(),
+                 QString::fromUtf8("Enabled · Threshold: $25"));
+        QCOMPARE(tab->findChild<QLabel *>(QStringLiteral("autoTopupPill"))->text(), QStringLiteral("ON"));
+        QCOMPARE(tab->findChild<QLabel *>(QStringLiteral("minimumHint"))->text(),
+                 QStringLiteral("Minimum $20 for first top-up, $10 after"));
+        QTRY_VERIFY(!cards(tab)->isLoading());
+        QTRY_VERIFY(tab->list()->indexWidget(tab->list()->model()->index(0, 0))->height() > 400);
+        screenshot(QStringLiteral("loaded"));
+
+        // A refresh with auto top-up off updates in place: the amount typed stays.
+        QTest::keyClicks(amountEdit(tab), QStringLiteral("30"));
+        f->answer(QStringLiteral("wallet"), R"({"success":true,"data":{"balance":7,"auto_topup":false}})");
+        testing::await(holder().refresh());
+        QCOMPARE(tab->findChild<AnimatedCount *>(QStringLiteral("mainBalance"))->text(), QStringLiteral("$7.00"));
+        QCOMPARE(tab->findChild<QLabel *>(QStringLiteral("autoTopupStatus"))->text(), QStringLiteral("Disabled"));
+        QCOMPARE(tab->findChild<QLabel *>(QStringLiteral("autoTopupPill"))->text(), QStringLiteral("OFF"));
+        QCOMPARE(amountEdit(tab)->text(), QStringLiteral("30"));
+        QCOMPARE(tab->list()->model()->rowCount(), 2);
+        QCOMPARE(tab->list()->model()->index(1, 0).data().toString(), QStringLiteral("No transactions"));
+        // Pull-to-refresh does not reload the cards.
+        QCOMPARE(f->requestsFor(QStringLiteral("get_cards")), 1);
+    }
+
+    void historyRows_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("balance");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("top-up") << 1 << "+$40.00" << "$1284.50" << QString::fromUtf8("Mar 3, 2025 · 2:05 PM");
+        QTest::newRow("purchase") << 2 << "$12.50" << "$1244.50" << QString::fromUtf8("Mar 1, 2025 · 9:00 AM");
+        QTest::newRow("credit with a negative amount") << 3 << "+$5.00" << "$1257.00" << QString::fromUtf8("Feb 27, 2025 · 9:00 AM");
+    }
+
+    void historyRows()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, amount);
+        QFETCH(QString, balance);
+        QFETCH(QString, date);
+        WalletTab *tab = showLoadedTab();
+        const QModelIndex index = tab->list()->model()->index(row, 0);
+        QCOMPARE(index.data(WalletListModel::AmountTextRole).toString(), amount);
+        QCOMPARE(index.data(WalletListModel::BalanceTextRole).toString(), balance);
+        QCOMPARE(index.data(WalletListModel::DateTextRole).toString(), date);
+        QVERIFY(index.data(Qt::AccessibleTextRole).toString().contains(amount));
+    }
+
+    void listModelStaysConsistent()
+    {
+        WalletListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(model.rowCount(), 2);
+        QList<Transaction> three;
+        for (int i = 0; i < 3; ++i)
+            three << Transaction(QStringLiteral("t%1").arg(i), -i - 1.0, TransactionType::purchase, 10, QDateTime());
+        model.setTransactions(three);
+        QCOMPARE(model.rowCount(), 4);
+        three[1] = Transaction(QStringLiteral("changed"), 2, TransactionType::topup, 12, QDateTime());
+        model.setTransactions(three);
+        QCOMPARE(model.index(2, 0).data().toString(), QStringLiteral("changed"));
+        model.setTransactions({three[0]});
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.kindOf(1), WalletListModel::Kind::transaction);
+        model.setTransactions({});
+        QCOMPARE(model.kindOf(1), WalletListModel::Kind::empty);
+        QCOMPARE(model.kindOf(0), WalletListModel::Kind::head);
+    }
+
+    // "Top Up" is enabled only for a plain amount of at least the minimum.
+    void buttonEnabling_data()
+    {
+        QTest::addColumn<int>("firstTopUp"); // -1 not known, 0 false, 1 true
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("15 first") << -1 << "15" << false;
+        QTest::newRow("20 first") << -1 << "20" << true;
+        QTest::newRow("19.99 first") << 1 << "19.99" << false;
+        QTest::newRow("20 known first") << 1 << "20" << true;
+        QTest::newRow("10 after") << 0 << "10" << true;
+        QTest::newRow("9.99 after") << 0 << "9.99" << false;
+        QTest::newRow("three decimals") << -1 << "20.004" << false;
+        QTest::newRow("exponent") << 0 << "1e3" << false;
+        QTest::newRow("inf") << 0 << "inf" << false;
+        QTest::newRow("nan") << 0 << "nan" << false;
+        QTest::newRow("comma") << 0 << "20,00" << false;
+        QTest::newRow("negative") << 0 << "-20" << false;
+        QTest::newRow("zero") << 0 << "0" << false;
+        QTest::newRow("empty") << 0 << "" << false;
+    }
+
+    void buttonEnabling()
+    {
+        QFETCH(int, firstTopUp);
+        QFETCH(QString, typed);
+        QFETCH(bool, enabled);
+        WalletTab *tab = showLoadedTab();
+        if (firstTopUp >= 0)
+            holder().setIsFirstTopUp(firstTopUp == 1);
+        QVERIFY(!topUpButton(tab)->isEnabled());
+        QTest::keyClicks(amountEdit(tab), typed);
+        QCOMPARE(topUpButton(tab)->isEnabled(), enabled);
+        // Return in the field does what the button does, and only when it may.
+        QTest::keyClick(amountEdit(tab), Qt::Key_Return);
+        QTRY_COMPARE(f->requestsFor(QStringLiteral("create_topup_intent")), enabled ? 1 : 0);
+    }
+
+    void chips()
+    {
+        WalletTab *tab = showLoadedTab();
+        QTest::mouseClick(chip(tab, 50), Qt::LeftButton);
+        QCOMPARE(amountEdit(tab)->text(), QStringLiteral("50"));
+        QVERIFY(chip(tab, 50)->isSelected());
+        QVERIFY(topUpButton(tab)->isEnabled());
+        QTRY_VERIFY(!cards(tab)->isLoading());
+        screenshot(QStringLiteral("chip_selected"));
+        QTest::mouseClick(chip(tab, 50), Qt::LeftButton);
+        QCOMPARE(amountEdit(tab)->text(), QString());
+        QVERIFY(!chip(tab, 50)->isSelected());
+        QVERIFY(!topUpButton(tab)->isEnabled());
+        // Another chip moves the selection; typing deselects.
+        QTest::mouseClick(chip(tab, 50), Qt::LeftButton);
+        QTest::mouseClick(chip(tab, 250), Qt::LeftButton);
+        QVERIFY(!chip(tab, 50)->isSelected());
+        QCOMPARE(amountEdit(tab)->text(), QStringLiteral("250"));
+        QTest::keyClick(amountEdit(tab), Qt::Key_Backspace);
+        QVERIFY(!chip(tab, 250)->isSelected());
+        QCOMPARE(tab->head()->currentCents(), std::optional<qint64>(2500));
+        QTest::keyClicks(amountEdit(tab), QStringLiteral("7"));
+        QCOMPARE(tab->head()->currentCents(), std::optional<qint64>(25700));
+        // Keyboard: Space on a focused chip selects it.
+        chip(tab, 100)->setFocus();
+        QTest::keyClick(chip(tab, 100), Qt::Key_Space);
+        QVERIFY(chip(tab, 100)->isSelected());
+    }
+
+    void topUpOpensTheCheckoutAndRefreshes()
+    {
+        WalletTab *tab = showLoadedTab();
+        QTest::mouseClick(chip(tab, 25), Qt::LeftButton);
+        QTest::mouseClick(topUpButton(tab), Qt::LeftButton);
+        QTRY_VERIFY(dialogButton("completePaymentDialog", QStringLiteral("Refresh Balance")));
+        QCOMPARE(lastField(QStringLiteral("create_topup_intent"), QStringLiteral("amount")), QStringLiteral("25.00"));
+        QCOMPARE(f->urlOpener.opened().size(), 1);
+        const QUrl opened = f->urlOpener.opened().constFirst();
+        const QUrlQuery query(opened);
+        QCOMPARE(opened.toString(QUrl::RemoveQuery), QStringLiteral("http://127.0.0.1:%1/").arg(f->server.port()));
+        QCOMPARE(query.queryItemValue(QStringLiteral("qv_stripe_mobile_checkout")), QStringLiteral("1"));
+        QCOMPARE(query.queryItemValue(QStringLiteral("client_secret"), QUrl::FullyDecoded), QStringLiteral("pi_1&x=y#z+w"));
+        QCOMPARE(query.queryItemValue(QStringLiteral("amount")), QStringLiteral("25.00"));
+        QCOMPARE(query.queryItemValue(QStringLiteral("qv_token"), QUrl::FullyDecoded), QStringLiteral("tok-1"));
+        QVERIFY(!holder().state().isToppingUp);
+        QCOMPARE(holder().state().isFirstTopUp, std::optional<bool>(false));
+
+        const int walletReads = f->requestsFor(QStringLiteral("wallet"));
+        QTest::mouseClick(dialogButton("completePaymentDialog", QStringLiteral("Refresh Balance")), Qt::LeftButton);
+        QTRY_COMPARE(f->requestsFor(QStringLiteral("wallet")), walletReads + 1);
+        QTRY_VERIFY(!f->window->findChild<Dialog *>(QStringLiteral("completePaymentDialog")));
+
+        // The answer said this was not the first top-up: 10 is now enough.
+        amountEdit(tab)->clear();
+        QTest::keyClicks(amountEdit(tab), QStringLiteral("10"));
+        QVERIFY(topUpButton(tab)->isEnabled());
+    }
+
+    void typedAmountIsWhatIsSent()
+    {
+        WalletTab *tab = showLoadedTab();
+        QTest::keyClicks(amountEdit(tab), QStringLiteral("20.01"));
+        QTest::mouseClick(topUpButton(tab), Qt::LeftButton);
+        QTRY_COMPARE(f->requestsFor(QStringLiteral("create_topup_intent")), 1);
+        QCOMPARE(lastField(QStringLiteral("create_topup_intent"), QStringLiteral("amount")), QStringLiteral("20.01"));
+        QTRY_VERIFY(dialogButton("completePaymentDialog", QStringLiteral("Refresh Balance")));
+    }
+
+    void unopenableAddressStillShowsTheDialog()
+    {
+        f->urlOpener.setCanOpen(false);
+        WalletTab *tab = showLoadedTab();
+        QTest::mouseClick(chip(tab, 25), Qt::LeftButton);
+        QTest::mouseClick(topUpButton(tab), Qt::LeftButton);
+        QTRY_VERIFY(dialogButton("completePaymentDialog", QStringLiteral("Refresh Balance")));
+        QVERIFY(f->urlOpener.opened().isEmpty());
+        QCOMPARE(barText(), QString());
+    }
+
+    void failureBars_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("bar");
+        const QString wait = QStringLiteral("Too many failed attempts. Please wait 30 minutes and try again.");
+        QTest::newRow("rate limit") << refusal(QStringLiteral("Rate limit exceeded")) << 200 << wait;
+        QTest::newRow("too many") << refusal(QStringLiteral("Too many requests")) << 200 << wait;
+        QTest::newRow("rate inside a word") << refusal(QStringLiteral("Invalid currency rate")) << 200 << wait;
+        QTest::newRow("upper case") << refusal(QStringLiteral("TOO MANY ATTEMPTS")) << 200 << wait;
+        QTest::newRow("declined") << refusal(QStringLiteral("Card declined")) << 200 << "Card declined";
+        QTest::newRow("missing secret") << QByteArray(R"({"success":true,"data":{"publishable_key":"pk"}})") << 200 << "";
+        QTest::newRow("secret not text") << QByteArray(R"({"success":true,"data":{"client_secret":5,"publishable_key":"pk"}})") << 200 << "";
+        QTest::newRow("customer not text") << intentJson(R"("customer_id":{"id":1})").replace(R"("customer_id":"cus_1",)", "") << 200 << "";
+        QTest::newRow("server error") << QByteArray("oops") << 500 << "";
+    }
+
+    void failureBars()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(int, status);
+        QFETCH(QString, bar);
+        ScriptedReply reply = ScriptedReply::json(answer, status);
+        reply.delayMs = 200;
+        f->byAction.insert(QStringLiteral("create_topup_intent"), reply);
+        WalletTab *tab = showLoadedTab();
+        QTRY_VERIFY(!cards(tab)->isLoading());
+        QTest::mouseClick(chip(tab, 100), Qt::LeftButton);
+        QTest::mouseClick(topUpButton(tab), Qt::LeftButton);
+        // While the intent is being created: the spinner, and no second click.
+        QVERIFY(holder().state().isToppingUp);
+        QVERIFY(topUpButton(tab)->isBusy());
+        QVERIFY(!topUpButton(tab)->isEnabled());
+        screenshot(QStringLiteral("topping_up"));
+        QTest::mouseClick(topUpButton(tab), Qt::LeftButton);
+        QTRY_VERIFY(!barText().isEmpty());
+        if (!bar.isEmpty())
+            QCOMPARE(barText(), bar);
+        QCOMPARE(MessageBar::current(f->window.get())->background(), QColor(0xFFEF4444));
+        QCOMPARE(f->requestsFor(QStringLiteral("create_topup_intent")), 1);
+        QVERIFY(!holder().state().isToppingUp);
+        QVERIFY(!topUpButton(tab)->isBusy());
+        QVERIFY(topUpButton(tab)->isEnabled());
+        QVERIFY(f->urlOpener.opened().isEmpty());
+        QVERIFY(!f->window->findChild<Dialog *>(QStringLiteral("completePaymentDialog")));
+    }
+
+    // A wallet read completing while the intent is created keeps the button
+    // busy: a second click cannot start a second payment.
+    void refreshDuringTopUpKeepsTheButtonBusy()
+    {
+        ScriptedReply slow = ScriptedReply::json(intentJson());
+        slow.delayMs = 400;
+        f->byAction.insert(QStringLiteral("create_topup_intent"), slow);
+        WalletTab *tab = showLoadedTab();
+        QTest::mouseClick(chip(tab, 25), Qt::LeftButton);
+        QTest::mouseClick(topUpButton(tab), Qt::LeftButton);
+        testing::await(holder().refresh());
+        QVERIFY(topUpButton(tab)->isBusy());
+        QVERIFY(!topUpButton(tab)->isEnabled());
+        QTest::mouseClick(topUpButton(tab), Qt::LeftButton);
+        tab->topUp(2500);
+        QTRY_VERIFY(dialogButton("completePaymentDialog", QStringLiteral("Refresh Balance")));
+        QCOMPARE(f->requestsFor(QStringLiteral("create_topup_intent")), 1);
+        QCOMPARE(f->urlOpener.opened().size(), 1);
+    }
+
+    // Leaving the tab mid-request: the holder's flag still clears, nothing is shown.
+    void tabGoneMidTopUpStillStopsTheSpinner()
+    {
+        ScriptedReply slow = ScriptedReply::json(refusal(QStringLiteral("Card declined")));
+        slow.delayMs = 300;
+        f->byAction.insert(QStringLiteral("create_topup_intent"), slow);
+        WalletTab *tab = showLoadedTab();
+        QTest::mouseClick(chip(tab, 25), Qt::LeftButton);
+        QTest::mouseClick(topUpButton(tab), Qt::LeftButton);
+        QVERIFY(holder().state().isToppingUp);
+        QPointer<WalletTab> watched(tab);
+        delete tab;
+        QTRY_VERIFY(!holder().state().isToppingUp);
+        QCOMPARE(barText(), QString());
+    }
+
+    void cardRows_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("expiry");
+        QTest::addColumn<bool>("isDefault");
+        QTest::addColumn<QRgb>("brand");
+        QTest::newRow("visa default") << 0 << QString::fromUtf8("•••• 4242") << "Exp 03/27" << true << QRgb(0xFF1A1F71);
+        QTest::newRow("mastercard, texts") << 1 << QString::fromUtf8("•••• 4444") << "Exp 11/26" << false << QRgb(0xFFEB001B);
+        QTest::newRow("no expiry, text true") << 2 << QString::fromUtf8("•••• 8431") << "Exp --/--" << false << QRgb(0xFF2E77BC);
+        QTest::newRow("no id, text 1") << 3 << QString::fromUtf8("•••• ****") << "Exp 01/29" << true << QRgb(0xFF757575);
+    }
+
+    void cardRows()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, number);
+        QFETCH(QString, expiry);
+        QFETCH(bool, isDefault);
+        QFETCH(QRgb, brand);
+        WalletTab *tab = showLoadedTab();
+        QTRY_VERIFY(!cards(tab)->isLoading());
+        QWidget *entry = tab->findChild<QWidget *>(QStringLiteral("cardEntry%1").arg(row));
+        QVERIFY(entry);
+        auto *cardRow = qobject_cast<CardRow *>(entry) ? qobject_cast<CardRow *>(entry) : entry->findChild<CardRow *>();
+        QCOMPARE(cardRow->findChild<QLabel *>(QStringLiteral("cardNumber"))->text(), number);
+        QCOMPARE(cardRow->findChild<QLabel *>(QStringLiteral("cardExpiry"))->text(), expiry);
+        QCOMPARE(bool(cardRow->findChild<QLabel *>(QStringLiteral("cardDefaultTag"))), isDefault);
+        QCOMPARE(bool(cardRow->findChild<QLabel *>(QStringLiteral("cardSetDefault"))), !isDefault);
+        // A card without an id cannot be swiped.
+        QCOMPARE(bool(qobject_cast<SwipeToDismiss *>(entry)), row != 3);
+        QVERIFY(!entry->accessibleName().isEmpty());
+        // The brand tile carries the brand's colour.
+        const QImage image = cardRow->grab().toImage();
+        int near = 0;
+        const QColor want = QColor::fromRgba(brand);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < 70; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (qAbs(c.red() - want.red()) + qAbs(c.green() - want.green()) + qAbs(c.blue() - want.blue()) < 40)
+                    ++near;
+            }
+        }
+        QVERIFY2(near > 3, qPrintable(QString::number(near)));
+    }
+
+    void cardsUnderTheOlderKeyOrNone_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("payment_methods") << QByteArray(R"({"success":true,"data":{"payment_methods":[{"id":"a","last4":"1"}]}})") << 1;
+        QTest::newRow("neither key") << QByteArray(R"({"success":true,"data":{}})") << 0;
+        QTest::newRow("refusal") << refusal(QStringLiteral("No")) << 0;
+        QTest::newRow("not objects") << QByteArray(R"({"success":true,"data":{"cards":[1]}})") << 0;
+    }
+
+    void cardsUnderTheOlderKeyOrNone()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(int, rows);
+        f->answer(QStringLiteral("get_cards"), answer);
+        WalletTab *tab = showLoadedTab();
+        QTRY_VERIFY(!cards(tab)->isLoading());
+        QCOMPARE(cards(tab)->cards().size(), rows);
+        QCOMPARE(tab->findChild<QLabel *>(QStringLiteral("noCards"))->isVisible(), rows == 0);
+        QCOMPARE(barText(), QString());
+    }
+
+    void clickSetsDefaultOnceAtATime()
+    {
+        WalletTab *tab = showLoadedTab();
+        QTRY_VERIFY(!cards(tab)->isLoading());
+        ScriptedReply slow = ScriptedReply::json(R"({"success":true,"data":{}})");
+        slow.delayMs = 300;
+        f->byAction.insert(QStringLiteral("set_default_card"), slow);
+        // The default row and the row without an id do nothing.
+        QTest::mouseClick(cardRow(tab, 0), Qt::LeftButton);
+        QTest::mouseClick(cardRow(tab, 3), Qt::LeftButton);
+        QCOMPARE(f->requestsFor(QStringLiteral("set_default_card")), 0);
+        QTest::mouseClick(cardRow(tab, 1), Qt::LeftButton);
+        QVERIFY(cards(tab)->isChanging());
+        // Clicks and swipes while it runs are ignored.
+        QTest::mouseClick(cardRow(tab, 2), Qt::LeftButton);
+        auto *swipe = qobject_cast<SwipeToDismiss *>(tab->findChild<QWidget *>(QStringLiteral("cardEntry2")));
+        swipe->complete();
+        QVERIFY(!f->window->findChild<Dialog *>(QStringLiteral("deleteCardDialog")));
+        QTRY_COMPARE(f->requestsFor(QStringLiteral("get_cards")), 2);
+        QCOMPARE(f->requestsFor(QStringLiteral("set_default_card")), 1);
+        QCOMPARE(lastField(QStringLiteral("set_default_card"), QStringLiteral("payment_method_id")), QStringLiteral("pm_mc"));
+        QTRY_VERIFY(!cards(tab)->isLoading());
+
+        // A refusal keeps the list and shows the text.
+        f->answer(QStringLiteral("set_default_card"), refusal(QStringLiteral("Card not supported")));
+        auto *focused = tab->findChild<QWidget *>(QStringLiteral("cardEntry2"));
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key_Return);
+        QCOMPARE(cards(tab)->isChanging(), true);
+        QTRY_COMPARE(barText(), QStringLiteral("Card not supported"));
+        QCOMPARE(f->requestsFor(QStringLiteral("get_cards")), 2);
+    }
+
+    void swipeThenCancelSendsNothing()
+    {
+        WalletTab *tab = showLoadedTab();
+        QTRY_VERIFY(!cards(tab)->isLoading());
+        auto *swipe = qobject_cast<SwipeToDismiss *>(tab->findChild<QWidget *>(QStringLiteral("cardEntry1")));
+        QWidget *row = swipe->row();
+        const QPoint start(row->width() - 20, row->height() / 2);
+        const QPoint origin = row->mapToGlobal(QPoint(0, 0));
+        QTest::mousePress(row, Qt::LeftButton, {}, start);
+        for (const int dx : {-30, -150, -300}) {
+            const QPointF at = QPointF(origin + start + QPoint(dx, 0));
+            QMouseEvent move(QEvent::MouseMove, row->mapFromGlobal(at), at, Qt::NoButton, Qt::LeftButton, {});
+            QApplication::sendEvent(row, &move);
+        }
+        const QPointF end = QPointF(origin + start + QPoint(-300, 0));
+        QMouseEvent release(QEvent::MouseButtonRelease, row->mapFromGlobal(end), end, Qt::LeftButton, Qt::NoButton, {});
+        QApplication::sendEvent(row, &release);
+        QTRY_VERIFY(dialogButton("deleteCardDialog", QStringLiteral("Cancel")));
+        auto *dialog = f->window->findChild<Dialog *>(QStringLiteral("deleteCardDialog"));
+        QCOMPARE(dialog->title(), QStringLiteral("Delete Card"));
+        QVERIFY(dialog->findChild<QLabel *>() != nullptr);
+        bool mentionsCard = false;
+        for (QLabel *label : dialog->findChildren<QLabel *>())
+            mentionsCard |= label->text() == u"Remove this card ending in 4444?";
+        QVERIFY(mentionsCard);
+        screenshot(QStringLiteral("delete_dialog"));
+        QTest::mouseClick(dialogButton("deleteCardDialog", QStringLiteral("Cancel")), Qt::LeftButton);
+        QTRY_VERIFY(!f->window->findChild<Dialog *>(QStringLiteral("deleteCardDialog")));
+        QVERIFY(!cards(tab)->isChanging());
+        QCOMPARE(swipe->offset(), 0);
+        QVERIFY(swipe->isVisible());
+        QCOMPARE(f->requestsFor(QStringLiteral("delete_card")), 0);
+        QCOMPARE(f->requestsFor(QStringLiteral("set_default_card")), 0);
+        QCOMPARE(f->requestsFor(QStringLiteral("get_cards")), 1);
+    }
+
+    void deleteConfirmedReloads()
+    {
+        WalletTab *tab = showLoadedTab();
+        QTRY_VERIFY(!cards(tab)->isLoading());
+        auto *entry = tab->findChild<QWidget *>(QStringLiteral("cardEntry2"));
+        entry->setFocus();
+        QTest::keyClick(entry, Qt::Key_Delete);
+        QTRY_VERIFY(dialogButton("deleteCardDialog", QStringLiteral("Delete Card")));
+        f->answer(QStringLiteral("get_cards"), R"({"success":true,"data":{"cards":[{"id":"pm_visa","last4":"4242","is_default":true}]}})");
+        QTest::mouseClick(dialogButton("deleteCardDialog", QStringLiteral("Delete Card")), Qt::LeftButton);
+        QTRY_COMPARE(barText(), QStringLiteral("Card removed"));
+        QCOMPARE(MessageBar::current(f->window.get())->background(), QColor(0xFF22C55E));
+        QCOMPARE(lastField(QStringLiteral("delete_card"), QStringLiteral("payment_method_id")), QStringLiteral("pm_amex"));
+        QTRY_COMPARE(cards(tab)->cards().size(), 1);
+
+        // A refused deletion keeps the row and says why.
+        f->answer(QStringLiteral("delete_card"), refusal(QStringLiteral("Card in use")));
+        cards(tab)->deleteCard(cards(tab)->cards().constFirst());
+        QTRY_VERIFY(dialogButton("deleteCardDialog", QStringLiteral("Delete Card")));
+        QTest::mouseClick(dialogButton("deleteCardDialog", QStringLiteral("Delete Card")), Qt::LeftButton);
+        QTRY_COMPARE(barText(), QStringLiteral("Card in use"));
+        QCOMPARE(cards(tab)->cards().size(), 1);
+        QCOMPARE(f->requestsFor(QStringLiteral("get_cards")), 2);
+    }
+
+    // Only the newest card-list load publishes.
+    void olderCardListArrivingLastPublishesNothing()
+    {
+        WalletTab *tab = showLoadedTab();
+        QTRY_VERIFY(!cards(tab)->isLoading());
+        ScriptedReply slow = ScriptedReply::json(cardsJson);
+        slow.delayMs = 400;
+        f->byAction.insert(QStringLiteral("get_cards"), slow);
+        cards(tab)->loadCards();
+        QTRY_COMPARE(f->requestsFor(QStringLiteral("get_cards")), 2);
+        f->answer(QStringLiteral("get_cards"), R"({"success":true,"data":{"cards":[]}})");
+        cards(tab)->loadCards();
+        QTRY_VERIFY(!cards(tab)->isLoading());
+        QVERIFY(cards(tab)->cards().isEmpty());
+        QTest::qWait(600); // past the older answer's delay: it must change nothing
+        QVERIFY(cards(tab)->cards().isEmpty());
+        QVERIFY(tab->findChild<QLabel *>(QStringLiteral("noCards"))->isVisible());
+    }
+};
+
+QTEST_MAIN(TestWalletTab)
+#include "tst_wallet_tab.moc"
