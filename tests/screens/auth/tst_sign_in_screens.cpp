@@ -310,6 +310,44 @@ private Q_SLOTS:
             QCOMPARE(field(m_server->lastRequest(), QStringLiteral("code")), QStringLiteral("123456"));
     }
 
+    // Enter pressed again and again while a sign-in or registration runs
+    // sends one request, not one per key press.
+    void enterWhileBusyIsIgnored_data()
+    {
+        QTest::addColumn<bool>("registration");
+        QTest::newRow("sign-in") << false;
+        QTest::newRow("registration") << true;
+    }
+
+    void enterWhileBusyIsIgnored()
+    {
+        QFETCH(bool, registration);
+        openLogin();
+        QString last = QStringLiteral("passwordField");
+        if (registration) {
+            m_h->navigator->push(new RegisterScreen);
+            m_h->type(QStringLiteral("nameField"), QStringLiteral("Zoe"));
+            m_h->type(QStringLiteral("usernameField"), QStringLiteral("zoe"));
+            m_h->type(QStringLiteral("confirmField"), QStringLiteral("six6six6"));
+            last = QStringLiteral("confirmField");
+        }
+        m_h->type(QStringLiteral("emailField"), QStringLiteral("zoe@example.test"));
+        m_h->type(QStringLiteral("passwordField"), QStringLiteral("six6six6"));
+        m_server->enqueue(slow(refused("Try again later."), 600));
+        for (int i = 0; i < 5; ++i)
+            m_h->enter(last);
+        QCOMPARE(m_h->auth().state().status, AuthStatus::loading);
+        QTRY_COMPARE(errorShown(m_h->navigator->top()), QStringLiteral("Try again later."));
+        QCOMPARE(m_server->requestCount(), 1);
+    }
+
+    void codeFieldIsNamedForScreenReaders()
+    {
+        openLogin();
+        signInToCodeStep();
+        QCOMPARE(m_h->field(QStringLiteral("codeField"))->editor()->accessibleName(), QStringLiteral("Two-factor code"));
+    }
+
     void codeScreenBusyRules()
     {
         openLogin();
