@@ -24,6 +24,9 @@ struct SandboxOptions
     int notificationIntervalMs = 60000;
     int timeoutHoldMs = 90000; // how long a "timeout" fault keeps a request unanswered
     qint64 maxBodyBytes = 8 * 1024 * 1024;
+    // A connection with no request under way, or whose request head has not
+    // arrived completely, is closed after this long.
+    int idleLimitMs = 10000;
 };
 
 } // namespace quorvane::sandbox

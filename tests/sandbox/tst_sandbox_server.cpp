@@ -638,6 +638,41 @@ private Q_SLOTS:
         QVERIFY(!m_client->signIn(kDemo).isEmpty());
     }
 
+    // Connections that sit idle or never finish their request head are closed
+    // after the idle limit; a request whose head arrived keeps its connection
+    // however long its answer takes; "Connection: close" closes after the answer.
+    void idleStuckAndClosingConnections_data()
+    {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<bool>("answered");
+        const QByteArray head = "POST /wp-admin/admin-ajax.php HTTP/1.1\r\nHost: x\r\n"
+                                "Content-Type: application/x-www-form-urlencoded\r\n";
+        const QByteArray body = "action=quorvane_mobile_get_setup_status";
+        const QByteArray full = head + "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+        QTest::newRow("nothing sent") << QByteArray() << false;
+        QTest::newRow("half a head") << head << false;
+        QTest::newRow("asks to close") << QByteArray(full + "Connection: close\r\n\r\n" + body) << true;
+        QTest::newRow("slow answer, then idle") << QByteArray(full + "\r\n" + body) << true;
+    }
+
+    void idleStuckAndClosingConnections()
+    {
+        QFETCH(QByteArray, sent);
+        QFETCH(bool, answered);
+        SandboxOptions options = testOptions();
+        options.idleLimitMs = 300;
+        options.latencyMs = 800; // longer than the idle limit
+        startServer(options);
+        QTcpSocket socket;
+        QByteArray received;
+        connect(&socket, &QTcpSocket::readyRead, this, [&socket, &received] { received += socket.readAll(); });
+        socket.connectToHost(QHostAddress::LocalHost, m_server->port());
+        QTRY_VERIFY(socket.state() == QAbstractSocket::ConnectedState);
+        socket.write(sent);
+        QTRY_VERIFY_WITH_TIMEOUT(socket.state() == QAbstractSocket::UnconnectedState, 15000);
+        QCOMPARE(received.startsWith("HTTP/1.1 200"), answered);
+    }
+
     // A bounded run of mixed valid and malformed requests, several in flight at
     // once; the server keeps answering every one of them.
     void survivesThousandsOfRequests()
