@@ -670,7 +670,7 @@ private Q_SLOTS:
         QTRY_VERIFY(socket.state() == QAbstractSocket::ConnectedState);
         socket.write(sent);
         QTRY_VERIFY_WITH_TIMEOUT(socket.state() == QAbstractSocket::UnconnectedState, 15000);
-        QCOMPARE(received.startsWith("HTTP/1.1 200"), answered);
+        QVERIFY2(received.startsWith("HTTP/1.1 200") == answered, received.left(300).constData());
     }
 
     // A bounded run of mixed valid and malformed requests, several in flight at

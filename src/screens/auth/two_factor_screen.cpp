@@ -67,7 +67,7 @@ TwoFactorScreen::TwoFactorScreen(QWidget *parent)
 
     m_code = formParts::field(QStringLiteral("codeField"), QStringLiteral("000000"), content);
     m_code->setDigitsOnly(codeLength);
-    m_code->editor()->setAccessibleName(QStringLiteral("Two-factor code"));
+    m_code->setAccessibleFieldName(QStringLiteral("Two-factor code"));
     QFont codeFont = theme.font(24, QFont::DemiBold);
     codeFont.setLetterSpacing(QFont::AbsoluteSpacing, 12);
     m_code->editor()->setFont(codeFont);

@@ -14,6 +14,8 @@
 #include "theme/app_theme.h"
 
 #include <QApplication>
+
+#include <algorithm>
 #include <QLabel>
 #include <QPainter>
 #include <QTest>
@@ -202,7 +204,6 @@ private Q_SLOTS:
 
         // While the request runs: every button and link waits, the fields don't.
         m_server->enqueue(slow(ok(R"({"token":"t1"})")));
-        m_server->enqueue(slow(ok(R"({"token":"t1"})")));
         auto *signIn = m_h->find<MainButton>(QStringLiteral("signInButton"));
         auto *google = m_h->find<GoogleButton>(QStringLiteral("googleButton"));
         QTest::mouseClick(signIn, Qt::LeftButton);
@@ -215,12 +216,17 @@ private Q_SLOTS:
         QVERIFY(!m_h->find<TextButton>(QStringLiteral("createAccountLink"))->isEnabled());
         QVERIFY(errorShown(m_h->navigator->top()).isEmpty());
         m_h->screenshot(QStringLiteral("login_busy"));
-        // A click on the disabled button sends nothing; Enter in the password field does.
+        // Neither a click on the disabled button nor Enter in the (editable)
+        // password field starts a second sign-in.
         QTest::mouseClick(signIn, Qt::LeftButton);
         m_h->enter(QStringLiteral("passwordField"));
-        QTRY_COMPARE(m_server->requestCount(), 3);
         QTRY_COMPARE(m_h->topName(), QStringLiteral("homeScreen"));
         QCOMPARE(m_h->navigator->depth(), 1);
+        const auto logins = std::count_if(m_server->requests().cbegin(), m_server->requests().cend(),
+                                          [](const RecordedRequest &request) {
+                                              return field(request, QStringLiteral("action")) == u"quorvane_mobile_login";
+                                          });
+        QCOMPARE(logins, 2);
     }
 
     void enterInTheEmailFieldMovesOn()
