@@ -7,6 +7,7 @@
 //     network access, which the old transport used, versus the current one).
 // Prints the figures; never fails on time.
 #include "components/message_bar.h"
+#include "models/record_list.h"
 #include "services/api_service.h"
 #include "services/envelope.h"
 #include "services/http_transport.h"
@@ -132,6 +133,7 @@ int main(int argc, char **argv)
     window.show();
     QCoreApplication::processEvents();
     const QString huge(1 << 20, QLatin1Char('w'));
+    showMessageMs(window, QStringLiteral("Warming the fonts up.")); // the first bar pays for the fonts
     const double floorMessage = showMessageMs(window, QStringLiteral("Invalid email or password."));
     const double oldMessage = showMessageMs(window, huge);
     const double newMessage = showMessageMs(window, Envelope::capMessage(huge));
@@ -145,9 +147,11 @@ int main(int argc, char **argv)
     h.signIn();
     h.server.setDefaultReply(ScriptedReply::json(big));
     resetPeak();
+    // The old path: the same decoding and reading, all on the UI thread.
     const double oldStall = longestStallMs([&big] {
         const nlohmann::json envelope = Envelope::decode(big);
-        std::printf("   (old path decoded %zu records)\n", envelope["data"]["clients"].size());
+        const QList<Client> clients = readRecordList<Client>(envelope["data"], {"clients"}, ListPresence::Required);
+        std::printf("   (%lld records read)\n", static_cast<long long>(clients.size()));
     });
     const double oldPeak = peakMiB();
     resetPeak();
