@@ -27,6 +27,9 @@ struct SandboxOptions
     qint64 maxBodyBytes = 8 * 1024 * 1024;
     bool topUpFails = false;   // create_topup_intent refuses with a rate-limit message
     int walletTransactions = -1; // the demo account's history length; -1 keeps the usual 32
+    // A connection with no request under way, or whose request head has not
+    // arrived completely, is closed after this long.
+    int idleLimitMs = 10000;
 };
 
 } // namespace quorvane::sandbox

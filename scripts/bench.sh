@@ -10,7 +10,7 @@ run=tests/support/run-isolated.sh
 # A throwaway keyring holds the session the signed-in runs start with.
 $run --keyring -- build/benchmarks/bench_startup build/bin/quorvane build/benchmarks/bench_bare_window 15 \
   build/bin/quorvane-sandbox build/benchmarks/bench_store_session 60 build/benchmarks/bench_bare_network
-for bench in build/benchmarks/bench_records build/benchmarks/bench_ticket_conversation build/benchmarks/bench_wallet_list; do
+for bench in build/benchmarks/bench_records build/benchmarks/bench_ticket_conversation build/benchmarks/bench_wallet_list build/benchmarks/bench_hostile_answers; do
   [ -x "$bench" ] && $run -- "$bench"
 done
 $run -- build/benchmarks/bench_clients_list

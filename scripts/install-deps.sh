@@ -11,7 +11,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-httpserver-dev qt6-svg-dev qt6-qpa-plugins
   libqt6svg6 libqt6network6 libqt6dbus6 libgl-dev
-  qcoro-qt6-dev qtkeychain-qt6-dev nlohmann-json3-dev
+  qcoro-qt6-dev qtkeychain-qt6-dev nlohmann-json3-dev libcurl4-openssl-dev
   fonts-material-design-icons-iconfont fonts-roboto-unhinted
   dbus
 )

@@ -10,6 +10,8 @@ namespace quorvane::sandbox {
 namespace {
 
 const char *const kReceivedProperty = "qv_request_bytes";
+const char *const kCloseProperty = "qv_close_after_answer";
+const char *const kHeadDoneProperty = "qv_head_done";
 
 // The Content-Length announced in a request head, or -1.
 qint64 announcedLength(const QByteArray &head)
@@ -28,9 +30,21 @@ qint64 announcedLength(const QByteArray &head)
 
 } // namespace
 
-BoundedTcpServer::BoundedTcpServer(qint64 maxRequestBytes, QObject *parent)
+// Whether a request head asks to close the connection after the answer.
+bool asksToClose(const QByteArray &head)
+{
+    const QByteArray lower = head.toLower();
+    const qsizetype at = lower.indexOf("\nconnection:");
+    if (at < 0)
+        return false;
+    const qsizetype end = lower.indexOf('\n', at + 1);
+    return lower.mid(at + 12, end < 0 ? -1 : end - at - 12).contains("close");
+}
+
+BoundedTcpServer::BoundedTcpServer(qint64 maxRequestBytes, int idleLimitMs, QObject *parent)
     : QTcpServer(parent)
     , m_maxRequestBytes(maxRequestBytes)
+    , m_idleLimitMs(idleLimitMs)
 {
 }
 
@@ -44,6 +58,18 @@ void BoundedTcpServer::incomingConnection(qintptr handle)
     // Connected before the HTTP server connects its own handler, so this runs
     // first for every chunk that arrives.
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { inspect(socket); });
+    // Runs while the connection waits for a request or for the rest of a
+    // request head; new bytes alone do not restart it, so a head sent a byte
+    // at a time is cut off too.
+    auto *idle = new QTimer(socket);
+    idle->setObjectName(QStringLiteral("idleLimit"));
+    idle->setSingleShot(true);
+    connect(idle, &QTimer::timeout, socket, [socket] { socket->abort(); });
+    idle->start(m_idleLimitMs);
+    connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] {
+        if (socket->bytesToWrite() == 0)
+            answered(socket);
+    });
     addPendingConnection(socket);
 }
 
@@ -52,17 +78,41 @@ void BoundedTcpServer::inspect(QTcpSocket *socket)
     // The HTTP server reads a request inside a socket transaction that it
     // commits once the request is complete; no transaction means a new request.
     qint64 received = socket->isTransactionStarted() ? socket->property(kReceivedProperty).toLongLong() : 0;
-    if (received == 0) {
+    if (received == 0)
+        socket->setProperty(kHeadDoneProperty, false);
+    if (!socket->property(kHeadDoneProperty).toBool()) {
         const QByteArray head = socket->peek(16 * 1024);
         if (announcedLength(head) > m_maxRequestBytes) {
             refuse(socket);
             return;
+        }
+        const qsizetype end = head.indexOf("\r\n\r\n");
+        if (end >= 0) {
+            // The head is complete: the request is under way, however long
+            // its answer takes.
+            socket->setProperty(kHeadDoneProperty, true);
+            socket->setProperty(kCloseProperty, asksToClose(head.left(end)));
+            if (auto *idle = socket->findChild<QTimer *>(QStringLiteral("idleLimit")))
+                idle->stop();
         }
     }
     received += socket->bytesAvailable();
     socket->setProperty(kReceivedProperty, received);
     if (received > m_maxRequestBytes + 64 * 1024)
         refuse(socket);
+}
+
+void BoundedTcpServer::answered(QTcpSocket *socket)
+{
+    if (!socket->property(kHeadDoneProperty).toBool())
+        return;
+    socket->setProperty(kHeadDoneProperty, false);
+    if (socket->property(kCloseProperty).toBool()) {
+        socket->disconnectFromHost();
+        return;
+    }
+    if (auto *idle = socket->findChild<QTimer *>(QStringLiteral("idleLimit")))
+        idle->start(m_idleLimitMs);
 }
 
 void BoundedTcpServer::refuse(QTcpSocket *socket)

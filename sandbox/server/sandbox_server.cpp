@@ -109,7 +109,7 @@ bool SandboxServer::start(QString *error)
         address = QHostAddress(QHostAddress::LocalHost);
     else if (!address.setAddress(host))
         return fail(QStringLiteral("not an IP address: %1").arg(host));
-    auto *tcp = new BoundedTcpServer(m_config.options.maxBodyBytes, this);
+    auto *tcp = new BoundedTcpServer(m_config.options.maxBodyBytes, m_config.options.idleLimitMs, this);
     if (!tcp->listen(address, m_config.options.port)) {
         const QString why = tcp->errorString();
         delete tcp;

@@ -291,8 +291,17 @@ void TextField::refresh()
         m_prefix->setVisible(showPrefix);
         layoutParts();
     }
-    editor()->setAccessibleName(m_label.isEmpty() ? m_hint : m_label);
+    if (!m_accessibleFieldName.isEmpty())
+        editor()->setAccessibleName(m_accessibleFieldName);
+    else
+        editor()->setAccessibleName(m_label.isEmpty() ? m_hint : m_label);
     update();
+}
+
+void TextField::setAccessibleFieldName(const QString &name)
+{
+    m_accessibleFieldName = name;
+    refresh();
 }
 
 bool TextField::eventFilter(QObject *watched, QEvent *event)

@@ -38,6 +38,9 @@ public:
     void setLabel(const QString &label);
     QString hint() const { return m_hint; }
     void setHint(const QString &hint);
+    // The editor's accessible name when neither label nor hint says what the
+    // field is for (a hint like "000000" is no name).
+    void setAccessibleFieldName(const QString &name);
     // A fixed text before the input, e.g. "$ ".
     void setPrefix(const QString &prefix);
     void setPasswordMode(bool password);
@@ -95,6 +98,7 @@ private:
     QLabel *m_message = nullptr;
     QString m_label;
     QString m_hint;
+    QString m_accessibleFieldName;
     QString m_error;
     Validator m_validator;
     int m_lines = 4;

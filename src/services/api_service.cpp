@@ -9,7 +9,9 @@
 #include "services/logo_file.h"
 
 #include <QFileInfo>
+#include "services/off_thread.h"
 
+#include <memory>
 #include <type_traits>
 
 namespace quorvane {
@@ -48,6 +50,30 @@ QCoro::Task<std::invoke_result_t<Reader, const Json &>> readAfter(QCoro::Task<Js
 {
     const Json data = co_await pending;
     co_return reader(data);
+}
+
+// The same for an answer that knows its size: a large one is read into
+// records on a worker thread, and its JSON is released there too.
+template<typename Reader>
+QCoro::Task<std::invoke_result_t<Reader, const Json &>> readAfter(QCoro::Task<ApiService::Answer> pending,
+                                                                  Reader reader)
+{
+    ApiService::Answer answer = co_await pending;
+    const bool large = answer.large;
+    // Named, not a temporary inside the await: GCC 12 destroys such
+    // temporaries twice in a coroutine.
+    auto read = [data = std::move(answer.data), reader]() mutable {
+        auto records = reader(*data);
+        data.reset();
+        return records;
+    };
+    co_return co_await runOffThreadIf(large, std::move(read));
+}
+
+QCoro::Task<Json> dataOf(QCoro::Task<ApiService::Answer> pending)
+{
+    ApiService::Answer answer = co_await pending;
+    co_return std::move(*answer.data);
 }
 
 QCoro::Task<void> ignoreData(QCoro::Task<Json> pending)
@@ -94,10 +120,15 @@ void ApiService::raiseFailure(const AuthService &auth, const QString &failureTex
 
 QCoro::Task<Json> ApiService::post(QString actionText, FormFields fields) const
 {
+    return dataOf(postTask(m_auth, std::move(actionText), std::move(fields)));
+}
+
+QCoro::Task<ApiService::Answer> ApiService::postAnswer(QString actionText, FormFields fields) const
+{
     return postTask(m_auth, std::move(actionText), std::move(fields));
 }
 
-QCoro::Task<Json> ApiService::postTask(AuthService auth, QString actionText, FormFields fields)
+QCoro::Task<ApiService::Answer> ApiService::postTask(AuthService auth, QString actionText, FormFields fields)
 {
     const auto token = co_await auth.getToken();
     if (!token || token->isEmpty())
@@ -109,17 +140,19 @@ QCoro::Task<Json> ApiService::postTask(AuthService auth, QString actionText, For
     form += fields;
     const QByteArray body = co_await HttpTransport::postForm(auth.config().endpoint, HttpTransport::encodeForm(form),
                                                              token, auth.config().actionTimeout);
-    Json envelope = Envelope::decode(body);
-    if (!Envelope::succeeded(envelope))
-        raiseFailure(auth, Envelope::failureText(envelope, QStringLiteral("Request failed")));
+    const bool large = body.size() > offThreadAnswerBytes;
+    auto decode = [body] { return std::make_shared<Json>(Envelope::decode(body)); };
+    auto envelope = co_await runOffThreadIf(large, std::move(decode));
+    if (!Envelope::succeeded(*envelope))
+        raiseFailure(auth, Envelope::failureText(*envelope, QStringLiteral("Request failed")));
 
-    Json data = Envelope::takeData(std::move(envelope));
-    if (const Json *version = lookup(data, "min_app_version"); version && version->is_string()) {
+    auto data = std::make_shared<Json>(Envelope::takeData(std::move(*envelope)));
+    if (const Json *version = lookup(*data, "min_app_version"); version && version->is_string()) {
         const QString text = fromUtf8(version->get_ref<const std::string &>());
         if (const auto callback = hooks().onMinAppVersion; callback && !text.isEmpty())
             callback(text);
     }
-    co_return data;
+    co_return Answer{std::move(data), large};
 }
 
 QCoro::Task<QString> ApiService::uploadLogo(QString filePath) const
@@ -177,18 +210,24 @@ QCoro::Task<DashboardData> ApiService::getDashboardData() const
 
 QCoro::Task<DashboardData> ApiService::dashboardTask(ApiService self)
 {
-    const Json data = co_await self.post(action("dashboard"));
-    QString name = DashboardData::resellerNameFromData(data);
+    Answer answer = co_await self.postAnswer(action("dashboard"));
+    QString name = DashboardData::resellerNameFromData(*answer.data);
     if (name.isEmpty())
         name = (co_await self.m_auth.getName()).value_or(QString()).trimmed();
     if (name.isEmpty())
         name = DashboardData::resellerNameFromEmail(co_await self.m_auth.getEmail());
-    co_return DashboardData::fromJson(data, name);
+    const bool large = answer.large;
+    auto read = [data = std::move(answer.data), name]() mutable {
+        DashboardData dashboard = DashboardData::fromJson(*data, name);
+        data.reset();
+        return dashboard;
+    };
+    co_return co_await runOffThreadIf(large, std::move(read));
 }
 
 QCoro::Task<StoreSettings> ApiService::getStoreSettings() const
 {
-    return readAfter(post(action("dashboard")), [](const Json &data) {
+    return readAfter(postAnswer(action("dashboard")), [](const Json &data) {
         return StoreSettings::fromJson(objectOrSelf(data, {"store_settings", "store"}));
     });
 }
@@ -230,7 +269,7 @@ QCoro::Task<StoreSettings> ApiService::toggleSupportChat(bool enabled) const
 
 QCoro::Task<std::vector<Json>> ApiService::getProducts() const
 {
-    return readAfter(post(action("get_products")), [](const Json &data) {
+    return readAfter(postAnswer(action("get_products")), [](const Json &data) {
         std::vector<Json> products;
         const Json *list = lookup(data, "products");
         if (!list)
@@ -280,12 +319,12 @@ QCoro::Task<void> ApiService::updateColors(QString primaryColor, QString seconda
 
 QCoro::Task<QString> ApiService::getStripeConnectUrl() const
 {
-    return readAfter(post(action("get_stripe_connect_url")), [](const Json &data) { return text(data, {"url"}); });
+    return readAfter(postAnswer(action("get_stripe_connect_url")), [](const Json &data) { return text(data, {"url"}); });
 }
 
 QCoro::Task<QString> ApiService::getAutoLoginUrl(QString section) const
 {
-    return readAfter(post(action("get_autologin_url"), {{QStringLiteral("section"), section}}),
+    return readAfter(postAnswer(action("get_autologin_url"), {{QStringLiteral("section"), section}}),
                      [](const Json &data) { return text(data, {"url"}); });
 }
 
@@ -294,20 +333,20 @@ QCoro::Task<QList<Client>> ApiService::getClients(QString search) const
     FormFields fields;
     if (!search.isEmpty())
         fields.append({QStringLiteral("search"), search});
-    return readAfter(post(action("clients"), fields), [](const Json &data) {
+    return readAfter(postAnswer(action("clients"), fields), [](const Json &data) {
         return readRecordList<Client>(data, {"clients"}, ListPresence::Required);
     });
 }
 
 QCoro::Task<Client> ApiService::getClientDetail(qint64 clientId) const
 {
-    return readAfter(post(action("client_detail"), {{QStringLiteral("client_id"), QString::number(clientId)}}),
+    return readAfter(postAnswer(action("client_detail"), {{QStringLiteral("client_id"), QString::number(clientId)}}),
                      [](const Json &data) { return Client::fromJson(objectOrSelf(data, {"client"})); });
 }
 
 QCoro::Task<QList<Service>> ApiService::getClientServices(qint64 clientId) const
 {
-    return readAfter(post(action("client_detail"), {{QStringLiteral("client_id"), QString::number(clientId)}}),
+    return readAfter(postAnswer(action("client_detail"), {{QStringLiteral("client_id"), QString::number(clientId)}}),
                      [](const Json &data) {
                          return readRecordList<Service>(data, {"services"}, ListPresence::Optional);
                      });
@@ -315,21 +354,21 @@ QCoro::Task<QList<Service>> ApiService::getClientServices(qint64 clientId) const
 
 QCoro::Task<QList<Ticket>> ApiService::getTickets() const
 {
-    return readAfter(post(action("tickets")), [](const Json &data) {
+    return readAfter(postAnswer(action("tickets")), [](const Json &data) {
         return readRecordList<Ticket>(data, {"tickets"}, ListPresence::Required);
     });
 }
 
 QCoro::Task<Ticket> ApiService::createTicket(QString subject, QString message) const
 {
-    return readAfter(post(action("create_ticket"),
+    return readAfter(postAnswer(action("create_ticket"),
                           {{QStringLiteral("subject"), subject}, {QStringLiteral("message"), message}}),
                      [](const Json &data) { return Ticket::fromJson(objectOrSelf(data, {"ticket"})); });
 }
 
 QCoro::Task<QList<TicketMessage>> ApiService::getTicketMessages(qint64 ticketId) const
 {
-    return readAfter(post(action("ticket_messages"), {{QStringLiteral("ticket_id"), QString::number(ticketId)}}),
+    return readAfter(postAnswer(action("ticket_messages"), {{QStringLiteral("ticket_id"), QString::number(ticketId)}}),
                      [](const Json &data) {
                          return readRecordList<TicketMessage>(data, {"messages"}, ListPresence::Required);
                      });
@@ -337,7 +376,7 @@ QCoro::Task<QList<TicketMessage>> ApiService::getTicketMessages(qint64 ticketId)
 
 QCoro::Task<TicketMessage> ApiService::sendTicketReply(qint64 ticketId, QString message) const
 {
-    return readAfter(post(action("reply_ticket"),
+    return readAfter(postAnswer(action("reply_ticket"),
                           {{QStringLiteral("ticket_id"), QString::number(ticketId)},
                            {QStringLiteral("message"), message}}),
                      [](const Json &data) { return TicketMessage::fromJson(objectOrSelf(data, {"message"})); });
@@ -360,7 +399,7 @@ QCoro::Task<Json> ApiService::createTopUpIntent(double amount) const
 
 QCoro::Task<QList<PaymentCard>> ApiService::getCards() const
 {
-    return readAfter(post(action("get_cards")), [](const Json &data) {
+    return readAfter(postAnswer(action("get_cards")), [](const Json &data) {
         return readRecordList<PaymentCard>(data, {"cards", "payment_methods"}, ListPresence::Optional);
     });
 }
@@ -377,7 +416,7 @@ QCoro::Task<void> ApiService::deleteCard(QString paymentMethodId) const
 
 QCoro::Task<QList<AppNotification>> ApiService::getNotifications() const
 {
-    return readAfter(post(action("notifications")), [](const Json &data) {
+    return readAfter(postAnswer(action("notifications")), [](const Json &data) {
         return readRecordList<AppNotification>(data, {"notifications"}, ListPresence::Required);
     });
 }
@@ -395,19 +434,19 @@ QCoro::Task<void> ApiService::dismissAllNotifications() const
 
 QCoro::Task<bool> ApiService::updateTwoFactor(bool enabled) const
 {
-    return readAfter(post(action("update_2fa"), {{QStringLiteral("enabled"), flag(enabled)}}),
+    return readAfter(postAnswer(action("update_2fa"), {{QStringLiteral("enabled"), flag(enabled)}}),
                      [](const Json &data) { return isLiteralTrue(lookup(data, "two_factor_enabled")); });
 }
 
 QCoro::Task<bool> ApiService::updatePushOptIn(bool enabled) const
 {
-    return readAfter(post(action("update_push_opt"), {{QStringLiteral("enabled"), flag(enabled)}}),
+    return readAfter(postAnswer(action("update_push_opt"), {{QStringLiteral("enabled"), flag(enabled)}}),
                      [](const Json &data) { return isLiteralTrue(lookup(data, "push_enabled")); });
 }
 
 QCoro::Task<Json> ApiService::updateAutoTopup(bool enabled, double minimumBalance, double topupAmount) const
 {
-    return readAfter(post(action("update_autotopup"),
+    return readAfter(postAnswer(action("update_autotopup"),
                           {{QStringLiteral("enabled"), flag(enabled)},
                            {QStringLiteral("minimum_balance"), shortestDecimal(minimumBalance)},
                            {QStringLiteral("topup_amount"), shortestDecimal(topupAmount)}}),
@@ -423,8 +462,10 @@ QCoro::Task<Json> ApiService::updateAutoTopup(bool enabled, double minimumBalanc
 
 QCoro::Task<QString> ApiService::requestAccountDeletion() const
 {
-    return readAfter(post(action("delete_account"), {{QStringLiteral("confirm"), QStringLiteral("DELETE")}}),
-                     [](const Json &data) { return text(data, {"message"}, QStringLiteral("Request received.")); });
+    return readAfter(postAnswer(action("delete_account"), {{QStringLiteral("confirm"), QStringLiteral("DELETE")}}),
+                     [](const Json &data) {
+                         return Envelope::capMessage(text(data, {"message"}, QStringLiteral("Request received.")));
+                     });
 }
 
 QCoro::Task<AuthResult> ApiService::registerAccount(QString name, QString email, QString username,

@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace quorvane {
@@ -47,6 +48,14 @@ public:
     static void resetHooks();
 
     const AuthService &auth() const { return m_auth; }
+
+    // A successful answer's `data` and whether the answer was large enough
+    // to be read into records off the UI thread.
+    struct Answer
+    {
+        std::shared_ptr<nlohmann::json> data;
+        bool large = false;
+    };
 
     // Posts the logout action, ignoring every outcome, then clears the stored
     // session. Never raises.
@@ -107,8 +116,10 @@ public:
 private:
     // The core post: `action` is the full action text; returns `data`.
     QCoro::Task<nlohmann::json> post(QString action, FormFields fields = {}) const;
+    // The same, keeping the answer's size for the reader.
+    QCoro::Task<Answer> postAnswer(QString action, FormFields fields = {}) const;
 
-    static QCoro::Task<nlohmann::json> postTask(AuthService auth, QString action, FormFields fields);
+    static QCoro::Task<Answer> postTask(AuthService auth, QString action, FormFields fields);
     static QCoro::Task<QString> uploadLogoTask(AuthService auth, QString filePath);
     static QCoro::Task<void> logoutTask(ApiService self);
     static QCoro::Task<DashboardData> dashboardTask(ApiService self);

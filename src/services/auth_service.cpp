@@ -1,13 +1,22 @@
 #include "services/auth_service.h"
 
 #include "models/json_readers.h"
+#include "models/message_error.h"
 #include "models/read_error.h"
 #include "services/diagnostics.h"
 #include "services/envelope.h"
 #include "services/error_text.h"
 #include "services/http_transport.h"
+#include "services/off_thread.h"
 
 #include <QSysInfo>
+
+#include <algorithm>
+#include <QTimer>
+
+#include <coroutine>
+#include <exception>
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
@@ -38,6 +47,75 @@ QString requiredText(const Json &object, std::string_view key)
                             .arg(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()))));
     }
     return fromUtf8(value->get_ref<const std::string &>());
+}
+
+// A token goes verbatim into a header line of every later request, so only
+// printable ASCII without spaces is taken; anything else (a line break would
+// let the answer add headers of its own) is a malformed answer.
+QString requiredToken(const Json &data)
+{
+    QString token = requiredText(data, "token");
+    if (!AuthService::isAcceptableToken(token))
+        throw ReadError(QStringLiteral("Unexpected response from server: the token is not plain text"));
+    return token;
+}
+
+// The keyring could not take the session: refused, failed or no answer in time.
+class KeyringError final : public MessageError
+{
+public:
+    using MessageError::MessageError;
+};
+
+// One keyring write raced against its time limit. Whichever ends first
+// settles it; a write that finishes after the limit is undone, so no token of
+// an abandoned sign-in stays behind.
+struct KeyringRace
+{
+    bool settled = false;
+    bool timedOut = false;
+    std::exception_ptr error;
+    std::coroutine_handle<> waiter;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+
+    void settle()
+    {
+        if (settled)
+            return;
+        settled = true;
+        if (waiter) {
+            QTimer::singleShot(0, [waiter = waiter, alive = std::weak_ptr<bool>(alive)] {
+                if (!alive.expired())
+                    waiter.resume();
+            });
+        }
+    }
+};
+
+// Holds a plain pointer: GCC 12 destroys temporaries inside a co_await
+// expression twice, which would release a shared pointer's count twice.
+struct KeyringRaceSettled
+{
+    KeyringRace *race;
+    bool await_ready() const noexcept { return race->settled; }
+    void await_suspend(std::coroutine_handle<> waiter) noexcept { race->waiter = waiter; }
+    void await_resume() const noexcept {}
+};
+
+QCoro::Task<void> runKeyringWrite(std::shared_ptr<KeyringRace> race, SessionStorage storage, QString token)
+{
+    try {
+        co_await storage.write(SessionStorage::tokenKey(), token);
+    } catch (...) {
+        race->error = std::current_exception();
+    }
+    if (race->timedOut && !race->error) {
+        try {
+            co_await storage.remove(SessionStorage::tokenKey());
+        } catch (...) {
+        }
+    }
+    race->settle();
 }
 
 // On success `data` must be an object.
@@ -143,17 +221,55 @@ QCoro::Task<Json> AuthService::signInPost(BackendConfig config, QString action, 
     form += fields;
     const QByteArray body = co_await HttpTransport::postForm(config.endpoint, HttpTransport::encodeForm(form),
                                                              std::move(token), config.signInTimeout);
-    co_return Envelope::decode(body);
+    auto decode = [body] { return Envelope::decode(body); };
+    co_return co_await runOffThreadIf(body.size() > offThreadAnswerBytes, std::move(decode));
 }
 
-QCoro::Task<void> AuthService::persistSession(SessionStorage storage, QString token, std::optional<QString> email,
-                                              std::optional<QString> name)
+QCoro::Task<void> AuthService::persistSession(SessionStorage storage, BackendConfig config, QString token,
+                                              std::optional<QString> email, std::optional<QString> name)
 {
-    co_await storage.write(SessionStorage::tokenKey(), token);
+    auto race = std::make_shared<KeyringRace>();
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [race] {
+        race->timedOut = true;
+        race->settle();
+    });
+    limit.start(config.keyringTimeout);
+    runKeyringWrite(race, storage, token);
+    co_await KeyringRaceSettled{race.get()};
+    limit.stop();
+    *race->alive = false;
+    if (race->timedOut || race->error) {
+        // The backend already opened a session for this sign-in; nothing here
+        // will use it, so it is ended rather than left behind.
+        signOutAbandoned(config, token);
+        if (race->timedOut) {
+            throw KeyringError(QStringLiteral("Could not save your sign-in to the system keyring: it did not "
+                                              "answer in time. Unlock it and try again."));
+        }
+        throw KeyringError(keyringFailureText());
+    }
     if (email && !email->isEmpty())
         co_await storage.write(SessionStorage::emailKey(), *email);
     if (name && !name->isEmpty())
         co_await storage.write(SessionStorage::nameKey(), *name);
+}
+
+QCoro::Task<void> AuthService::signOutAbandoned(BackendConfig config, QString token)
+{
+    try {
+        co_await signInPost(config, actionName("logout"), {}, token);
+    } catch (const std::exception &) {
+        // Best effort: the session expires on the backend anyway.
+    }
+}
+
+bool AuthService::isAcceptableToken(const QString &token)
+{
+    if (token.isEmpty())
+        return false;
+    return std::all_of(token.cbegin(), token.cend(), [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; });
 }
 
 QCoro::Task<AuthResult> AuthService::login(QString email, QString password) const
@@ -179,17 +295,19 @@ QCoro::Task<AuthResult> AuthService::loginTask(AuthService self, QString email, 
             result.email = email;
             co_return result;
         }
-        const QString token = requiredText(data, "token");
+        const QString token = requiredToken(data);
         const Json &user = userObject(data);
         QString name = optionalText(user, {"name"}).value_or(QString());
         if (!lookup(user, "name"))
             name = text(data, {"name"});
-        co_await persistSession(self.m_storage, token, email, name);
+        co_await persistSession(self.m_storage, self.m_config, token, email, name);
         AuthResult result;
         result.success = true;
         result.token = token;
         result.name = name;
         co_return result;
+    } catch (const KeyringError &error) {
+        co_return AuthResult::failure(error.message());
     } catch (const std::exception &error) {
         logFailure("login", errorText(error));
     }
@@ -214,9 +332,9 @@ QCoro::Task<AuthResult> AuthService::registerTask(AuthService self, QString name
         if (!Envelope::succeeded(envelope))
             co_return AuthResult::failure(Envelope::failureText(envelope, QStringLiteral("Registration failed")));
         const Json &data = successData(envelope);
-        const QString token = requiredText(data, "token");
+        const QString token = requiredToken(data);
         const QString replyName = text(data, {"name", "display_name", "user_name"});
-        co_await self.m_storage.write(SessionStorage::tokenKey(), token);
+        co_await persistSession(self.m_storage, self.m_config, token, std::nullopt, std::nullopt);
         // The typed address is stored even when empty: registration always names the account.
         co_await self.m_storage.write(SessionStorage::emailKey(), email);
         const QString storedName = replyName.isEmpty() ? name : replyName;
@@ -227,6 +345,8 @@ QCoro::Task<AuthResult> AuthService::registerTask(AuthService self, QString name
         result.token = token;
         result.name = replyName;
         co_return result;
+    } catch (const KeyringError &error) {
+        co_return AuthResult::failure(error.message());
     } catch (const std::exception &) {
     }
     co_return AuthResult::failure(connectionError());
@@ -245,7 +365,7 @@ AuthResult AuthService::interpretGoogleResponse(const Json &envelope)
         result.email = text(data, {"email"});
         return result;
     }
-    result.token = requiredText(data, "token");
+    result.token = requiredToken(data);
     const Json &user = userObject(data);
     result.name = lookup(user, "name") ? text(user, {"name"}) : text(data, {"name"});
     result.email = text(user, {"email"});
@@ -269,8 +389,10 @@ QCoro::Task<AuthResult> AuthService::googleAuthTask(AuthService self, QString id
         const Json envelope = co_await signInPost(self.m_config, actionName("google_auth"), std::move(fields), std::nullopt);
         AuthResult result = interpretGoogleResponse(envelope);
         if (result.success && result.token)
-            co_await persistSession(self.m_storage, *result.token, result.email, result.name);
+            co_await persistSession(self.m_storage, self.m_config, *result.token, result.email, result.name);
         co_return result;
+    } catch (const KeyringError &error) {
+        co_return AuthResult::failure(error.message());
     } catch (const std::exception &error) {
         logFailure("googleAuth", errorText(error));
     }
@@ -294,16 +416,18 @@ QCoro::Task<AuthResult> AuthService::verifyTwoFactorTask(AuthService self, QStri
         if (!Envelope::succeeded(envelope))
             co_return AuthResult::failure(Envelope::failureText(envelope, QStringLiteral("Verification failed")));
         const Json &data = successData(envelope);
-        const QString token = requiredText(data, "token");
+        const QString token = requiredToken(data);
         const Json &user = userObject(data);
         const QString name = text(user, {"name"});
         const QString storedEmail = email ? *email : text(user, {"email"});
-        co_await persistSession(self.m_storage, token, storedEmail, name);
+        co_await persistSession(self.m_storage, self.m_config, token, storedEmail, name);
         AuthResult result;
         result.success = true;
         result.token = token;
         result.name = name;
         co_return result;
+    } catch (const KeyringError &error) {
+        co_return AuthResult::failure(error.message());
     } catch (const std::exception &) {
     }
     co_return AuthResult::failure(connectionError());
@@ -324,7 +448,7 @@ QCoro::Task<AuthResult> AuthService::forgotPasswordTask(AuthService self, QStrin
         const Json &data = successData(envelope);
         AuthResult result;
         result.success = true;
-        result.dataMessage = text(data, {"message"}, QStringLiteral("Reset link sent"));
+        result.dataMessage = Envelope::capMessage(text(data, {"message"}, QStringLiteral("Reset link sent")));
         co_return result;
     } catch (const std::exception &) {
     }
@@ -349,12 +473,14 @@ QCoro::Task<AuthResult> AuthService::changePasswordTask(AuthService self, QStrin
         if (!Envelope::succeeded(envelope))
             co_return AuthResult::failure(Envelope::failureText(envelope, QStringLiteral("Password change failed")));
         const Json &data = successData(envelope);
-        const QString token = requiredText(data, "token");
-        co_await self.m_storage.write(SessionStorage::tokenKey(), token);
+        const QString token = requiredToken(data);
+        co_await persistSession(self.m_storage, self.m_config, token, std::nullopt, std::nullopt);
         AuthResult result;
         result.success = true;
         result.token = token;
         co_return result;
+    } catch (const KeyringError &error) {
+        co_return AuthResult::failure(error.message());
     } catch (const std::exception &) {
     }
     co_return AuthResult::failure(connectionError());

@@ -28,6 +28,12 @@ public:
     // The text shown for every failure on the way (no connection, time-out,
     // unreadable or incomplete answer, storage failure).
     static QString connectionError() { return QStringLiteral("Connection error. Please try again."); }
+    // The text shown when the system keyring refuses or fails to store the session.
+    static QString keyringFailureText() { return QStringLiteral("Could not save your sign-in to the system keyring"); }
+
+    // A token is taken only when it is non-empty printable ASCII without
+    // spaces: it is sent verbatim in a header line.
+    static bool isAcceptableToken(const QString &token);
 
     explicit AuthService(SessionStorage storage, BackendConfig config = BackendConfig::fromBuildSettings());
 
@@ -77,9 +83,13 @@ private:
     // Posts one sign-in-family action and returns the decoded envelope.
     static QCoro::Task<nlohmann::json> signInPost(BackendConfig config, QString action, FormFields fields,
                                                   std::optional<QString> token);
-    // Writes the token, then the e-mail and the name when given and not empty.
-    static QCoro::Task<void> persistSession(SessionStorage storage, QString token, std::optional<QString> email,
-                                            std::optional<QString> name);
+    // Writes the token (within config.keyringTimeout), then the e-mail and
+    // the name when given and not empty. When the token cannot be stored the
+    // backend session is signed out again and a KeyringError says why.
+    static QCoro::Task<void> persistSession(SessionStorage storage, BackendConfig config, QString token,
+                                            std::optional<QString> email, std::optional<QString> name);
+    // Posts the logout action for a session nothing will use; ignores the outcome.
+    static QCoro::Task<void> signOutAbandoned(BackendConfig config, QString token);
     static AuthResult interpretGoogleResponse(const nlohmann::json &envelope);
     static void logFailure(const char *operation, const QString &errorText);
 

@@ -5,6 +5,7 @@
 #include "services/version_parts.h"
 
 #include <QCoroNetworkReply>
+#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -35,6 +36,18 @@ std::optional<QString> textOrEmpty(const nlohmann::json &object, const char *key
     if (!it->is_string())
         return std::nullopt;
     return QString::fromStdString(it->get<std::string>());
+}
+
+// The manifest decides which file a user downloads, so a redirect is followed
+// only once, and only where the manifest's own host would lead: the same
+// host over https, or the same loopback address (a local test server).
+bool redirectAllowed(const QUrl &from, const QUrl &to)
+{
+    if (!to.isValid() || to.host().compare(from.host(), Qt::CaseInsensitive) != 0)
+        return false;
+    if (to.scheme() == u"https")
+        return true;
+    return to.scheme() == u"http" && QHostAddress(to.host()).isLoopback();
 }
 
 } // namespace
@@ -85,10 +98,20 @@ std::optional<UpdateOffer> AutoUpdateCheck::offerFromManifest(const QByteArray &
 QCoro::Task<std::optional<UpdateOffer>> AutoUpdateCheck::fetchOffer(QString runningVersion,
                                                                     std::chrono::milliseconds timeout)
 {
-    QNetworkRequest request(QUrl(BuildSettings::panelBaseUrl() + QStringLiteral("/desktop-update.json")));
+    const QUrl address(BuildSettings::panelBaseUrl() + QStringLiteral("/desktop-update.json"));
+    QNetworkRequest request(address);
     request.setTransferTimeout(static_cast<int>(timeout.count()));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setMaximumRedirectsAllowed(1);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(HttpTransport::networkAccess().get(request),
                                                                      [](QNetworkReply *r) { r->deleteLater(); });
+    QNetworkReply *pending = reply.get();
+    QObject::connect(pending, &QNetworkReply::redirected, pending, [pending, address](const QUrl &target) {
+        if (redirectAllowed(address, pending->url().resolved(target)))
+            Q_EMIT pending->redirectAllowed();
+        else
+            pending->abort();
+    });
     // The limit covers the complete answer, not just a pause between bytes.
     QTimer deadline;
     deadline.setSingleShot(true);

@@ -17,6 +17,9 @@ struct BackendConfig
     std::chrono::milliseconds uploadTimeout{60000};
     // The sign-in family: the complete answer.
     std::chrono::milliseconds signInTimeout{15000};
+    // Storing a new session's token: a keyring that waits on an unlock
+    // prompt must not hold the sign-in forever.
+    std::chrono::milliseconds keyringTimeout{60000};
 
     // panelBaseUrl + "/wp-admin/admin-ajax.php" with the standard limits.
     static BackendConfig fromBuildSettings();

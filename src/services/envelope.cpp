@@ -3,6 +3,8 @@
 #include "models/json_readers.h"
 #include "services/decode_error.h"
 
+#include <QTextBoundaryFinder>
+
 namespace quorvane {
 
 namespace {
@@ -79,9 +81,38 @@ QString Envelope::failureText(const nlohmann::json &envelope, const QString &fal
     const nlohmann::json *data = readers::lookup(envelope, "data");
     if (data && data->is_object()) {
         if (const nlohmann::json *message = readers::lookup(*data, "message"))
-            return readers::textForm(*message);
+            return messageText(*message);
     }
     return fallback;
+}
+
+QString Envelope::messageText(const nlohmann::json &message)
+{
+    if (!message.is_string())
+        return capMessage(readers::textForm(message));
+    // Only the start of a long text is converted: a UTF-8 character is at
+    // most four bytes, and the few more leave room for a boundary search.
+    const std::string &bytes = message.get_ref<const std::string &>();
+    const std::size_t keep = static_cast<std::size_t>(maxMessageLength) * 4 + 64;
+    if (bytes.size() <= keep)
+        return capMessage(readers::fromUtf8(bytes));
+    return capMessage(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(keep)));
+}
+
+QString Envelope::capMessage(const QString &text)
+{
+    if (text.size() <= maxMessageLength)
+        return text;
+    // Look at a little more than is kept, so the boundary search never reads
+    // the whole (possibly huge) text, then cut at the last grapheme boundary
+    // that leaves room for the ellipsis.
+    const QString head = text.left(maxMessageLength + 16);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, head);
+    finder.setPosition(maxMessageLength - 1);
+    qsizetype cut = finder.isAtBoundary() ? finder.position() : finder.toPreviousBoundary();
+    if (cut <= 0)
+        cut = maxMessageLength - 1;
+    return head.left(cut).trimmed() + QChar(0x2026);
 }
 
 } // namespace quorvane

@@ -14,6 +14,9 @@ public:
     // Nesting deeper than this is no answer the backend gives; refusing it
     // keeps hostile bodies from exhausting the stack in later processing.
     static constexpr int maxDepth = 256;
+    // A backend message longer than this is cut (with "…"): a megabyte of
+    // text in a label freezes the window while it is laid out.
+    static constexpr qsizetype maxMessageLength = 300;
 
     // The decoded top-level object. Throws DecodeError when the body is not
     // JSON (including invalid UTF-8, truncation, numbers out of range), is
@@ -25,8 +28,12 @@ public:
     // `data` when it is an object, else an empty object (moved out of the envelope).
     static nlohmann::json takeData(nlohmann::json &&envelope);
     // The text form of `data.message` when `data` is an object that has one,
-    // else the fallback.
+    // else the fallback; capped by messageText.
     static QString failureText(const nlohmann::json &envelope, const QString &fallback);
+    // The text form of a message value, at most maxMessageLength characters:
+    // a longer one is cut at a character boundary and ends with "…".
+    static QString messageText(const nlohmann::json &message);
+    static QString capMessage(const QString &text);
 };
 
 } // namespace quorvane

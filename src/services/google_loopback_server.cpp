@@ -1,5 +1,6 @@
 #include "services/google_loopback_server.h"
 
+#include "services/diagnostics.h"
 #include "services/google_sign_in_pages.h"
 #include "services/id_token_claims.h"
 
@@ -139,13 +140,26 @@ void GoogleLoopbackServer::handleRequest(Connection *connection, const QByteArra
         answer(connection, 400, "Bad Request", {});
         return;
     }
+    if (parts.at(0) != "GET") {
+        // The browser only ever navigates here; nothing else is answered.
+        answer(connection, 405, "Method Not Allowed", {}, "Allow: GET\r\n");
+        return;
+    }
     const std::optional<Target> target = parseTarget(parts.at(1));
     if (!target) {
         answer(connection, 400, "Bad Request", {});
         return;
     }
     const QString &path = target->path;
-    if (path.isEmpty() || path == QLatin1String("/")) {
+    const bool rootPath = path.isEmpty() || path == QLatin1String("/");
+    if ((rootPath || path == QLatin1String("/callback")) && target->idToken && !issuedForThisSignIn(*target->idToken)) {
+        // Any page on this machine can call this address; a token of its own
+        // must not end (and so cancel) the sign-in the user is going through.
+        logLine(QStringLiteral("[Google] Ignored an identity token that was not issued for this sign-in"));
+        answer(connection, 200, "OK", GoogleSignInPages::failurePage(m_logoUrl));
+        return;
+    }
+    if (rootPath) {
         if (target->idToken) {
             connection->completion = Completion::WithQueryToken;
             connection->token = target->idToken;
@@ -162,13 +176,20 @@ void GoogleLoopbackServer::handleRequest(Connection *connection, const QByteArra
     }
 }
 
-void GoogleLoopbackServer::answer(Connection *connection, int status, const QByteArray &reason, const QByteArray &body)
+bool GoogleLoopbackServer::issuedForThisSignIn(const QString &token) const
+{
+    return IdTokenClaims::nonce(token) == m_expectedNonce;
+}
+
+void GoogleLoopbackServer::answer(Connection *connection, int status, const QByteArray &reason, const QByteArray &body,
+                                  const QByteArray &extraHeaders)
 {
     connection->answered = true;
     connection->buffer.clear();
     QByteArray response = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\n";
     if (!body.isEmpty())
         response += "Content-Type: text/html; charset=utf-8\r\n";
+    response += extraHeaders;
     response += "Content-Length: " + QByteArray::number(body.size()) + "\r\n"
         // The address of the success page carries the token: keep it out of
         // caches and out of the logo request's Referer.
@@ -188,11 +209,8 @@ void GoogleLoopbackServer::written(Connection *connection)
     connection->completion = Completion::None;
     connection->socket->disconnectFromHost();
     if (completion == Completion::WithQueryToken) {
-        // Only a token issued for this sign-in is taken; any other one (a
-        // page on this machine calling "/callback" with a token of its own)
-        // ends the sign-in with nothing.
-        if (token && IdTokenClaims::nonce(*token) != m_expectedNonce)
-            token.reset();
+        // Tokens not issued for this sign-in never get here (they are
+        // answered with the failure page and ignored).
         complete(std::move(token));
     }
 }

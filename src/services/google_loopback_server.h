@@ -18,11 +18,13 @@ namespace quorvane {
 
 // The small HTTP server on the loopback interface that receives Google's
 // identity token during one desktop sign-in. It answers each request by its
-// path (the completion page, the success page, or an empty body) and holds one
-// result that is completed at most once: with the token of a request that
-// carries one issued for this sign-in (its `nonce` claim equals ours), with
-// nothing for any other token or a "/callback" without one, or with nothing
-// when the time limit passes. `finished` is emitted once, from the event loop.
+// path (the completion page, the success page, the failure page or an empty
+// body) and holds one result that is completed at most once: with the token of
+// a request that carries one issued for this sign-in (its `nonce` claim equals
+// ours), with nothing for a "/callback" without a token, or with nothing when
+// the time limit passes. A token issued for anything else is logged, answered
+// with the failure page and otherwise ignored; only GET is answered (405
+// otherwise). `finished` is emitted once, from the event loop.
 //
 // Every connection is handled on its own and bounded in size and time, so a
 // malformed, oversized or stalled request cannot hold up the browser's.
@@ -75,7 +77,9 @@ private:
 
     void accept();
     void read(Connection *connection);
-    void answer(Connection *connection, int status, const QByteArray &reason, const QByteArray &body);
+    void answer(Connection *connection, int status, const QByteArray &reason, const QByteArray &body,
+                const QByteArray &extraHeaders = {});
+    bool issuedForThisSignIn(const QString &token) const;
     void written(Connection *connection);
     void drop(Connection *connection);
     void handleRequest(Connection *connection, const QByteArray &head);

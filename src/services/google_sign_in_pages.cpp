@@ -46,4 +46,11 @@ QByteArray GoogleSignInPages::successPage(const QString &logoUrl)
     return frame(logoUrl, body).toUtf8();
 }
 
+QByteArray GoogleSignInPages::failurePage(const QString &logoUrl)
+{
+    const QString body = QStringLiteral("<h2>Sign-in failed</h2>"
+                                        "<p>Return to Quorvane and try again.</p>");
+    return frame(logoUrl, body).toUtf8();
+}
+
 } // namespace quorvane

@@ -15,6 +15,8 @@ public:
     static QByteArray completionPage(const QString &logoUrl);
     // "Sign-in successful!": its script closes the tab after two seconds.
     static QByteArray successPage(const QString &logoUrl);
+    // "Sign-in failed": the token was not taken; the user goes back to Quorvane.
+    static QByteArray failurePage(const QString &logoUrl);
 };
 
 } // namespace quorvane

@@ -1,5 +1,6 @@
 #include "services/http_transport.h"
 
+#include "services/curl_session.h"
 #include "services/timeout_error.h"
 #include "services/transport_error.h"
 
@@ -50,6 +51,7 @@ private:
 struct ExchangeState
 {
     bool timedOut = false;
+    bool tooLarge = false;
 };
 
 // HTTP status errors still carry the backend's envelope; only failures below
@@ -66,8 +68,17 @@ bool hasHttpAnswer(const QNetworkReply &reply)
 QCoro::Task<QByteArray> finish(QNetworkReply *reply, std::shared_ptr<ExchangeState> state,
                                std::shared_ptr<QTimer> timer, bool limitCoversWholeAnswer)
 {
+    // Stop reading once the answer is larger than any real one.
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [state, reply] {
+        if (reply->bytesAvailable() > HttpTransport::maxAnswerBytes) {
+            state->tooLarge = true;
+            reply->abort();
+        }
+    });
     co_await reply;
     timer->stop();
+    if (state->tooLarge)
+        throw TransportError(CurlSession::tooLargeText());
     if (state->timedOut) {
         throw TimeoutError(limitCoversWholeAnswer ? QStringLiteral("The server took too long to respond")
                                                   : QStringLiteral("The server took too long to accept the upload"));
@@ -155,25 +166,21 @@ QNetworkAccessManager &HttpTransport::networkAccess()
 
 void HttpTransport::warmUp(const QUrl &endpoint)
 {
-    if (!endpoint.isValid() || endpoint.host().isEmpty())
-        return;
-    if (endpoint.scheme() == u"https")
-        networkAccess().connectToHostEncrypted(endpoint.host(), static_cast<quint16>(endpoint.port(443)));
-    else if (endpoint.scheme() == u"http")
-        networkAccess().connectToHost(endpoint.host(), static_cast<quint16>(endpoint.port(80)));
+    CurlSession::warmUp(endpoint);
 }
 
 QCoro::Task<QByteArray> HttpTransport::postForm(QUrl url, QByteArray body, std::optional<QString> token,
                                                 std::chrono::milliseconds limit)
 {
-    QNetworkRequest request = backendRequest(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    CurlPost request;
+    request.url = std::move(url);
+    request.headers.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/x-www-form-urlencoded")});
     if (token)
-        request.setRawHeader(QByteArrayLiteral("X-QV-TOKEN"), token->toUtf8());
-    ReplyOwner reply(networkAccess().post(request, body));
-    auto state = std::make_shared<ExchangeState>();
-    auto timer = armTimer(reply.get(), state, limit);
-    co_return co_await finish(reply.get(), state, timer, true);
+        request.headers.append({QByteArrayLiteral("X-QV-TOKEN"), token->toUtf8()});
+    request.body = std::move(body);
+    request.limit = limit;
+    request.maxAnswerBytes = maxAnswerBytes;
+    co_return co_await CurlSession::post(std::move(request));
 }
 
 QCoro::Task<QByteArray> HttpTransport::postFile(QUrl url, QString action, QString filePath, QByteArray contentType,

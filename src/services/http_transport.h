@@ -15,19 +15,28 @@ class QNetworkAccessManager;
 
 namespace quorvane {
 
-// The HTTP exchanges with the backend. Requests go through one network
-// access manager per thread that lives as long as the application, so that a
-// service being destroyed never cancels a reply that is still in flight.
+// The HTTP exchanges with the backend. Forms go through libcurl on
+// connections kept per thread (see CurlSession: a request that may have
+// reached the backend is never sent again); the logo upload goes through one
+// network access manager per thread. Both live as long as the application, so
+// a service being destroyed never cancels an exchange still in flight.
 class HttpTransport final
 {
 public:
+    // An answer body larger than this is refused (and no more of it read):
+    // far above the largest real answer (a list of 100,000 clients is about
+    // 20 MiB), far below what would exhaust memory.
+    static constexpr qint64 maxAnswerBytes = 64 * 1024 * 1024;
+
     // `application/x-www-form-urlencoded` of the fields, UTF-8, in order.
     static QByteArray encodeForm(const FormFields &fields);
 
     // Posts the form and returns the body, whatever the HTTP status (the
     // envelope decides). The token, when given, goes into X-QV-TOKEN.
     // Throws TimeoutError when the complete answer has not arrived within
-    // `limit`, TransportError when no answer arrived at all.
+    // `limit`, TransportError when no answer arrived at all, the connection
+    // closed after the request went out (it is not sent again) or the answer
+    // is larger than maxAnswerBytes.
     static QCoro::Task<QByteArray> postForm(QUrl url, QByteArray body, std::optional<QString> token,
                                             std::chrono::milliseconds limit);
 

@@ -7,6 +7,10 @@
 
 #include <QCoro/QCoroTimer>
 
+// After the Qt headers: moc cannot parse <coroutine> (which fake_gate.h
+// includes) before them.
+#include "fakes/fake_gate.h"
+
 #include <chrono>
 #include <memory>
 
@@ -24,6 +28,8 @@ public:
         bool asynchronous = true;
         // "read auth_token", "write auth_token", "remove auth_token", in order.
         QStringList operations;
+        // Closed: writes stay pending (a keyring waiting on its unlock prompt).
+        FakeGate writeGate;
     };
 
     QCoro::Task<std::optional<QString>> read(QString key) override { return readTask(m_state, std::move(key)); }
@@ -36,6 +42,10 @@ public:
     // Every later operation throws CredentialStoreError until reset.
     void setFailing(bool failing) { m_state->failing = failing; }
     void setAsynchronous(bool asynchronous) { m_state->asynchronous = asynchronous; }
+    // Holds every later write until releaseWrites.
+    void holdWrites() { m_state->writeGate.close(); }
+    void releaseWrites() { m_state->writeGate.open(); }
+    int heldWrites() const { return m_state->writeGate.waitingCount(); }
 
     std::optional<QString> value(const QString &key) const
     {
@@ -65,6 +75,7 @@ private:
 
     static QCoro::Task<void> writeTask(std::shared_ptr<State> state, QString key, QString value)
     {
+        co_await state->writeGate.wait();
         co_await settle(state, QStringLiteral("write ") + key);
         state->entries.insert(key, value);
     }

@@ -732,6 +732,45 @@ private Q_SLOTS:
         QVERIFY(!m_client->signIn(kDemo).isEmpty());
     }
 
+    // Connections that sit idle or never finish their request head are closed
+    // after the idle limit; a request whose head arrived keeps its connection
+    // however long its answer takes; "Connection: close" closes after the answer.
+    void idleStuckAndClosingConnections_data()
+    {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<int>("idleLimitMs");
+        QTest::addColumn<bool>("answered");
+        const QByteArray head = "POST /wp-admin/admin-ajax.php HTTP/1.1\r\nHost: x\r\n"
+                                "Content-Type: application/x-www-form-urlencoded\r\n";
+        const QByteArray body = "action=quorvane_mobile_get_setup_status";
+        const QByteArray full = head + "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+        QTest::newRow("nothing sent") << QByteArray() << 300 << false;
+        QTest::newRow("half a head") << head << 300 << false;
+        // The idle limit is far away: only the request's wish closes it in time.
+        QTest::newRow("asks to close") << QByteArray(full + "Connection: close\r\n\r\n" + body) << 600000 << true;
+        QTest::newRow("slow answer, then idle") << QByteArray(full + "\r\n" + body) << 300 << true;
+    }
+
+    void idleStuckAndClosingConnections()
+    {
+        QFETCH(QByteArray, sent);
+        QFETCH(int, idleLimitMs);
+        QFETCH(bool, answered);
+        SandboxOptions options = testOptions();
+        options.idleLimitMs = idleLimitMs;
+        options.latencyMs = 800; // longer than the idle limit
+        startServer(options);
+        QTcpSocket socket;
+        QByteArray received;
+        connect(&socket, &QTcpSocket::readyRead, this, [&socket, &received] { received += socket.readAll(); });
+        socket.connectToHost(QHostAddress::LocalHost, m_server->port());
+        QTRY_VERIFY(socket.state() == QAbstractSocket::ConnectedState);
+        socket.write(sent);
+        QTRY_VERIFY_WITH_TIMEOUT(socket.state() == QAbstractSocket::UnconnectedState, 15000);
+        // The answer is the envelope refusing a request without a session.
+        QVERIFY2(received.startsWith("HTTP/1.1 401") == answered, received.left(300).constData());
+    }
+
     // A bounded run of mixed valid and malformed requests, several in flight at
     // once; the server keeps answering every one of them.
     void survivesThousandsOfRequests()

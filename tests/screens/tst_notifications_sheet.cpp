@@ -105,6 +105,17 @@ private Q_SLOTS:
         QCOMPARE(NotificationTile::formatTimestamp(now.addSecs(-secondsAgo), now), text);
     }
 
+    // A screen reader hears a row's time as well as its title and message.
+    void rowsSpeakTheirTime()
+    {
+        NotificationListModel model;
+        const QDateTime fiveMinutesAgo = QDateTime::currentDateTime().addSecs(-5 * 60 - 10);
+        model.setNotifications({AppNotification(1, NotificationType::renewal, QStringLiteral("Renewed"),
+                                                QStringLiteral("Hosting renewed."), fiveMinutesAgo, false)});
+        QCOMPARE(model.index(0).data(Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("Renewed. Hosting renewed. 5m ago"));
+    }
+
     void typeLook_data()
     {
         QTest::addColumn<int>("type");

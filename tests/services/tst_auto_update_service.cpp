@@ -154,6 +154,42 @@ private Q_SLOTS:
         QVERIFY(!server.lastRequest().hasHeader("X-QV-TOKEN"));
     }
 
+    // One redirect is followed, and only to the same host over https or the
+    // same loopback address; anything else ends the check with no offer.
+    void manifestRedirects_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("secondRedirect");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("same loopback address") << QStringLiteral("http://127.0.0.1:%1/desktop-update.json") << false << true;
+        QTest::newRow("another host name") << QStringLiteral("http://localhost:%1/desktop-update.json") << false << false;
+        QTest::newRow("a second redirect") << QStringLiteral("http://127.0.0.1:%1/desktop-update.json") << true << false;
+    }
+
+    void manifestRedirects()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, secondRedirect);
+        QFETCH(bool, offered);
+        ScriptedHttpServer first;
+        ScriptedHttpServer second;
+        const auto redirectTo = [](const QString &address) {
+            ScriptedReply reply;
+            reply.raw = "HTTP/1.1 302 Found\r\nLocation: " + address.toUtf8() + "\r\nContent-Length: 0\r\n\r\n";
+            return reply;
+        };
+        const QByteArray manifest = "{\"version\":\"2.0.0\",\"url\":\"https://dl.test/q\"}";
+        first.setDefaultReply(redirectTo(target.arg(second.port())));
+        second.setDefaultReply(secondRedirect ? redirectTo(QStringLiteral("http://127.0.0.1:%1/desktop-update.json").arg(first.port()))
+                                              : ScriptedReply::json(manifest));
+        qputenv("QUORVANE_PANEL_BASE_URL", QStringLiteral("http://127.0.0.1:%1").arg(first.port()).toUtf8());
+        m_appInfo.setVersion(QStringLiteral("1.0.0"));
+        check();
+        QCOMPARE(g_prompt.asked, offered ? 1 : 0);
+        QCOMPARE(first.requestCount(), 1);
+        QCOMPARE(second.requestCount(), target.contains(u"localhost") ? 0 : 1);
+    }
+
     void silentWithoutVersionOrContext()
     {
         ScriptedHttpServer server;

@@ -164,7 +164,9 @@ private Q_SLOTS:
         QCOMPARE(signIn.result(), std::optional<QString>());
     }
 
-    void foreignTokensCompleteWithNothing_data()
+    // A token not issued for this sign-in gets the failure page and is
+    // otherwise ignored: the sign-in keeps waiting for the right one.
+    void foreignTokensAreIgnored_data()
     {
         QTest::addColumn<QByteArray>("path");
         QTest::addColumn<QString>("token");
@@ -177,13 +179,46 @@ private Q_SLOTS:
         QTest::newRow("root, another sign-in's nonce") << QByteArray("/") << otherNonce;
     }
 
-    void foreignTokensCompleteWithNothing()
+    void foreignTokensAreIgnored()
     {
         QFETCH(QByteArray, path);
         QFETCH(QString, token);
         FakeGoogleBrowser browser;
         Running signIn(browser);
-        QCOMPARE(LoopbackClient().get(path + "?id_token=" + QUrl::toPercentEncoding(token)).status, 200);
+        const auto page = LoopbackClient().get(path + "?id_token=" + QUrl::toPercentEncoding(token));
+        QCOMPARE(page.status, 200);
+        QVERIFY(page.body.contains("Sign-in failed"));
+        QVERIFY(page.body.contains("Return to Quorvane"));
+        QVERIFY(!page.body.contains("Sign-in successful!"));
+        const QString real = browser.tokenFor(QStringLiteral("user@example.test"));
+        QVERIFY(!signIn.task.isReady());
+        QCOMPARE(LoopbackClient().get("/callback?id_token=" + QUrl::toPercentEncoding(real)).status, 200);
+        QCOMPARE(signIn.result(), std::optional<QString>(real));
+    }
+
+    void onlyGetIsAnswered_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::newRow("POST") << QByteArray("POST");
+        QTest::newRow("PUT") << QByteArray("PUT");
+        QTest::newRow("HEAD") << QByteArray("HEAD");
+        QTest::newRow("OPTIONS") << QByteArray("OPTIONS");
+    }
+
+    void onlyGetIsAnswered()
+    {
+        QFETCH(QByteArray, method);
+        FakeGoogleBrowser browser;
+        Running signIn(browser);
+        const QString real = browser.tokenFor(QStringLiteral("user@example.test"));
+        LoopbackClient client;
+        auto socket = client.send(method + " /callback?id_token=" + QUrl::toPercentEncoding(real)
+                                  + " HTTP/1.1\r\nHost: 127.0.0.1:8420\r\nContent-Length: 0\r\n\r\n");
+        const auto answer = LoopbackClient::collect(*socket);
+        QCOMPARE(answer.status, 405);
+        QCOMPARE(answer.header("Allow"), QByteArray("GET"));
+        QVERIFY(!signIn.task.isReady());
+        LoopbackClient().get("/callback");
         QCOMPARE(signIn.result(), std::optional<QString>());
     }
 

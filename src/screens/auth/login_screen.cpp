@@ -82,7 +82,9 @@ LoginScreen::LoginScreen(QWidget *parent)
 
 void LoginScreen::signIn()
 {
-    if (!m_form.validate())
+    // The fields stay editable while a sign-in runs, so Enter can arrive
+    // again: one sign-in at a time.
+    if (isBusy() || !m_form.validate())
         return;
     auth().login(m_email->text().trimmed(), m_password->text());
 }

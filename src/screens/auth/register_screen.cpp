@@ -88,7 +88,9 @@ RegisterScreen::RegisterScreen(QWidget *parent)
 
 void RegisterScreen::registerAccount()
 {
-    if (!m_form.validate())
+    // The fields stay editable while a registration runs, so Enter can
+    // arrive again: one registration at a time.
+    if (isBusy() || !m_form.validate())
         return;
     auth().registerAccount(m_name->text().trimmed(), m_email->text().trimmed(), m_username->text().trimmed(),
                            m_password->text());

@@ -68,7 +68,7 @@ TwoFactorScreen::TwoFactorScreen(QWidget *parent)
 
     m_code = formParts::field(QStringLiteral("codeField"), QStringLiteral("000000"), content);
     m_code->setDigitsOnly(codeLength);
-    m_code->editor()->setAccessibleName(QStringLiteral("Verification code"));
+    m_code->setAccessibleFieldName(QStringLiteral("Two-factor code"));
     QFont codeFont = theme.font(24, QFont::DemiBold);
     codeFont.setLetterSpacing(QFont::AbsoluteSpacing, 12);
     m_code->editor()->setFont(codeFont);
@@ -117,7 +117,7 @@ void TwoFactorScreen::showEvent(QShowEvent *event)
 void TwoFactorScreen::submit()
 {
     const QString code = m_code->text().trimmed();
-    if (code.size() != codeLength)
+    if (code.size() != codeLength || auth().state().status == AuthStatus::loading)
         return;
     auth().verifyTwoFactor(code);
 }

@@ -1,6 +1,30 @@
 #include "screens/notifications/notification_list_model.h"
 
+#include "screens/notifications/notification_tile.h"
+
+#include <QDateTime>
+
 namespace quorvane {
+
+namespace {
+
+// Parts read as sentences: a full stop between them unless one ends a part already.
+QString sentences(const QStringList &parts)
+{
+    QString out;
+    for (const QString &part : parts) {
+        if (part.isEmpty())
+            continue;
+        if (!out.isEmpty()) {
+            const QChar last = out.back();
+            out += (last == u'.' || last == u'!' || last == u'?') ? QStringLiteral(" ") : QStringLiteral(". ");
+        }
+        out += part;
+    }
+    return out;
+}
+
+} // namespace
 
 NotificationListModel::NotificationListModel(QObject *parent)
     : QAbstractListModel(parent)
@@ -19,8 +43,11 @@ QVariant NotificationListModel::data(const QModelIndex &index, int role) const
     const AppNotification &row = m_rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
         return QString(row.title() + QStringLiteral(". ") + row.message());
+    case Qt::AccessibleTextRole:
+        // What the tile shows, its time included.
+        return sentences({row.title(), row.message(),
+                          NotificationTile::formatTimestamp(row.timestamp(), QDateTime::currentDateTime())});
     case IdRole:
         return row.id();
     case TitleRole:

@@ -14,6 +14,8 @@
 #include "theme/app_theme.h"
 
 #include <QApplication>
+
+#include <algorithm>
 #include <QLabel>
 #include <QPainter>
 #include <QTest>
@@ -202,7 +204,6 @@ private Q_SLOTS:
 
         // While the request runs: every button and link waits, the fields don't.
         m_server->enqueue(slow(ok(R"({"token":"t1"})")));
-        m_server->enqueue(slow(ok(R"({"token":"t1"})")));
         auto *signIn = m_h->find<MainButton>(QStringLiteral("signInButton"));
         auto *google = m_h->find<GoogleButton>(QStringLiteral("googleButton"));
         QTest::mouseClick(signIn, Qt::LeftButton);
@@ -215,12 +216,17 @@ private Q_SLOTS:
         QVERIFY(!m_h->find<TextButton>(QStringLiteral("createAccountLink"))->isEnabled());
         QVERIFY(errorShown(m_h->navigator->top()).isEmpty());
         m_h->screenshot(QStringLiteral("login_busy"));
-        // A click on the disabled button sends nothing; Enter in the password field does.
+        // Neither a click on the disabled button nor Enter in the (editable)
+        // password field starts a second sign-in.
         QTest::mouseClick(signIn, Qt::LeftButton);
         m_h->enter(QStringLiteral("passwordField"));
-        QTRY_COMPARE(m_server->requestCount(), 3);
         QTRY_COMPARE(m_h->topName(), QStringLiteral("homeScreen"));
         QCOMPARE(m_h->navigator->depth(), 1);
+        const auto logins = std::count_if(m_server->requests().cbegin(), m_server->requests().cend(),
+                                          [](const RecordedRequest &request) {
+                                              return field(request, QStringLiteral("action")) == u"quorvane_mobile_login";
+                                          });
+        QCOMPARE(logins, 2);
     }
 
     void enterInTheEmailFieldMovesOn()
@@ -308,6 +314,44 @@ private Q_SLOTS:
         QCOMPARE(m_server->requestCount(), sent ? 1 : 0);
         if (sent)
             QCOMPARE(field(m_server->lastRequest(), QStringLiteral("code")), QStringLiteral("123456"));
+    }
+
+    // Enter pressed again and again while a sign-in or registration runs
+    // sends one request, not one per key press.
+    void enterWhileBusyIsIgnored_data()
+    {
+        QTest::addColumn<bool>("registration");
+        QTest::newRow("sign-in") << false;
+        QTest::newRow("registration") << true;
+    }
+
+    void enterWhileBusyIsIgnored()
+    {
+        QFETCH(bool, registration);
+        openLogin();
+        QString last = QStringLiteral("passwordField");
+        if (registration) {
+            m_h->navigator->push(new RegisterScreen);
+            m_h->type(QStringLiteral("nameField"), QStringLiteral("Zoe"));
+            m_h->type(QStringLiteral("usernameField"), QStringLiteral("zoe"));
+            m_h->type(QStringLiteral("confirmField"), QStringLiteral("six6six6"));
+            last = QStringLiteral("confirmField");
+        }
+        m_h->type(QStringLiteral("emailField"), QStringLiteral("zoe@example.test"));
+        m_h->type(QStringLiteral("passwordField"), QStringLiteral("six6six6"));
+        m_server->enqueue(slow(refused("Try again later."), 600));
+        for (int i = 0; i < 5; ++i)
+            m_h->enter(last);
+        QCOMPARE(m_h->auth().state().status, AuthStatus::loading);
+        QTRY_COMPARE(errorShown(m_h->navigator->top()), QStringLiteral("Try again later."));
+        QCOMPARE(m_server->requestCount(), 1);
+    }
+
+    void codeFieldIsNamedForScreenReaders()
+    {
+        openLogin();
+        signInToCodeStep();
+        QCOMPARE(m_h->field(QStringLiteral("codeField"))->editor()->accessibleName(), QStringLiteral("Two-factor code"));
     }
 
     void codeScreenBusyRules()
