@@ -17,3 +17,16 @@ bool openAddress(UrlOpener &opener, const QString &address)
 }
 
 } // namespace quorvane
+
+namespace quorvane {
+
+bool openWebAddress(UrlOpener &opener, const QString &address)
+{
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != u"http" && scheme != u"https") || url.host().isEmpty())
+        return false;
+    return openAddress(opener, address);
+}
+
+} // namespace quorvane

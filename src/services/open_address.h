@@ -12,3 +12,11 @@ class UrlOpener;
 bool openAddress(UrlOpener &opener, const QString &address);
 
 } // namespace quorvane
+
+namespace quorvane {
+
+// As openAddress, for addresses that come from the backend: only an http or
+// https address with a host is handed on; anything else is ignored silently.
+bool openWebAddress(UrlOpener &opener, const QString &address);
+
+} // namespace quorvane

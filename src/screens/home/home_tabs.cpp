@@ -2,6 +2,7 @@
 
 #include "screens/dashboard/dashboard_tab.h"
 #include "screens/home/home_loaders.h"
+#include "screens/store/store_tab.h"
 
 #include <QWidget>
 
@@ -25,6 +26,11 @@ QWidget *dashboardTab(const HomeLoaders &loaders, QWidget *parent)
     return new DashboardTab(std::move(alsoRefresh), parent);
 }
 
+QWidget *storeTab(const HomeLoaders &, QWidget *parent)
+{
+    return new StoreTab(parent);
+}
+
 } // namespace
 
 const std::array<HomeTab, homeTabCount> &homeTabs()
@@ -34,7 +40,7 @@ const std::array<HomeTab, homeTabCount> &homeTabs()
         {"Clients", "people_outline", "people", &emptyTab<1>},
         {"Support", "support_agent", "support_agent", &emptyTab<2>},
         {"Wallet", "account_balance_wallet", "account_balance_wallet", &emptyTab<3>},
-        {"Store", "storefront", "storefront", &emptyTab<4>},
+        {"Store", "storefront", "storefront", &storeTab},
     }};
     return tabs;
 }
