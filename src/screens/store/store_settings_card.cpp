@@ -440,8 +440,13 @@ QCoro::Task<void> StoreSettingsCard::sendSwitch(QPointer<StoreSettingsCard> self
 {
     // The switch shows the record until the backend's answer changes it.
     self->redraw();
-    const std::optional<QString> failure = co_await (storefront ? holder().toggleStorefront(enabled)
-                                                                : holder().toggleSupportChat(enabled));
+    // (Two awaits rather than one over a conditional: g++ 12 destroys the
+    // temporary task of a conditional operand twice inside co_await.)
+    std::optional<QString> failure;
+    if (storefront)
+        failure = co_await holder().toggleStorefront(enabled);
+    else
+        failure = co_await holder().toggleSupportChat(enabled);
     if (self && failure)
         MessageBar::showFailure(self, *failure);
 }
