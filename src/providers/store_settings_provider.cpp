@@ -20,11 +20,6 @@ StoreSettingsState StoreSettingsNotifier::loadedState(const StoreSettingsState &
     return StoreSettingsState{LoadingStatus::loaded, std::move(settings), std::nullopt, false};
 }
 
-QCoro::Task<void> StoreSettingsNotifier::keep(QCoro::Task<StoreSettings> call, Fresh fresh)
-{
-    fresh->emplace(co_await std::move(call));
-}
-
 template <typename Send>
 StoreSettingsNotifier::Outcome StoreSettingsNotifier::change(Send send, bool pessimistic,
                                                              std::optional<qint64> restoreMargin)
@@ -38,17 +33,24 @@ StoreSettingsNotifier::Outcome StoreSettingsNotifier::change(Send send, bool pes
         running.emplace(busy());
         publish(StoreSettingsState{LoadingStatus::loaded, state().settings, std::nullopt, false});
     }
-    const Fresh fresh = std::make_shared<std::optional<StoreSettings>>();
-    const std::optional<QString> failure =
-        co_await attempt(api(), [send, fresh](const ApiService &service) { return keep(send(service), fresh); });
+    const ApiService service = api();
+    std::optional<StoreSettings> fresh;
+    std::optional<QString> failure;
+    try {
+        fresh.emplace(co_await send(service));
+    } catch (const std::exception &error) {
+        failure = errorText(error);
+    } catch (...) {
+        failure = errorText(std::current_exception());
+    }
     if (!self)
         co_return failure;
-    if (!failure && *fresh) {
+    if (!failure && fresh) {
         // A newer change that has already published is newer than this record.
         if (number > m_published) {
             m_published = number;
             supersedeReads();
-            publish(StoreSettingsState{LoadingStatus::loaded, std::move(**fresh), std::nullopt, false});
+            publish(StoreSettingsState{LoadingStatus::loaded, std::move(*fresh), std::nullopt, false});
         }
         co_return std::nullopt;
     }

@@ -62,14 +62,11 @@ protected:
     void applyBusy(StoreSettingsState &state, bool busy) const override { state.isSaving = busy; }
 
 private:
-    using Fresh = std::shared_ptr<std::optional<StoreSettings>>;
-    // One change: `send` is a plain function over the service and `fresh`
-    // returning the change call's task; `restoreMargin` is the margin to put
+    // One change: `send` is a plain function over the service returning the
+    // change call's task; `restoreMargin` is the margin to put
     // back when an optimistic margin change is refused.
     template <typename Send>
     Outcome change(Send send, bool pessimistic, std::optional<qint64> restoreMargin = std::nullopt);
-    // Keeps the change call's fresh record where the change can read it.
-    static QCoro::Task<void> keep(QCoro::Task<StoreSettings> call, Fresh fresh);
 
     // Counts changes as they start; the newest one that has published.
     quint64 m_changes = 0;

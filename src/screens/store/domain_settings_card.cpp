@@ -202,11 +202,12 @@ void DomainSettingsCard::redraw()
     const StoreSettings &s = *state.settings;
     if (!m_filledFromSettings) {
         m_filledFromSettings = true;
+        // The record's sub-domain is already cleaned from the store address.
         const QString url = s.storeUrl();
-        if (url.endsWith(dotDomain()))
-            m_subdomainField->setText(QString(url).remove(dotDomain()));
-        else if (!s.subdomain().isEmpty())
+        if (!s.subdomain().isEmpty())
             m_subdomainField->setText(s.subdomain());
+        else if (url.endsWith(dotDomain(), Qt::CaseInsensitive))
+            m_subdomainField->setText(url.left(url.size() - dotDomain().size()).toLower());
         if (s.customDomain() && !s.customDomain()->isEmpty())
             m_customField->setText(*s.customDomain());
     }

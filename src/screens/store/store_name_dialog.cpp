@@ -5,7 +5,6 @@
 #include "components/text_field.h"
 
 #include <QLineEdit>
-#include <QTimer>
 
 namespace quorvane {
 
@@ -43,13 +42,6 @@ QCoro::Task<void> StoreNameDialog::open(QWidget *anyWidgetInWindow, QString curr
     };
     QObject::connect(saveButton, &ButtonBase::clicked, dialog, start);
     QObject::connect(field, &TextField::submitted, dialog, start);
-    // The field takes the focus once the dialog has placed its own.
-    QTimer::singleShot(0, field, [fieldGuard] {
-        if (fieldGuard && fieldGuard->lineEdit()) {
-            fieldGuard->lineEdit()->setFocus(Qt::OtherFocusReason);
-            fieldGuard->lineEdit()->selectAll();
-        }
-    });
     co_await dialog->open();
 }
 

@@ -466,15 +466,18 @@ QCoro::Task<void> StoreSettingsCard::editStoreName(QPointer<StoreSettingsCard> s
 {
     const auto settings = heldSettings();
     const QPointer<QWidget> card(self.data());
-    co_await StoreNameDialog::open(self, settings ? settings->storeName() : QString(),
-                                   [card](QString name) { return saveStoreName(card, name); });
+    // Worked out before the await: g++ 12 mishandles conditional operands
+    // inside a co_await expression.
+    const QString name = settings ? settings->storeName() : QString();
+    StoreNameDialog::SaveAction save = [card](QString newName) { return saveStoreName(card, newName); };
+    co_await StoreNameDialog::open(self.data(), name, save);
 }
 
 QCoro::Task<void> StoreSettingsCard::pickCurrency(QPointer<StoreSettingsCard> self)
 {
     const auto settings = heldSettings();
-    const std::optional<Currency> chosen =
-        co_await CurrencyPickerSheet::open(self, settings ? settings->currency() : QString());
+    const QString current = settings ? settings->currency() : QString();
+    const std::optional<Currency> chosen = co_await CurrencyPickerSheet::open(self.data(), current);
     if (!chosen)
         co_return;
     const std::optional<QString> failure = co_await holder().updateCurrency(chosen->code, chosen->symbol);
