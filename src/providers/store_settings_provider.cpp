@@ -17,6 +17,7 @@ StoreSettingsNotifier::StoreSettingsNotifier(ApiService api)
 
 StoreSettingsState StoreSettingsNotifier::loadedState(const StoreSettingsState &, StoreSettings settings) const
 {
+    ++m_records;
     return StoreSettingsState{LoadingStatus::loaded, std::move(settings), std::nullopt, false};
 }
 
@@ -26,6 +27,7 @@ StoreSettingsNotifier::Outcome StoreSettingsNotifier::change(Send send, bool pes
 {
     QPointer<StoreSettingsNotifier> self(this);
     const quint64 number = ++m_changes;
+    const quint64 recordsAtStart = m_records;
     if (restoreMargin)
         m_lastMarginChange = number;
     std::optional<Busy> running;
@@ -49,15 +51,16 @@ StoreSettingsNotifier::Outcome StoreSettingsNotifier::change(Send send, bool pes
         // A newer change that has already published is newer than this record.
         if (number > m_published) {
             m_published = number;
+            ++m_records;
             supersedeReads();
             publish(StoreSettingsState{LoadingStatus::loaded, std::move(*fresh), std::nullopt, false});
         }
         co_return std::nullopt;
     }
     StoreSettingsState next{LoadingStatus::loaded, state().settings, failure, false};
-    // Put the margin back unless a later margin change or a newer record has
-    // replaced the one this change showed.
-    if (restoreMargin && next.settings && number == m_lastMarginChange && number > m_published)
+    // Put the margin back unless a later margin change or a record from the
+    // backend has replaced the one this change showed.
+    if (restoreMargin && next.settings && number == m_lastMarginChange && m_records == recordsAtStart)
         next.settings = next.settings->withProfitMargin(*restoreMargin);
     publish(std::move(next));
     co_return failure;

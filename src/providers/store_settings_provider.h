@@ -73,6 +73,8 @@ private:
     quint64 m_published = 0;
     // The last margin change started, whose refusal may restore the margin.
     quint64 m_lastMarginChange = 0;
+    // Records from the backend published so far (reads and changes).
+    mutable quint64 m_records = 0;
 };
 
 extern const Provider<StoreSettingsNotifier> storeSettingsProvider;
