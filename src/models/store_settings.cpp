@@ -4,17 +4,42 @@
 #include "models/read_error.h"
 #include "config/build_settings.h"
 
+#include <QRegularExpression>
+
 namespace quorvane {
 
 using namespace readers;
 
 namespace {
 
-QString withoutSchemes(QString address)
+// Whether the address starts with an http or https scheme, in any letter case.
+bool hasWebScheme(const QString &address)
 {
-    address.remove(QLatin1String("https://"));
-    address.remove(QLatin1String("http://"));
+    return address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+        || address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
+// The address without its leading http or https scheme (any letter case).
+QString withoutScheme(const QString &address)
+{
+    if (address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        return address.mid(8);
+    if (address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
+        return address.mid(7);
     return address;
+}
+
+// Only the host of an address: no scheme, and nothing from the first "/",
+// "?" or "#" on. Deleting every "/" instead would glue a path onto the host
+// ("shop.example.com/store" would become the custom domain
+// "shop.example.comstore").
+QString hostOf(const QString &address)
+{
+    QString host = withoutScheme(address.trimmed());
+    const qsizetype end = host.indexOf(QRegularExpression(QStringLiteral("[/?#]")));
+    if (end >= 0)
+        host.truncate(end);
+    return host;
 }
 
 } // namespace
@@ -50,18 +75,18 @@ StoreSettings StoreSettings::fromJson(const nlohmann::json &object, std::optiona
     // Older stores report only their address; recover the sub-domain or the
     // custom domain from it.
     if (f.subdomain.isEmpty() && !address.isEmpty()) {
-        QString bareHost = withoutSchemes(address);
-        bareHost.remove(QLatin1Char('/'));
-        if (bareHost.endsWith(dotDomain)) {
-            f.subdomain = bareHost;
-            f.subdomain.remove(dotDomain);
+        const QString bareHost = hostOf(address);
+        if (bareHost.endsWith(dotDomain, Qt::CaseInsensitive)) {
+            f.subdomain = bareHost.left(bareHost.size() - dotDomain.size()).toLower();
         } else if (!bareHost.isEmpty()) {
             f.customDomain = bareHost;
         }
     }
-    if (f.subdomain.contains(dotDomain)) {
-        f.subdomain.remove(dotDomain);
-        f.subdomain = withoutSchemes(f.subdomain);
+    // A sub-domain that arrives as a whole address keeps only its label.
+    if (f.subdomain.contains(dotDomain, Qt::CaseInsensitive)) {
+        const QString host = hostOf(f.subdomain);
+        f.subdomain = host.endsWith(dotDomain, Qt::CaseInsensitive) ? host.left(host.size() - dotDomain.size())
+                                                                    : host;
     }
     if (!address.isEmpty())
         f.storefrontUrl = address;
@@ -71,7 +96,7 @@ StoreSettings StoreSettings::fromJson(const nlohmann::json &object, std::optiona
 QString StoreSettings::storeUrl() const
 {
     if (m_fields.storefrontUrl && !m_fields.storefrontUrl->isEmpty()) {
-        QString display = withoutSchemes(*m_fields.storefrontUrl);
+        QString display = withoutScheme(*m_fields.storefrontUrl);
         if (display.endsWith(QLatin1Char('/')))
             display.chop(1);
         return display;
@@ -85,15 +110,15 @@ QString StoreSettings::storeUrl() const
 
 QString StoreSettings::fullStoreUrl() const
 {
-    if (m_fields.storefrontUrl && !m_fields.storefrontUrl->isEmpty()) {
-        // Case-sensitive on purpose: a scheme in capitals gets https:// in front.
-        if (m_fields.storefrontUrl->startsWith(QLatin1String("http")))
-            return *m_fields.storefrontUrl;
-        return QLatin1String("https://") + *m_fields.storefrontUrl;
-    }
+    // Nothing to open when there is nothing to show (an address of only a scheme).
     const QString display = storeUrl();
     if (display.isEmpty())
         return {};
+    if (m_fields.storefrontUrl && !m_fields.storefrontUrl->isEmpty()) {
+        if (hasWebScheme(*m_fields.storefrontUrl))
+            return *m_fields.storefrontUrl;
+        return QLatin1String("https://") + *m_fields.storefrontUrl;
+    }
     return QLatin1String("https://") + display;
 }
 

@@ -149,16 +149,36 @@ private Q_SLOTS:
             << QByteArray(R"({"subdomain":"shop","live_storefront_url":"shop.example.com/"})")
             << QStringLiteral("shop") << QStringLiteral("-") << QStringLiteral("shop.example.com/")
             << QStringLiteral("shop.example.com") << QStringLiteral("https://shop.example.com/");
-        QTest::newRow("scheme in capitals gets https")
+        QTest::newRow("scheme in capitals is a scheme")
             << QByteArray("{\"subdomain\":\"s\",\"store_url\":\"HTTPS://S.COM\"}")
             << QStringLiteral("s") << QStringLiteral("-") << QStringLiteral("HTTPS://S.COM")
-            << QStringLiteral("HTTPS://S.COM") << QStringLiteral("https://HTTPS://S.COM");
+            << QStringLiteral("S.COM") << QStringLiteral("HTTPS://S.COM");
+        QTest::newRow("capital scheme and path: only the host is the sub-domain")
+            << QByteArray("{\"store_url\":\"HTTPS://Shop.quorvane.store/catalog?page=2\"}")
+            << QStringLiteral("shop") << QStringLiteral("-") << QStringLiteral("HTTPS://Shop.quorvane.store/catalog?page=2")
+            << QStringLiteral("Shop.quorvane.store/catalog?page=2") << QStringLiteral("HTTPS://Shop.quorvane.store/catalog?page=2");
+        QTest::newRow("path on another domain: only the host is the custom domain")
+            << QByteArray("{\"store_url\":\"https://shop.example.com/store/\",\"custom_domain\":\"old.com\"}")
+            << QString() << QStringLiteral("shop.example.com") << QStringLiteral("https://shop.example.com/store/")
+            << QStringLiteral("shop.example.com/store") << QStringLiteral("https://shop.example.com/store/");
+        QTest::newRow("query without path")
+            << QByteArray("{\"store_url\":\"http://mine.org?ref=app\"}")
+            << QString() << QStringLiteral("mine.org") << QStringLiteral("http://mine.org?ref=app")
+            << QStringLiteral("mine.org?ref=app") << QStringLiteral("http://mine.org?ref=app");
+        QTest::newRow("scheme-like text inside is not a scheme")
+            << QByteArray("{\"store_url\":\"httpshop.example.com\"}")
+            << QString() << QStringLiteral("httpshop.example.com") << QStringLiteral("httpshop.example.com")
+            << QStringLiteral("httpshop.example.com") << QStringLiteral("https://httpshop.example.com");
+        QTest::newRow("sub-domain given as an address with a path")
+            << QByteArray("{\"subdomain\":\"Http://shop.quorvane.store/x\"}")
+            << QStringLiteral("shop") << QStringLiteral("-") << QStringLiteral("-")
+            << QStringLiteral("shop.quorvane.store") << QStringLiteral("https://shop.quorvane.store");
         QTest::newRow("empty address is absent")
             << QByteArray(R"({"store_url":""})")
             << QString() << QStringLiteral("-") << QStringLiteral("-") << QString() << QString();
         QTest::newRow("address of only a scheme")
             << QByteArray("{\"store_url\":\"https://\"}")
-            << QString() << QStringLiteral("-") << QStringLiteral("https://") << QString() << QStringLiteral("https://");
+            << QString() << QStringLiteral("-") << QStringLiteral("https://") << QString() << QString();
     }
 
     void addresses()

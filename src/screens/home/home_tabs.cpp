@@ -5,6 +5,7 @@
 #include "screens/home/home_loaders.h"
 #include "screens/support/support_tab.h"
 #include "screens/wallet/wallet_tab.h"
+#include "screens/store/store_tab.h"
 
 #include <QWidget>
 
@@ -43,6 +44,11 @@ QWidget *walletTab(const HomeLoaders &, QWidget *parent)
     return new WalletTab(parent);
 }
 
+QWidget *storeTab(const HomeLoaders &, QWidget *parent)
+{
+    return new StoreTab(parent);
+}
+
 } // namespace
 
 const std::array<HomeTab, homeTabCount> &homeTabs()
@@ -52,7 +58,7 @@ const std::array<HomeTab, homeTabCount> &homeTabs()
         {"Clients", "people_outline", "people", &clientsTab},
         {"Support", "support_agent", "support_agent", &supportTab},
         {"Wallet", "account_balance_wallet", "account_balance_wallet", &walletTab},
-        {"Store", "storefront", "storefront", &emptyTab<4>},
+        {"Store", "storefront", "storefront", &storeTab},
     }};
     return tabs;
 }

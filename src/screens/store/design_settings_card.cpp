@@ -1,0 +1,122 @@
+#include "screens/store/design_settings_card.h"
+
+#include "components/card.h"
+#include "components/circular_progress.h"
+#include "components/flow_layout.h"
+#include "components/message_bar.h"
+#include "providers/provider_watch.h"
+#include "providers/session_services.h"
+#include "providers/store_settings_provider.h"
+#include "screens/store/store_color_swatch.h"
+#include "services/error_text.h"
+#include "theme/app_theme.h"
+#include "theme/material_icons.h"
+#include "theme/text_style.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace quorvane {
+
+DesignSettingsCard::DesignSettingsCard(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("designSettingsCard"));
+    const AppTheme theme = AppTheme::darkTheme();
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *card = new Card(this);
+    card->setAccessibleName(QStringLiteral("Storefront Colors"));
+    outer->addWidget(card);
+    auto *heading = new QHBoxLayout;
+    heading->setSpacing(8);
+    auto *icon = new QLabel(card);
+    icon->setPixmap(materialIconPixmap(QStringLiteral("palette"), theme.primary, 20, devicePixelRatioF()));
+    heading->addWidget(icon);
+    auto *title = new QLabel(QStringLiteral("Storefront Colors"), card);
+    TextStyle{16, QFont::Bold, theme.onColor}.applyTo(title);
+    heading->addWidget(title, 1);
+    m_progress = new CircularProgress(CircularProgress::Size::Small, card);
+    m_progress->setObjectName(QStringLiteral("colorsSaving"));
+    m_progress->hide();
+    heading->addWidget(m_progress);
+    card->contentLayout()->addLayout(heading);
+
+    auto *grid = new QWidget(card);
+    auto *flow = new FlowLayout(grid);
+    for (const ColorPreset &preset : colorPresets()) {
+        auto *swatch = new StoreColorSwatch(preset, grid);
+        flow->addWidget(swatch);
+        m_swatches.append(swatch);
+        connect(swatch, &QAbstractButton::clicked, this, [this, preset] { choose(preset); });
+    }
+    card->contentLayout()->addWidget(grid);
+
+    watch(storeSettingsProvider, this, [this] { redraw(); });
+    redraw();
+}
+
+QString DesignSettingsCard::currentPrimary() const
+{
+    if (m_chosenPrimary)
+        return *m_chosenPrimary;
+    const StoreSettingsState &state = Registry::instance().read(storeSettingsProvider).state();
+    return state.settings ? state.settings->primaryColor() : QStringLiteral("#111827");
+}
+
+void DesignSettingsCard::redraw()
+{
+    const QString current = currentPrimary();
+    for (StoreColorSwatch *swatch : m_swatches)
+        swatch->setMarked(swatch->preset().primary.compare(current, Qt::CaseInsensitive) == 0);
+    m_progress->setVisible(m_saving);
+}
+
+void DesignSettingsCard::choose(const ColorPreset &preset)
+{
+    m_chosenPrimary = preset.primary;
+    if (m_saving) {
+        // Sent when the running save ends; an earlier waiting click is dropped.
+        m_pending = preset;
+        redraw();
+        return;
+    }
+    saveColors(this, preset);
+}
+
+QCoro::Task<void> DesignSettingsCard::saveColors(QPointer<DesignSettingsCard> self, ColorPreset preset)
+{
+    self->m_saving = true;
+    self->redraw();
+    const ApiService api = apiServiceFor(Registry::instance().platform());
+    for (;;) {
+        QString failure;
+        try {
+            co_await api.updateColors(preset.primary, preset.secondary);
+        } catch (...) {
+            failure = errorText(std::current_exception());
+        }
+        if (failure.isEmpty())
+            Registry::instance().read(storeSettingsProvider).refresh();
+        if (!self)
+            co_return;
+        if (failure.isEmpty()) {
+            self->m_confirmedPrimary = preset.primary;
+        } else {
+            MessageBar::showFailure(self, failure);
+        }
+        if (!self->m_pending)
+            break;
+        preset = *self->m_pending;
+        self->m_pending.reset();
+    }
+    // After a refusal the mark goes back to what the store has.
+    // (The last choice sent is the latest click, so they differ only then.)
+    if (self->m_chosenPrimary != self->m_confirmedPrimary)
+        self->m_chosenPrimary = self->m_confirmedPrimary;
+    self->m_saving = false;
+    self->redraw();
+}
+
+} // namespace quorvane

@@ -1,0 +1,67 @@
+#include "screens/store/store_name_dialog.h"
+
+#include "components/button_base.h"
+#include "components/dialog.h"
+#include "components/text_field.h"
+
+#include <QLineEdit>
+
+namespace quorvane {
+
+Dialog *StoreNameDialog::current(QWidget *anyWidgetInWindow)
+{
+    for (Dialog *dialog : anyWidgetInWindow->window()->findChildren<Dialog *>(QStringLiteral("storeNameDialog"))) {
+        if (!dialog->isFinished())
+            return dialog;
+    }
+    return nullptr;
+}
+
+QCoro::Task<void> StoreNameDialog::open(QWidget *anyWidgetInWindow, QString currentName, SaveAction action)
+{
+    auto *dialog = new Dialog(anyWidgetInWindow);
+    dialog->setObjectName(QStringLiteral("storeNameDialog"));
+    dialog->setTitle(QStringLiteral("Edit Store Name"));
+    auto *field = new TextField;
+    field->setObjectName(QStringLiteral("storeNameField"));
+    field->setHint(QStringLiteral("Store name"));
+    field->setText(currentName);
+    field->setAccessibleName(QStringLiteral("Store name"));
+    dialog->setContent(field);
+    ButtonBase *cancel = dialog->addAnswerButton(QStringLiteral("Cancel"), false);
+    cancel->setObjectName(QStringLiteral("storeNameCancel"));
+    ButtonBase *saveButton = dialog->addButton(QStringLiteral("Save"), Dialog::ButtonKind::Main);
+    saveButton->setObjectName(QStringLiteral("storeNameSave"));
+
+    const QPointer<Dialog> guard(dialog);
+    const QPointer<TextField> fieldGuard(field);
+    const QPointer<ButtonBase> cancelGuard(cancel);
+    const QPointer<ButtonBase> saveGuard(saveButton);
+    const auto start = [guard, fieldGuard, cancelGuard, saveGuard, action] {
+        save(guard, fieldGuard, cancelGuard, saveGuard, action);
+    };
+    QObject::connect(saveButton, &ButtonBase::clicked, dialog, start);
+    QObject::connect(field, &TextField::submitted, dialog, start);
+    co_await dialog->open();
+}
+
+QCoro::Task<void> StoreNameDialog::save(QPointer<Dialog> dialog, QPointer<TextField> field,
+                                        QPointer<ButtonBase> cancel, QPointer<ButtonBase> saveButton,
+                                        SaveAction action)
+{
+    if (!dialog || !field || !saveButton || saveButton->isBusy() || dialog->isFinished())
+        co_return;
+    const QString name = field->text().trimmed();
+    if (name.isEmpty())
+        co_return;
+    field->setEnabled(false);
+    if (cancel)
+        cancel->setEnabled(false);
+    saveButton->setBusy(true);
+    co_await action(name);
+    // Escape may have closed it meanwhile; it is not closed a second time.
+    if (dialog && !dialog->isFinished())
+        dialog->done(true);
+}
+
+} // namespace quorvane

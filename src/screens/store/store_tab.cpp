@@ -1,0 +1,214 @@
+#include "screens/store/store_tab.h"
+
+#include "components/circular_progress.h"
+#include "components/pull_to_refresh.h"
+#include "components/remote_state_view.h"
+#include "components/section_label.h"
+#include "components/status_badge.h"
+#include "providers/provider_watch.h"
+#include "providers/store_scroll_provider.h"
+#include "providers/store_settings_provider.h"
+#include "screens/store/design_settings_card.h"
+#include "screens/store/domain_settings_card.h"
+#include "screens/store/payment_settings_card.h"
+#include "screens/store/store_settings_card.h"
+#include "theme/app_theme.h"
+#include "theme/text_style.h"
+
+#include <QEasingCurve>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace quorvane {
+
+namespace {
+
+const StoreSettingsState &storeState()
+{
+    return Registry::instance().read(storeSettingsProvider).state();
+}
+
+QScrollArea *newScrollArea()
+{
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return scroll;
+}
+
+// Stands in a card's place while there is no store record.
+class UnavailablePanel final : public QLabel
+{
+public:
+    explicit UnavailablePanel(QWidget *parent)
+        : QLabel(QStringLiteral("Store settings unavailable. Pull to refresh."), parent)
+    {
+        setObjectName(QStringLiteral("storeUnavailable"));
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+        setAlignment(Qt::AlignCenter);
+        setContentsMargins(16, 20, 16, 20);
+        TextStyle{14, QFont::Normal, AppTheme::darkTheme().textSecondary}.applyTo(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(AppTheme::darkTheme().surface);
+        const int radius = AppTheme::darkTheme().cardRadius;
+        p.drawRoundedRect(rect(), radius, radius);
+        p.end();
+        QLabel::paintEvent(event);
+    }
+};
+
+} // namespace
+
+StoreTab::StoreTab(QWidget *parent)
+    : QWidget(parent)
+    , m_view(new RemoteStateView(QStringLiteral("store"), this))
+{
+    setObjectName(QStringLiteral("storeTab"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    m_view->setLoadingFactory([] {
+        auto *box = new QWidget;
+        auto *centre = new QVBoxLayout(box);
+        centre->addWidget(new CircularProgress(CircularProgress::Size::Normal, box), 0, Qt::AlignCenter);
+        return box;
+    });
+    m_view->setContentFactory([] { return newScrollArea(); });
+    m_view->setOnRefresh([] { return Registry::instance().read(storeSettingsProvider).refresh(); });
+    watch(storeSettingsProvider, this, [this] {
+        redraw();
+        maybeScrollToTarget();
+    });
+    watch(storeScrollTargetProvider, this, [this] { maybeScrollToTarget(); });
+    redraw();
+    maybeScrollToTarget();
+}
+
+PullToRefresh *StoreTab::pullToRefresh() const
+{
+    return m_view->part() == RemoteStateView::Part::content ? m_view->pullToRefresh() : nullptr;
+}
+
+QScrollArea *StoreTab::scrollArea() const
+{
+    return qobject_cast<QScrollArea *>(m_view->contentArea());
+}
+
+void StoreTab::redraw()
+{
+    const StoreSettingsState &state = storeState();
+    if (!state.settings && state.status == LoadingStatus::loading) {
+        if (m_view->part() != RemoteStateView::Part::loading) {
+            m_view->showLoading();
+            m_listHolds = -1;
+        }
+        return;
+    }
+    const bool hadContent = m_view->part() == RemoteStateView::Part::content;
+    m_view->showContent();
+    const int holds = state.settings ? 1 : 0;
+    if (!hadContent || holds != m_listHolds)
+        fillList(state.settings.has_value());
+    updateBadge();
+}
+
+void StoreTab::fillList(bool withRecord)
+{
+    QScrollArea *scroll = scrollArea();
+    if (!scroll)
+        return;
+    m_listHolds = withRecord ? 1 : 0;
+    const AppTheme theme = AppTheme::darkTheme();
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("storeContent"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(16, 8, 16, 24);
+    column->setSpacing(8);
+    column->addWidget(new SectionLabel(QStringLiteral("Store"), content));
+    column->addWidget(withRecord ? static_cast<QWidget *>(new StoreSettingsCard(content)) : new UnavailablePanel(content));
+    column->addSpacing(8);
+    column->addWidget(new SectionLabel(QStringLiteral("Domain & URL"), content));
+    column->addWidget(withRecord ? static_cast<QWidget *>(new DomainSettingsCard(content)) : new UnavailablePanel(content));
+    column->addSpacing(8);
+
+    auto *header = new QWidget(content);
+    header->setObjectName(QStringLiteral("paymentsHeader"));
+    auto *headerLayout = new QHBoxLayout(header);
+    headerLayout->setContentsMargins(0, 0, 0, 0);
+    headerLayout->setSpacing(8);
+    headerLayout->addWidget(new SectionLabel(QStringLiteral("Payments"), header));
+    auto *badge = new StatusBadge(QStringLiteral("At least 1 required"), theme.amber, false, header);
+    badge->setObjectName(QStringLiteral("paymentRequiredBadge"));
+    headerLayout->addWidget(badge, 0, Qt::AlignVCenter);
+    headerLayout->addStretch(1);
+    column->addWidget(header);
+    m_paymentHeader = header;
+    m_badge = badge;
+    column->addWidget(withRecord ? static_cast<QWidget *>(new PaymentSettingsCard(content)) : new UnavailablePanel(content));
+    column->addSpacing(8);
+    column->addWidget(new SectionLabel(QStringLiteral("Design"), content));
+    column->addWidget(withRecord ? static_cast<QWidget *>(new DesignSettingsCard(content)) : new UnavailablePanel(content));
+    column->addStretch(1);
+    scroll->setWidget(content); // deletes the previous content
+}
+
+void StoreTab::updateBadge()
+{
+    if (!m_badge)
+        return;
+    const StoreSettingsState &state = storeState();
+    m_badge->setVisible(state.settings && !state.settings->stripeConnected()
+                        && !state.settings->manualPaymentConnected());
+}
+
+void StoreTab::maybeScrollToTarget()
+{
+    auto &cell = Registry::instance().read(storeScrollTargetProvider);
+    const QString target = cell.value();
+    if (target.isEmpty())
+        return;
+    // Served once: the request is cleared before it is acted on.
+    cell.set(QString());
+    if (target != u"payments")
+        return;
+    QTimer::singleShot(scrollDelayMs, this, [this] { tryScroll(scrollTries); });
+}
+
+void StoreTab::tryScroll(int triesLeft)
+{
+    if (!isVisible())
+        return;
+    QScrollArea *scroll = scrollArea();
+    if (scroll && m_paymentHeader && m_paymentHeader->isVisible() && m_paymentHeader->height() > 0
+        && scroll->widget()) {
+        QScrollBar *bar = scroll->verticalScrollBar();
+        const int headerY = m_paymentHeader->mapTo(scroll->widget(), QPoint(0, 0)).y();
+        const int wanted = headerY - static_cast<int>(scrollAlignment * scroll->viewport()->height());
+        auto *animation = new QPropertyAnimation(bar, "value", bar);
+        animation->setDuration(scrollAnimationMs);
+        animation->setEasingCurve(QEasingCurve::OutCubic);
+        animation->setStartValue(bar->value());
+        animation->setEndValue(qBound(bar->minimum(), wanted, bar->maximum()));
+        animation->start(QAbstractAnimation::DeleteWhenStopped);
+        return;
+    }
+    if (triesLeft > 1)
+        QTimer::singleShot(scrollRetryMs, this, [this, triesLeft] { tryScroll(triesLeft - 1); });
+}
+
+} // namespace quorvane

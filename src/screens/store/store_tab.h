@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+class QScrollArea;
+
+namespace quorvane {
+
+class RemoteStateView;
+class PullToRefresh;
+
+// The store tab: four sections ("Store", "Domain & URL", "Payments",
+// "Design"), each one card over the held store settings; a progress
+// indicator while the first record loads, and a grey "unavailable" panel in
+// place of each card when there is no record. Pull-to-refresh (F5, Ctrl+R)
+// re-reads the settings. A section named in `storeScrollTargetProvider`
+// ("payments") is scrolled into view shortly after the tab shows.
+class StoreTab final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(StoreTab)
+
+public:
+    // How long the tab waits before acting on a scroll request, how often it
+    // tries, and how long it waits between tries, in milliseconds.
+    static constexpr int scrollDelayMs = 350;
+    static constexpr int scrollTries = 5;
+    static constexpr int scrollRetryMs = 80;
+    static constexpr int scrollAnimationMs = 450;
+    // Where the section's header lands, as a share of the viewport's height.
+    static constexpr double scrollAlignment = 0.05;
+
+    explicit StoreTab(QWidget *parent = nullptr);
+
+    // The list while it is shown, else nullptr.
+    PullToRefresh *pullToRefresh() const;
+    QScrollArea *scrollArea() const;
+    // The header of the payment section while it exists.
+    QWidget *paymentHeader() const { return m_paymentHeader; }
+
+private:
+    void redraw();
+    void fillList(bool withRecord);
+    void updateBadge();
+    void maybeScrollToTarget();
+    void tryScroll(int triesLeft);
+
+    RemoteStateView *m_view;
+    QPointer<QWidget> m_paymentHeader;
+    QPointer<QWidget> m_badge;
+    // Whether the list now holds the cards (true) or the unavailable panels.
+    int m_listHolds = -1;
+};
+
+} // namespace quorvane
