@@ -117,7 +117,8 @@ bool SwipeToDismiss::eventFilter(QObject *watched, QEvent *event)
         if (event->type() != QEvent::KeyPress)
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() != Qt::Key_Delete || !m_view->currentIndex().isValid())
+        const QModelIndex current = m_view->currentIndex();
+        if (key->key() != Qt::Key_Delete || !current.isValid() || !(current.flags() & Qt::ItemIsEnabled))
             return false;
         complete(m_view->currentIndex().row());
         return true;
@@ -130,7 +131,8 @@ bool SwipeToDismiss::eventFilter(QObject *watched, QEvent *event)
         if (me->button() != Qt::LeftButton || m_slide.state() == QAbstractAnimation::Running)
             return false;
         m_pressPos = me->position().toPoint();
-        m_index = m_view->indexAt(m_pressPos);
+        const QModelIndex pressed = m_view->indexAt(m_pressPos);
+        m_index = pressed.flags() & Qt::ItemIsEnabled ? pressed : QModelIndex();
         m_swiping = false;
         m_offset = 0;
         return false;

@@ -20,7 +20,8 @@ class ThemedItemDelegate;
 // it moves, the delegate draws it shifted over a red-tinted strip with a red
 // delete icon. Released past the threshold (a fraction of the row's width) the
 // swipe is complete; short of it the row slides back. Delete on the current
-// row completes a swipe too.
+// row completes a swipe too. A row the model does not enable (one that
+// cannot be acted on) does not move and Delete on it does nothing.
 //
 // What a completed swipe does depends on the list: with Leave the row slides
 // out and `completed` follows, for the owner to take the row out of its model

@@ -12,7 +12,7 @@
 #include "components/themed_list_view.h"
 #include "providers/wallet_provider.h"
 #include "screen_fixture.h"
-#include "screens/wallet/card_row.h"
+#include "screens/wallet/card_list_model.h"
 #include "screens/wallet/payment_methods_section.h"
 #include "screens/wallet/top_up_chip.h"
 #include "screens/wallet/transaction_tile.h"
@@ -20,12 +20,18 @@
 #include "screens/wallet/wallet_list_model.h"
 #include "screens/wallet/wallet_tab.h"
 #include "support/test_helpers.h"
+#include "theme/app_theme.h"
 
 #include <QAbstractItemModelTester>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
+
+#include <functional>
 
 using namespace quorvane;
 using namespace quorvane::testing;
@@ -84,12 +90,44 @@ private:
         return widget;
     }
 
-    static CardRow *cardRow(WalletTab *tab, int index)
+    // The saved cards' list, brought into sight so that clicks land on it.
+    static ThemedListView *cardList(WalletTab *tab)
     {
-        QWidget *entry = tab->findChild<QWidget *>(QStringLiteral("cardEntry%1").arg(index));
-        auto *row = qobject_cast<CardRow *>(entry) ? qobject_cast<CardRow *>(entry) : entry->findChild<CardRow *>();
-        shown(tab, entry);
-        return row;
+        auto *view = tab->findChild<ThemedListView *>(QStringLiteral("savedCardsList"));
+        if (view)
+            shown(tab, view);
+        return view;
+    }
+
+    static QRect cardRect(ThemedListView *view, int row) { return view->visualRect(view->model()->index(row, 0)); }
+
+    static void clickCard(WalletTab *tab, int row)
+    {
+        ThemedListView *view = cardList(tab);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cardRect(view, row).center());
+    }
+
+    static void moveTo(QWidget *target, QPoint pos)
+    {
+        const QPointF global = target->mapToGlobal(QPointF(pos));
+        QMouseEvent move(QEvent::MouseMove, QPointF(pos), global, Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &move);
+    }
+
+    // Drags a card from near its right edge `dx` pixels sideways; `during`
+    // runs while the finger is still down, half-way.
+    static void dragCard(WalletTab *tab, int row, int dx, const std::function<void()> &during = {})
+    {
+        ThemedListView *view = cardList(tab);
+        QWidget *viewport = view->viewport();
+        const QRect rect = cardRect(view, row);
+        const QPoint start(rect.right() - 20, rect.center().y());
+        QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+        moveTo(viewport, start + QPoint(dx / 2, 0));
+        if (during)
+            during();
+        moveTo(viewport, start + QPoint(dx, 0));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, start + QPoint(dx, 0));
     }
 
     WalletNotifier &holder() { return Registry::instance().read(walletProvider); }
@@ -457,10 +495,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expiry");
         QTest::addColumn<bool>("isDefault");
         QTest::addColumn<QRgb>("brand");
-        QTest::newRow("visa default") << 0 << QString::fromUtf8("•••• 4242") << "Exp 03/27" << true << QRgb(0xFF1A1F71);
-        QTest::newRow("mastercard, texts") << 1 << QString::fromUtf8("•••• 4444") << "Exp 11/26" << false << QRgb(0xFFEB001B);
-        QTest::newRow("no expiry, text true") << 2 << QString::fromUtf8("•••• 8431") << "Exp --/--" << false << QRgb(0xFF2E77BC);
-        QTest::newRow("no id, text 1") << 3 << QString::fromUtf8("•••• ****") << "Exp 01/29" << true << QRgb(0xFF757575);
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("visa default") << 0 << QString::fromUtf8("•••• 4242") << "Exp 03/27" << true << QRgb(0xFF1A1F71)
+                                      << QString::fromUtf8("visa •••• 4242, Exp 03/27, Default");
+        QTest::newRow("mastercard, texts") << 1 << QString::fromUtf8("•••• 4444") << "Exp 11/26" << false << QRgb(0xFFEB001B)
+                                           << QString::fromUtf8("MasterCard •••• 4444, Exp 11/26, Set as default");
+        QTest::newRow("no expiry, text true") << 2 << QString::fromUtf8("•••• 8431") << "Exp --/--" << false << QRgb(0xFF2E77BC)
+                                              << QString::fromUtf8("amex •••• 8431, Exp --/--, Set as default");
+        QTest::newRow("no id, text 1") << 3 << QString::fromUtf8("•••• ****") << "Exp 01/29" << true << QRgb(0xFF757575)
+                                       << QString::fromUtf8("discover •••• ****, Exp 01/29, Default");
     }
 
     void cardRows()
@@ -470,30 +513,91 @@ private Q_SLOTS:
         QFETCH(QString, expiry);
         QFETCH(bool, isDefault);
         QFETCH(QRgb, brand);
+        QFETCH(QString, spoken);
         WalletTab *tab = showLoadedTab();
         QTRY_VERIFY(!cards(tab)->isLoading());
-        QWidget *entry = tab->findChild<QWidget *>(QStringLiteral("cardEntry%1").arg(row));
-        QVERIFY(entry);
-        auto *cardRow = qobject_cast<CardRow *>(entry) ? qobject_cast<CardRow *>(entry) : entry->findChild<CardRow *>();
-        QCOMPARE(cardRow->findChild<QLabel *>(QStringLiteral("cardNumber"))->text(), number);
-        QCOMPARE(cardRow->findChild<QLabel *>(QStringLiteral("cardExpiry"))->text(), expiry);
-        QCOMPARE(bool(cardRow->findChild<QLabel *>(QStringLiteral("cardDefaultTag"))), isDefault);
-        QCOMPARE(bool(cardRow->findChild<QLabel *>(QStringLiteral("cardSetDefault"))), !isDefault);
-        // A card without an id cannot be swiped.
-        QCOMPARE(bool(qobject_cast<SwipeToDismiss *>(entry)), row != 3);
-        QVERIFY(!entry->accessibleName().isEmpty());
-        // The brand tile carries the brand's colour.
-        const QImage image = cardRow->grab().toImage();
-        int near = 0;
-        const QColor want = QColor::fromRgba(brand);
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < 70; ++x) {
-                const QColor c = image.pixelColor(x, y);
-                if (qAbs(c.red() - want.red()) + qAbs(c.green() - want.green()) + qAbs(c.blue() - want.blue()) < 40)
-                    ++near;
+        ThemedListView *view = cardList(tab);
+        QVERIFY(view);
+        QVERIFY(view->isVisible());
+        QCOMPARE(view->model()->rowCount(), 4);
+        const QModelIndex index = view->model()->index(row, 0);
+        QCOMPARE(index.data(CardListModel::NumberTextRole).toString(), number);
+        QCOMPARE(index.data(CardListModel::ExpiryTextRole).toString(), expiry);
+        QCOMPARE(index.data(CardListModel::IsDefaultRole).toBool(), isDefault);
+        QCOMPARE(index.data(Qt::AccessibleTextRole).toString(), spoken);
+        // A card without an id cannot be acted on.
+        QCOMPARE(bool(index.flags() & Qt::ItemIsEnabled), row != 3);
+
+        const QImage image = view->viewport()->grab().toImage();
+        const qreal dpr = image.devicePixelRatio();
+        const QRect rect = cardRect(view, row);
+        const auto near = [](QColor c, QColor want) {
+            return qAbs(c.red() - want.red()) + qAbs(c.green() - want.green()) + qAbs(c.blue() - want.blue()) < 40;
+        };
+        const auto count = [&](int left, int right, QColor want) {
+            int found = 0;
+            for (int y = rect.top() + 4; y < rect.bottom() - 4; ++y) {
+                for (int x = left; x < right; ++x)
+                    found += near(image.pixelColor(QPointF(x * dpr, y * dpr).toPoint()), want) ? 1 : 0;
             }
-        }
-        QVERIFY2(near > 3, qPrintable(QString::number(near)));
+            return found;
+        };
+        // The brand tile carries the brand's colour.
+        const int brandPixels = count(rect.left(), rect.left() + 70, QColor::fromRgba(brand));
+        QVERIFY2(brandPixels > 3, qPrintable(QString::number(brandPixels)));
+        // The default card has the accent outline and the accent "Default" tag
+        // at its right; the others have neither.
+        const QColor accent = AppTheme::darkTheme().primary;
+        QCOMPARE(near(image.pixelColor(QPointF(rect.left() * dpr, rect.center().y() * dpr).toPoint()), accent), isDefault);
+        const int tagPixels = count(rect.right() - 100, rect.right() - 4, accent);
+        QVERIFY2((tagPixels > 3) == isDefault, qPrintable(QString::number(tagPixels)));
+    }
+
+    // The list shows every card at once, with nothing to scroll, in the
+    // order given: its rows fill it exactly.
+    void cardListIsAsTallAsItsRows_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("four") << cardsJson << 4;
+        QTest::newRow("one") << QByteArray(R"({"success":true,"data":{"cards":[{"id":"a","last4":"1"}]}})") << 1;
+    }
+
+    void cardListIsAsTallAsItsRows()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(int, rows);
+        f->answer(QStringLiteral("get_cards"), answer);
+        WalletTab *tab = showLoadedTab();
+        QTRY_VERIFY(!cards(tab)->isLoading());
+        ThemedListView *view = cardList(tab);
+        QCOMPARE(view->model()->rowCount(), rows);
+        QTRY_COMPARE(cardRect(view, rows - 1).bottom(), view->viewport()->height() - 1);
+        QCOMPARE(cardRect(view, 0).top(), 0);
+        QCOMPARE(view->verticalScrollBar()->maximum(), 0);
+        QVERIFY(!view->verticalScrollBar()->isVisible());
+        // Rows do not overlap: each card box starts below the one before.
+        for (int row = 1; row < rows; ++row)
+            QVERIFY(cardRect(view, row).top() > cardRect(view, row - 1).top() + 60);
+    }
+
+    void cardListModelStaysConsistent()
+    {
+        CardListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(model.rowCount(), 0);
+        const auto card = [](const char *json) { return PaymentCard(nlohmann::json::parse(json)); };
+        model.setCards({card(R"({"id":"a","last4":"1111","is_default":true})"), card(R"({"last4":"2222"})"),
+                        card(R"({"id":"c","brand":"visa"})")});
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(model.index(1, 0).data(CardListModel::IdRole).toString(), QString());
+        QCOMPARE(model.index(2, 0).data(CardListModel::NumberTextRole).toString(), QString::fromUtf8("•••• ****"));
+        QVERIFY(model.flags(model.index(0, 0)) & Qt::ItemIsSelectable);
+        QVERIFY(!(model.flags(model.index(1, 0)) & (Qt::ItemIsEnabled | Qt::ItemIsSelectable)));
+        model.setCards({card(R"({"id":"c"})")});
+        QCOMPARE(model.rowCount(), 1);
+        model.setCards({});
+        QCOMPARE(model.rowCount(), 0);
     }
 
     void cardsUnderTheOlderKeyOrNone_data()
@@ -526,15 +630,14 @@ private Q_SLOTS:
         slow.delayMs = 300;
         f->byAction.insert(QStringLiteral("set_default_card"), slow);
         // The default row and the row without an id do nothing.
-        QTest::mouseClick(cardRow(tab, 0), Qt::LeftButton);
-        QTest::mouseClick(cardRow(tab, 3), Qt::LeftButton);
-        QCOMPARE(f->requestsFor(QStringLiteral("set_default_card")), 0);
-        QTest::mouseClick(cardRow(tab, 1), Qt::LeftButton);
+        clickCard(tab, 0);
+        clickCard(tab, 3);
+        QVERIFY(!cards(tab)->isChanging());
+        clickCard(tab, 1);
         QVERIFY(cards(tab)->isChanging());
         // Clicks and swipes while it runs are ignored.
-        QTest::mouseClick(cardRow(tab, 2), Qt::LeftButton);
-        auto *swipe = qobject_cast<SwipeToDismiss *>(tab->findChild<QWidget *>(QStringLiteral("cardEntry2")));
-        swipe->complete();
+        clickCard(tab, 2);
+        cards(tab)->swipe()->complete(2);
         QVERIFY(!f->window->findChild<Dialog *>(QStringLiteral("deleteCardDialog")));
         QTRY_COMPARE(f->requestsFor(QStringLiteral("get_cards")), 2);
         QCOMPARE(f->requestsFor(QStringLiteral("set_default_card")), 1);
@@ -543,45 +646,119 @@ private Q_SLOTS:
 
         // A refusal keeps the list and shows the text.
         f->answer(QStringLiteral("set_default_card"), refusal(QStringLiteral("Card not supported")));
-        auto *focused = tab->findChild<QWidget *>(QStringLiteral("cardEntry2"));
-        focused->setFocus();
-        QTest::keyClick(focused, Qt::Key_Return);
+        ThemedListView *view = cardList(tab);
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(2, 0));
+        QTest::keyClick(view, Qt::Key_Return);
         QCOMPARE(cards(tab)->isChanging(), true);
         QTRY_COMPARE(barText(), QStringLiteral("Card not supported"));
         QCOMPARE(f->requestsFor(QStringLiteral("get_cards")), 2);
+        QCOMPARE(lastField(QStringLiteral("set_default_card"), QStringLiteral("payment_method_id")), QStringLiteral("pm_amex"));
+    }
+
+    // The keys on the current row do what a click or a swipe does.
+    void keysOnTheCurrentCard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("deletes");
+        QTest::newRow("Return") << int(Qt::Key_Return) << false;
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << false;
+        QTest::newRow("Space") << int(Qt::Key_Space) << false;
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << true;
+    }
+
+    void keysOnTheCurrentCard()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, deletes);
+        WalletTab *tab = showLoadedTab();
+        QTRY_VERIFY(!cards(tab)->isLoading());
+        ThemedListView *view = cardList(tab);
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(1, 0));
+        QTest::keyClick(view, Qt::Key(key));
+        QVERIFY(cards(tab)->isChanging());
+        if (deletes) {
+            QTRY_VERIFY(dialogButton("deleteCardDialog", QStringLiteral("Cancel")));
+            QTest::mouseClick(dialogButton("deleteCardDialog", QStringLiteral("Cancel")), Qt::LeftButton);
+            QTRY_VERIFY(!cards(tab)->isChanging());
+            QCOMPARE(f->requestsFor(QStringLiteral("set_default_card")), 0);
+        } else {
+            QTRY_COMPARE(f->requestsFor(QStringLiteral("set_default_card")), 1);
+            QCOMPARE(lastField(QStringLiteral("set_default_card"), QStringLiteral("payment_method_id")), QStringLiteral("pm_mc"));
+            QVERIFY(!f->window->findChild<Dialog *>(QStringLiteral("deleteCardDialog")));
+        }
+    }
+
+    // A card without an id neither sets the default nor asks to be deleted,
+    // however it is clicked or swiped; the same gestures on a card with an id do.
+    void cardWithoutIdIsInert_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("acts");
+        QTest::newRow("click, no id") << "click" << 1 << false;
+        QTest::newRow("click, with id") << "click" << 2 << true;
+        QTest::newRow("drag, no id") << "drag" << 1 << false;
+        QTest::newRow("drag, with id") << "drag" << 2 << true;
+        QTest::newRow("completed swipe, no id") << "complete" << 1 << false;
+        QTest::newRow("completed swipe, with id") << "complete" << 2 << true;
+    }
+
+    void cardWithoutIdIsInert()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(int, row);
+        QFETCH(bool, acts);
+        f->answer(QStringLiteral("get_cards"), R"({"success":true,"data":{"cards":[
+          {"id":"pm_a","last4":"1111","is_default":true},{"last4":"2222"},{"id":"pm_c","last4":"3333"}]}})");
+        WalletTab *tab = showLoadedTab();
+        QTRY_VERIFY(!cards(tab)->isLoading());
+        SwipeToDismiss *swipe = cards(tab)->swipe();
+        if (gesture == u"click") {
+            clickCard(tab, row);
+        } else if (gesture == u"drag") {
+            // Part-way, only a card that can be deleted follows the finger.
+            int moved = 0;
+            dragCard(tab, row, -300, [&] { moved = swipe->row() == row ? -swipe->offset() : 0; });
+            QCOMPARE(moved > 0, acts);
+        } else {
+            swipe->complete(row);
+        }
+        QCOMPARE(cards(tab)->isChanging(), acts);
+        const bool asked = f->window->findChild<Dialog *>(QStringLiteral("deleteCardDialog")) != nullptr;
+        QCOMPARE(asked, acts && gesture != u"click");
+        if (acts && gesture == u"click")
+            QTRY_COMPARE(f->requestsFor(QStringLiteral("set_default_card")), 1);
+        // A swiped row slides back: cards leave only with a reload.
+        QTRY_COMPARE(swipe->row(), -1);
+        QCOMPARE(cardList(tab)->model()->rowCount(), 3);
     }
 
     void swipeThenCancelSendsNothing()
     {
         WalletTab *tab = showLoadedTab();
         QTRY_VERIFY(!cards(tab)->isLoading());
-        auto *swipe = qobject_cast<SwipeToDismiss *>(tab->findChild<QWidget *>(QStringLiteral("cardEntry1")));
-        QWidget *row = swipe->row();
-        const QPoint start(row->width() - 20, row->height() / 2);
-        const QPoint origin = row->mapToGlobal(QPoint(0, 0));
-        QTest::mousePress(row, Qt::LeftButton, {}, start);
-        for (const int dx : {-30, -150, -300}) {
-            const QPointF at = QPointF(origin + start + QPoint(dx, 0));
-            QMouseEvent move(QEvent::MouseMove, row->mapFromGlobal(at), at, Qt::NoButton, Qt::LeftButton, {});
-            QApplication::sendEvent(row, &move);
-        }
-        const QPointF end = QPointF(origin + start + QPoint(-300, 0));
-        QMouseEvent release(QEvent::MouseButtonRelease, row->mapFromGlobal(end), end, Qt::LeftButton, Qt::NoButton, {});
-        QApplication::sendEvent(row, &release);
+        SwipeToDismiss *swipe = cards(tab)->swipe();
+        QCOMPARE(swipe->onComplete(), SwipeToDismiss::OnComplete::Return);
+        QSignalSpy clicked(cardList(tab), &ThemedListView::rowActivated);
+        dragCard(tab, 1, -300);
         QTRY_VERIFY(dialogButton("deleteCardDialog", QStringLiteral("Cancel")));
         auto *dialog = f->window->findChild<Dialog *>(QStringLiteral("deleteCardDialog"));
         QCOMPARE(dialog->title(), QStringLiteral("Delete Card"));
-        QVERIFY(dialog->findChild<QLabel *>() != nullptr);
         bool mentionsCard = false;
         for (QLabel *label : dialog->findChildren<QLabel *>())
             mentionsCard |= label->text() == u"Remove this card ending in 4444?";
         QVERIFY(mentionsCard);
+        // The swiped row is back in its place behind the dialog, and was not a click.
+        QTRY_COMPARE(swipe->row(), -1);
+        QCOMPARE(clicked.count(), 0);
         screenshot(QStringLiteral("delete_dialog"));
         QTest::mouseClick(dialogButton("deleteCardDialog", QStringLiteral("Cancel")), Qt::LeftButton);
         QTRY_VERIFY(!f->window->findChild<Dialog *>(QStringLiteral("deleteCardDialog")));
         QVERIFY(!cards(tab)->isChanging());
         QCOMPARE(swipe->offset(), 0);
-        QVERIFY(swipe->isVisible());
+        QCOMPARE(cardList(tab)->model()->rowCount(), 4);
         QCOMPARE(f->requestsFor(QStringLiteral("delete_card")), 0);
         QCOMPARE(f->requestsFor(QStringLiteral("set_default_card")), 0);
         QCOMPARE(f->requestsFor(QStringLiteral("get_cards")), 1);
@@ -591,9 +768,7 @@ private Q_SLOTS:
     {
         WalletTab *tab = showLoadedTab();
         QTRY_VERIFY(!cards(tab)->isLoading());
-        auto *entry = tab->findChild<QWidget *>(QStringLiteral("cardEntry2"));
-        entry->setFocus();
-        QTest::keyClick(entry, Qt::Key_Delete);
+        cards(tab)->swipe()->complete(2);
         QTRY_VERIFY(dialogButton("deleteCardDialog", QStringLiteral("Delete Card")));
         f->answer(QStringLiteral("get_cards"), R"({"success":true,"data":{"cards":[{"id":"pm_visa","last4":"4242","is_default":true}]}})");
         QTest::mouseClick(dialogButton("deleteCardDialog", QStringLiteral("Delete Card")), Qt::LeftButton);
@@ -601,6 +776,9 @@ private Q_SLOTS:
         QCOMPARE(MessageBar::current(f->window.get())->background(), QColor(0xFF22C55E));
         QCOMPARE(lastField(QStringLiteral("delete_card"), QStringLiteral("payment_method_id")), QStringLiteral("pm_amex"));
         QTRY_COMPARE(cards(tab)->cards().size(), 1);
+        ThemedListView *view = cardList(tab);
+        QCOMPARE(view->model()->rowCount(), 1);
+        QTRY_COMPARE(cardRect(view, 0).bottom(), view->viewport()->height() - 1);
 
         // A refused deletion keeps the row and says why.
         f->answer(QStringLiteral("delete_card"), refusal(QStringLiteral("Card in use")));

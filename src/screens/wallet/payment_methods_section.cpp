@@ -5,7 +5,9 @@
 #include "components/dialog.h"
 #include "components/message_bar.h"
 #include "components/swipe_to_dismiss.h"
-#include "screens/wallet/card_row.h"
+#include "components/themed_list_view.h"
+#include "screens/wallet/card_list_model.h"
+#include "screens/wallet/card_tile.h"
 #include "services/error_text.h"
 #include "theme/app_theme.h"
 #include "theme/text_style.h"
@@ -16,17 +18,14 @@
 
 namespace quorvane {
 
-namespace {
-const char *const kCardIndex = "quorvaneCardIndex";
-} // namespace
-
 PaymentMethodsSection::PaymentMethodsSection(ApiService api, QWidget *parent)
     : QWidget(parent)
     , m_api(std::move(api))
     , m_spinner(new CircularProgress(CircularProgress::Size::Small, this))
     , m_empty(new QLabel(QStringLiteral("No saved cards"), this))
-    , m_rows(new QWidget(this))
-    , m_rowsLayout(new QVBoxLayout(m_rows))
+    , m_list(new ThemedListView(this))
+    , m_model(new CardListModel(this))
+    , m_swipe(nullptr)
 {
     setObjectName(QStringLiteral("paymentMethods"));
     const AppTheme theme = AppTheme::darkTheme();
@@ -44,11 +43,31 @@ PaymentMethodsSection::PaymentMethodsSection(ApiService api, QWidget *parent)
     m_empty->setTextFormat(Qt::PlainText);
     TextStyle{14, QFont::Normal, theme.textSecondary}.applyTo(m_empty);
     column->addWidget(m_empty);
-    m_rows->setObjectName(QStringLiteral("cardRows"));
-    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
-    m_rowsLayout->setSpacing(8);
-    column->addWidget(m_rows);
+
+    m_list->setObjectName(QStringLiteral("savedCardsList"));
+    m_list->setAccessibleName(QStringLiteral("Saved cards"));
+    m_list->setModel(m_model);
+    auto *tile = new CardTile(m_list);
+    m_list->setItemDelegate(tile);
+    // The whole list is always in view (its height follows its rows), so a
+    // wheel turned over it scrolls the wallet page instead.
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_list->installEventFilter(this);
+    column->addWidget(m_list);
+
+    m_swipe = new SwipeToDismiss(m_list, tile);
+    // The row always returns to its place: it leaves the list only through
+    // the reload after a confirmed deletion.
+    m_swipe->setOnComplete(SwipeToDismiss::OnComplete::Return);
+    connect(m_swipe, &SwipeToDismiss::completed, this, &PaymentMethodsSection::swiped);
+    connect(m_list, &ThemedListView::rowActivated, this, [this](const QModelIndex &index) { chosen(index.row()); });
     loadCards();
+}
+
+const QList<PaymentCard> &PaymentMethodsSection::cards() const
+{
+    return m_model->cards();
 }
 
 void PaymentMethodsSection::loadCards()
@@ -56,7 +75,7 @@ void PaymentMethodsSection::loadCards()
     m_loading = true;
     m_spinner->show();
     m_empty->hide();
-    m_rows->hide();
+    m_list->hide();
     loadTask(QPointer(this), m_api, ++m_generation);
 }
 
@@ -76,60 +95,43 @@ QCoro::Task<void> PaymentMethodsSection::loadTask(QPointer<PaymentMethodsSection
 
 void PaymentMethodsSection::showCards(std::optional<QList<PaymentCard>> cards)
 {
-    m_cards = cards.value_or(QList<PaymentCard>());
+    m_model->setCards(cards.value_or(QList<PaymentCard>()));
     m_loading = false;
     m_spinner->hide();
-    rebuildRows();
+    showRows();
 }
 
-void PaymentMethodsSection::rebuildRows()
+void PaymentMethodsSection::showRows()
 {
-    while (QLayoutItem *item = m_rowsLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    m_empty->setVisible(m_cards.isEmpty());
-    m_rows->setVisible(!m_cards.isEmpty());
-    for (int i = 0; i < m_cards.size(); ++i) {
-        const PaymentCard &card = m_cards.at(i);
-        auto *row = new CardRow(card);
-        QWidget *entry = row;
-        if (!card.id().isEmpty()) {
-            auto *swipe = new SwipeToDismiss(row);
-            // The row always returns to its place: it leaves the list only
-            // through the reload after a confirmed deletion.
-            swipe->setDecide([this, i] {
-                if (i < m_cards.size())
-                    deleteCard(m_cards.at(i));
-                return false;
-            });
-            connect(row, &CardRow::clicked, this, [this, i] {
-                if (i < m_cards.size())
-                    setDefault(m_cards.at(i));
-            });
-            swipe->installEventFilter(this);
-            entry = swipe;
-        } else {
-            row->setFocusPolicy(Qt::StrongFocus);
-        }
-        entry->setObjectName(QStringLiteral("cardEntry%1").arg(i));
-        entry->setProperty(kCardIndex, i);
-        entry->setAccessibleName(CardRow::describe(card));
-        m_rowsLayout->addWidget(entry);
-    }
+    const int rows = m_model->rowCount();
+    m_empty->setVisible(rows == 0);
+    m_list->setVisible(rows > 0);
+    int height = 2 * m_list->frameWidth();
+    for (int row = 0; row < rows; ++row)
+        height += m_list->sizeHintForRow(row);
+    m_list->setFixedHeight(height);
+}
+
+void PaymentMethodsSection::chosen(int row)
+{
+    if (row >= 0 && row < m_model->rowCount())
+        setDefault(m_model->at(row));
+}
+
+void PaymentMethodsSection::swiped(int row)
+{
+    // deleteCard refuses a card without an id and any card while a change runs.
+    if (row >= 0 && row < m_model->rowCount())
+        deleteCard(m_model->at(row));
 }
 
 bool PaymentMethodsSection::eventFilter(QObject *watched, QEvent *event)
 {
-    // Enter or Space on a focused row does what a click does.
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-            const int i = watched->property(kCardIndex).toInt();
-            if (i >= 0 && i < m_cards.size())
-                setDefault(m_cards.at(i));
-            return true;
-        }
+    // Space on the current row does what a click does, as Enter does.
+    if (watched == m_list && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space && m_list->currentIndex().isValid()) {
+        chosen(m_list->currentIndex().row());
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

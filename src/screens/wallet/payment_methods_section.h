@@ -11,16 +11,20 @@
 #include <optional>
 
 class QLabel;
-class QVBoxLayout;
 
 namespace quorvane {
 
+class CardListModel;
 class CircularProgress;
+class SwipeToDismiss;
+class ThemedListView;
 
 // The "Payment Methods" block of the wallet tab. It keeps its card list
 // itself (loaded each time the section is created), lets the reseller pick
-// another default card with a click and removes a card with a right-to-left
-// swipe (or Delete on the focused row) after the "Delete Card" dialog.
+// another default card with a click (or Enter or Space on the current row)
+// and removes a card with a right-to-left swipe (or Delete on the current
+// row) after the "Delete Card" dialog. The cards are a list without its own
+// scrolling, as tall as its rows: there are few, and the wallet page scrolls.
 //
 // Only the newest card-list load publishes. While a set-default or a delete
 // runs, row clicks and swipes are ignored; a card without an `id` can be
@@ -40,14 +44,18 @@ public:
 
     bool isLoading() const { return m_loading; }
     bool isChanging() const { return m_changing; }
-    const QList<PaymentCard> &cards() const { return m_cards; }
+    const QList<PaymentCard> &cards() const;
+    ThemedListView *listView() const { return m_list; }
+    SwipeToDismiss *swipe() const { return m_swipe; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showCards(std::optional<QList<PaymentCard>> cards);
-    void rebuildRows();
+    void showRows();
+    void swiped(int row);
+    void chosen(int row);
     bool canChange(const PaymentCard &card) const;
 
     static QCoro::Task<void> loadTask(QPointer<PaymentMethodsSection> self, ApiService api, quint64 generation);
@@ -56,14 +64,14 @@ private:
                                         QString last4);
 
     ApiService m_api;
-    QList<PaymentCard> m_cards;
     bool m_loading = true;
     bool m_changing = false;
     quint64 m_generation = 0;
     CircularProgress *m_spinner;
     QLabel *m_empty;
-    QWidget *m_rows;
-    QVBoxLayout *m_rowsLayout;
+    ThemedListView *m_list;
+    CardListModel *m_model;
+    SwipeToDismiss *m_swipe;
 };
 
 } // namespace quorvane
