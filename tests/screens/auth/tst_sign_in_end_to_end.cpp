@@ -151,7 +151,9 @@ private Q_SLOTS:
         m_h->type(QStringLiteral("passwordField"), QStringLiteral("longenough1"));
         m_h->type(QStringLiteral("confirmField"), QStringLiteral("longenough1"));
         m_h->enter(QStringLiteral("confirmField"));
-        QTRY_COMPARE(m_h->topName(), QStringLiteral("homeScreen"));
+        // A new reseller's store is not set up yet: the setup wizard opens above the home screen.
+        QTRY_COMPARE(m_h->topName(), QStringLiteral("setupWizardScreen"));
+        QCOMPARE(m_h->navigator->depth(), 2);
         QCOMPARE(m_h->preferences.entries().value(QStringLiteral("auth_email")), QStringLiteral("zoe.e2e@example.test"));
         QCOMPARE(m_h->preferences.entries().value(QStringLiteral("auth_name")), QStringLiteral("Zoë Example"));
         QVERIFY(storedSessionWorks());
@@ -204,7 +206,9 @@ private Q_SLOTS:
         m_h->platform.urlOpener = &browser;
         Registry::instance().setPlatform(m_h->platform);
         QTest::mouseClick(m_h->find<GoogleButton>(QStringLiteral("googleButton")), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(m_h->topName(), QStringLiteral("homeScreen"), 15000);
+        // A new account through Google: its store is not set up yet, so the wizard opens above home.
+        QTRY_COMPARE_WITH_TIMEOUT(m_h->topName(), QStringLiteral("setupWizardScreen"), 15000);
+        QCOMPARE(m_h->navigator->depth(), 2);
         QCOMPARE(browser.redirect().toString(QUrl::RemoveFragment), QStringLiteral("http://127.0.0.1:8420"));
         QVERIFY(browser.completionPage().contains("Completing sign-in..."));
         QVERIFY(browser.finalPage().contains("Sign-in successful!"));
