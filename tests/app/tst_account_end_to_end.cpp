@@ -19,6 +19,8 @@
 #include "fakes/process_lifetime.h"
 #include "providers/registry.h"
 #include "providers/session_services.h"
+#include "providers/tab_index_provider.h"
+#include "providers/wallet_provider.h"
 #include "sandbox/sandbox_client.h"
 #include "sandbox/server/sandbox_server.h"
 #include "screens/account/account_settings_screen.h"
@@ -33,6 +35,7 @@
 #include "services/session_storage.h"
 #include "support/test_helpers.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -205,6 +208,17 @@ private Q_SLOTS:
         QCOMPARE(autoTopup.value("enabled", std::string()), std::string("1"));
         QCOMPARE(number(autoTopup["threshold"]), 30.0);
         QCOMPARE(number(autoTopup["amount"]), 75.0);
+
+        // Back on the home screen, the Wallet tab's status row shows it after a refresh.
+        Navigator *navigator = app.window()->navigator();
+        navigator->pop();
+        QTRY_COMPARE(navigator->top()->objectName(), QStringLiteral("homeScreen"));
+        Registry::instance().read(tabIndexProvider).set(walletTabIndex);
+        testing::await(Registry::instance().read(walletProvider).refresh());
+        auto *home = qobject_cast<HomeScreen *>(navigator->top());
+        QTRY_VERIFY(home->currentTab()->findChild<QLabel *>(QStringLiteral("autoTopupStatus")));
+        QTRY_COMPARE(home->currentTab()->findChild<QLabel *>(QStringLiteral("autoTopupStatus"))->text(),
+                     QStringLiteral("Enabled \u00b7 Threshold: $30"));
         app.quit();
     }
 
