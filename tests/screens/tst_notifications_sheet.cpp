@@ -8,6 +8,7 @@
 #include "support/notifications_backend.h"
 #include "theme/app_theme.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -114,6 +115,30 @@ private Q_SLOTS:
                                                 QStringLiteral("Hosting renewed."), fiveMinutesAgo, false)});
         QCOMPARE(model.index(0).data(Qt::AccessibleTextRole).toString(),
                  QStringLiteral("Renewed. Hosting renewed. 5m ago"));
+    }
+
+    // The list model through replacement, removal down to empty, and refill, under Qt's model checker.
+    void listModelStaysConsistent()
+    {
+        NotificationListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QDateTime when = QDateTime::currentDateTime().addSecs(-60);
+        const auto entry = [when](qint64 id) {
+            return AppNotification(id, NotificationType::newClient, QStringLiteral("T%1").arg(id), QStringLiteral("m"),
+                                   when, false);
+        };
+        model.setNotifications({entry(1), entry(2), entry(3)});
+        QCOMPARE(model.rowCount(), 3);
+        model.removeRow(1);
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.at(1).id(), qint64(3));
+        model.removeRow(0);
+        model.removeRow(0);
+        QCOMPARE(model.rowCount(), 0);
+        model.setNotifications({entry(4)});
+        QCOMPARE(model.index(0).data(Qt::AccessibleTextRole).toString().left(4), QStringLiteral("T4. "));
+        model.setNotifications({});
+        QCOMPARE(model.rowCount(), 0);
     }
 
     void typeLook_data()

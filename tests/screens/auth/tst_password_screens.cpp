@@ -1,5 +1,6 @@
 // The reset request and password change screens over a scripted backend.
 #include "sign_in_harness.h"
+#include "support/test_helpers.h"
 
 #include "components/app_bar.h"
 #include "components/main_button.h"
@@ -7,10 +8,13 @@
 #include "screens/auth/change_password_screen.h"
 #include "screens/auth/forgot_password_screen.h"
 #include "screens/placeholder_screen.h"
+#include "services/auth_service.h"
+#include "services/session_storage.h"
 #include "theme/app_theme.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 using namespace quorvane;
@@ -129,6 +133,51 @@ private Q_SLOTS:
         m_h->enter(QStringLiteral("emailField"));
         QTRY_COMPARE(m_server->requestCount(), 3);
         QTRY_VERIFY(box->isVisible());
+    }
+
+    // The user leaves while the request runs: the answer (success or refusal)
+    // arrives to a screen that is gone and must touch nothing of it.
+    void screenGoneWhileInFlight_data()
+    {
+        QTest::addColumn<bool>("change");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("reset, sent") << false << ok(R"({})");
+        QTest::newRow("reset, refused") << false << QByteArray(R"({"success":false,"data":{"message":"No"}})");
+        QTest::newRow("change, accepted") << true << ok(R"({"token":"new-token"})");
+        QTest::newRow("change, refused") << true << QByteArray(R"({"success":false,"data":{"message":"Wrong password"}})");
+    }
+
+    void screenGoneWhileInFlight()
+    {
+        QFETCH(bool, change);
+        QFETCH(QByteArray, answer);
+        QPointer<QWidget> screen;
+        ScriptedReply held = ScriptedReply::json(answer);
+        held.held = true;
+        m_server->enqueue(held);
+        if (change) {
+            screen = openChange();
+            m_h->type(QStringLiteral("currentPasswordField"), QStringLiteral("old-pass"));
+            m_h->type(QStringLiteral("newPasswordField"), QStringLiteral("brand-new-pass"));
+            m_h->type(QStringLiteral("confirmPasswordField"), QStringLiteral("brand-new-pass"));
+            m_h->enter(QStringLiteral("confirmPasswordField"));
+        } else {
+            screen = openForgot();
+            m_h->type(QStringLiteral("emailField"), QStringLiteral("me@example.test"));
+            m_h->enter(QStringLiteral("emailField"));
+        }
+        QTRY_COMPARE(m_server->heldCount(), qsizetype(1));
+        const QString below = change ? QStringLiteral("homeScreen") : QStringLiteral("below");
+        m_h->navigator->pop();
+        QTRY_VERIFY(!screen);
+        m_server->releaseHeld(0);
+        // A second exchange over the same transport: by the time it is answered,
+        // the held answer has reached the client and been handled.
+        const AuthService barrier(SessionStorage(m_h->credentials, m_h->preferences));
+        testing::await(barrier.forgotPassword(QStringLiteral("barrier@example.test")));
+        QCOMPARE(m_server->requestCount(), 2);
+        QCOMPARE(m_h->topName(), below);
+        QVERIFY(!m_h->message());
     }
 
     void resetFailures_data()

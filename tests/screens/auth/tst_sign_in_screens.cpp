@@ -9,6 +9,7 @@
 #include "screens/auth/login_screen.h"
 #include "screens/auth/register_screen.h"
 #include "screens/auth/two_factor_screen.h"
+#include "screens/placeholder_screen.h"
 #include "screens/splash_screen.h"
 #include "support/loopback_client.h"
 #include "theme/app_theme.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QTest>
 
 using namespace quorvane;
@@ -122,6 +124,28 @@ private Q_SLOTS:
         QCOMPARE(m_h->navigator->depth(), 1);
         if (screen == QLatin1String("loginScreen"))
             QVERIFY(qobject_cast<LoginScreen *>(m_h->navigator->top()));
+    }
+
+    // The sign-in screen is replaced while its sign-in runs (a desktop
+    // notification click, a sign-out elsewhere): the answer still settles the
+    // session and touches no part of the screen that is gone.
+    void signInScreenGoneWhileInFlight()
+    {
+        openLogin();
+        QPointer<QWidget> screen = m_h->navigator->top();
+        ScriptedReply held = ScriptedReply::json(ok(R"({"token":"t-gone","user":{"name":"Ann"}})"));
+        held.held = true;
+        m_server->enqueue(held);
+        m_h->type(QStringLiteral("emailField"), QStringLiteral("ann@example.test"));
+        m_h->type(QStringLiteral("passwordField"), QStringLiteral("demo1234"));
+        m_h->enter(QStringLiteral("passwordField"));
+        QTRY_COMPARE(m_server->heldCount(), qsizetype(1));
+        m_h->navigator->pushAndRemoveAll(new PlaceholderScreen(QStringLiteral("elsewhere"), QStringLiteral("elsewhere")));
+        QTRY_VERIFY(!screen);
+        m_server->releaseHeld(0);
+        QTRY_COMPARE(m_h->auth().state().status, AuthStatus::authenticated);
+        QCOMPARE(m_h->credentials.value(QStringLiteral("auth_token")), std::optional<QString>(QStringLiteral("t-gone")));
+        QCOMPARE(m_h->topName(), QStringLiteral("elsewhere"));
     }
 
     void loginValidatesBeforeSending_data()
