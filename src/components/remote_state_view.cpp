@@ -2,6 +2,7 @@
 
 #include "components/main_button.h"
 #include "components/shimmer_list.h"
+#include "services/error_text.h"
 #include "theme/app_theme.h"
 #include "theme/material_icons.h"
 #include "theme/text_style.h"
@@ -71,7 +72,7 @@ void RemoteStateView::showLoading()
 
 void RemoteStateView::showError(const QString &text)
 {
-    const QString shown = text.isEmpty() ? QStringLiteral("Something went wrong") : text;
+    const QString shown = text.isEmpty() ? somethingWentWrong() : text;
     if (m_part == Part::error && m_errorText) {
         m_errorText->setText(shown);
         return;

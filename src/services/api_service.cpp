@@ -33,11 +33,6 @@ Hooks &hooks()
     return instance;
 }
 
-QString action(const char *operation)
-{
-    return QLatin1String("quorvane_mobile_") + QLatin1String(operation);
-}
-
 QString flag(bool value)
 {
     return value ? QStringLiteral("1") : QStringLiteral("0");
@@ -169,7 +164,7 @@ QCoro::Task<QString> ApiService::uploadLogoTask(AuthService auth, QString filePa
     // take goes as plain bytes and is refused there.
     const QByteArray contentType = logo_file::contentType(QFileInfo(filePath).fileName())
                                        .value_or(QByteArrayLiteral("application/octet-stream"));
-    const QByteArray body = co_await HttpTransport::postFile(auth.config().endpoint, action("upload_logo"), filePath,
+    const QByteArray body = co_await HttpTransport::postFile(auth.config().endpoint, actionName("upload_logo"), filePath,
                                                              contentType, *token, auth.config().uploadTimeout);
     const Json envelope = Envelope::decode(body);
     if (!Envelope::succeeded(envelope))
@@ -188,7 +183,7 @@ QCoro::Task<void> ApiService::logout() const
 QCoro::Task<void> ApiService::logoutTask(ApiService self)
 {
     try {
-        co_await self.post(action("logout"));
+        co_await self.post(actionName("logout"));
     } catch (const std::exception &) {
         // The local session ends whatever the backend says.
     }
@@ -200,7 +195,7 @@ QCoro::Task<void> ApiService::logoutTask(ApiService self)
 
 QCoro::Task<Json> ApiService::getAccount() const
 {
-    return post(action("get_account"));
+    return post(actionName("get_account"));
 }
 
 QCoro::Task<DashboardData> ApiService::getDashboardData() const
@@ -210,7 +205,7 @@ QCoro::Task<DashboardData> ApiService::getDashboardData() const
 
 QCoro::Task<DashboardData> ApiService::dashboardTask(ApiService self)
 {
-    Answer answer = co_await self.postAnswer(action("dashboard"));
+    Answer answer = co_await self.postAnswer(actionName("dashboard"));
     QString name = DashboardData::resellerNameFromData(*answer.data);
     if (name.isEmpty())
         name = (co_await self.m_auth.getName()).value_or(QString()).trimmed();
@@ -227,7 +222,7 @@ QCoro::Task<DashboardData> ApiService::dashboardTask(ApiService self)
 
 QCoro::Task<StoreSettings> ApiService::getStoreSettings() const
 {
-    return readAfter(postAnswer(action("dashboard")), [](const Json &data) {
+    return readAfter(postAnswer(actionName("dashboard")), [](const Json &data) {
         return StoreSettings::fromJson(objectOrSelf(data, {"store_settings", "store"}));
     });
 }
@@ -240,18 +235,18 @@ QCoro::Task<StoreSettings> ApiService::changeStoreTask(ApiService self, QCoro::T
 
 QCoro::Task<StoreSettings> ApiService::updateProfitMargin(qint64 margin) const
 {
-    return changeStoreTask(*this, post(action("update_profit_margin"),
+    return changeStoreTask(*this, post(actionName("update_profit_margin"),
                                        {{QStringLiteral("profit_margin"), QString::number(margin)}}));
 }
 
 QCoro::Task<StoreSettings> ApiService::updateStoreName(QString name) const
 {
-    return changeStoreTask(*this, post(action("update_store_name"), {{QStringLiteral("portal_name"), name}}));
+    return changeStoreTask(*this, post(actionName("update_store_name"), {{QStringLiteral("portal_name"), name}}));
 }
 
 QCoro::Task<StoreSettings> ApiService::updateCurrency(QString code, QString symbol) const
 {
-    return changeStoreTask(*this, post(action("update_currency"),
+    return changeStoreTask(*this, post(actionName("update_currency"),
                                        {{QStringLiteral("currency_code"), code},
                                         {QStringLiteral("currency_symbol"), symbol},
                                         {QStringLiteral("currency_rate"), QStringLiteral("1.0")}}));
@@ -259,17 +254,17 @@ QCoro::Task<StoreSettings> ApiService::updateCurrency(QString code, QString symb
 
 QCoro::Task<StoreSettings> ApiService::toggleStorefront(bool enabled) const
 {
-    return changeStoreTask(*this, post(action("toggle_storefront"), {{QStringLiteral("enabled"), flag(enabled)}}));
+    return changeStoreTask(*this, post(actionName("toggle_storefront"), {{QStringLiteral("enabled"), flag(enabled)}}));
 }
 
 QCoro::Task<StoreSettings> ApiService::toggleSupportChat(bool enabled) const
 {
-    return changeStoreTask(*this, post(action("toggle_chat"), {{QStringLiteral("enabled"), flag(enabled)}}));
+    return changeStoreTask(*this, post(actionName("toggle_chat"), {{QStringLiteral("enabled"), flag(enabled)}}));
 }
 
 QCoro::Task<std::vector<Json>> ApiService::getProducts() const
 {
-    return readAfter(postAnswer(action("get_products")), [](const Json &data) {
+    return readAfter(postAnswer(actionName("get_products")), [](const Json &data) {
         std::vector<Json> products;
         const Json *list = lookup(data, "products");
         if (!list)
@@ -287,44 +282,44 @@ QCoro::Task<std::vector<Json>> ApiService::getProducts() const
 
 QCoro::Task<void> ApiService::toggleProduct(QString productKey, bool isActive) const
 {
-    return ignoreData(post(action("toggle_product"),
+    return ignoreData(post(actionName("toggle_product"),
                            {{QStringLiteral("product_key"), productKey}, {QStringLiteral("is_active"), flag(isActive)}}));
 }
 
 QCoro::Task<Json> ApiService::getSetupStatus() const
 {
-    return post(action("get_setup_status"));
+    return post(actionName("get_setup_status"));
 }
 
 QCoro::Task<void> ApiService::completeOnboarding() const
 {
-    return ignoreData(post(action("complete_onboarding")));
+    return ignoreData(post(actionName("complete_onboarding")));
 }
 
 QCoro::Task<Json> ApiService::updateSubdomain(QString subdomain) const
 {
-    return post(action("update_subdomain"), {{QStringLiteral("subdomain"), subdomain}});
+    return post(actionName("update_subdomain"), {{QStringLiteral("subdomain"), subdomain}});
 }
 
 QCoro::Task<Json> ApiService::updateCustomDomain(QString customDomain) const
 {
-    return post(action("update_custom_domain"), {{QStringLiteral("custom_domain"), customDomain}});
+    return post(actionName("update_custom_domain"), {{QStringLiteral("custom_domain"), customDomain}});
 }
 
 QCoro::Task<void> ApiService::updateColors(QString primaryColor, QString secondaryColor) const
 {
-    return ignoreData(post(action("update_colors"), {{QStringLiteral("primary_color"), primaryColor},
+    return ignoreData(post(actionName("update_colors"), {{QStringLiteral("primary_color"), primaryColor},
                                                      {QStringLiteral("secondary_color"), secondaryColor}}));
 }
 
 QCoro::Task<QString> ApiService::getStripeConnectUrl() const
 {
-    return readAfter(postAnswer(action("get_stripe_connect_url")), [](const Json &data) { return text(data, {"url"}); });
+    return readAfter(postAnswer(actionName("get_stripe_connect_url")), [](const Json &data) { return text(data, {"url"}); });
 }
 
 QCoro::Task<QString> ApiService::getAutoLoginUrl(QString section) const
 {
-    return readAfter(postAnswer(action("get_autologin_url"), {{QStringLiteral("section"), section}}),
+    return readAfter(postAnswer(actionName("get_autologin_url"), {{QStringLiteral("section"), section}}),
                      [](const Json &data) { return text(data, {"url"}); });
 }
 
@@ -333,20 +328,20 @@ QCoro::Task<QList<Client>> ApiService::getClients(QString search) const
     FormFields fields;
     if (!search.isEmpty())
         fields.append({QStringLiteral("search"), search});
-    return readAfter(postAnswer(action("clients"), fields), [](const Json &data) {
+    return readAfter(postAnswer(actionName("clients"), fields), [](const Json &data) {
         return readRecordList<Client>(data, {"clients"}, ListPresence::Required);
     });
 }
 
 QCoro::Task<Client> ApiService::getClientDetail(qint64 clientId) const
 {
-    return readAfter(postAnswer(action("client_detail"), {{QStringLiteral("client_id"), QString::number(clientId)}}),
+    return readAfter(postAnswer(actionName("client_detail"), {{QStringLiteral("client_id"), QString::number(clientId)}}),
                      [](const Json &data) { return Client::fromJson(objectOrSelf(data, {"client"})); });
 }
 
 QCoro::Task<QList<Service>> ApiService::getClientServices(qint64 clientId) const
 {
-    return readAfter(postAnswer(action("client_detail"), {{QStringLiteral("client_id"), QString::number(clientId)}}),
+    return readAfter(postAnswer(actionName("client_detail"), {{QStringLiteral("client_id"), QString::number(clientId)}}),
                      [](const Json &data) {
                          return readRecordList<Service>(data, {"services"}, ListPresence::Optional);
                      });
@@ -354,21 +349,21 @@ QCoro::Task<QList<Service>> ApiService::getClientServices(qint64 clientId) const
 
 QCoro::Task<QList<Ticket>> ApiService::getTickets() const
 {
-    return readAfter(postAnswer(action("tickets")), [](const Json &data) {
+    return readAfter(postAnswer(actionName("tickets")), [](const Json &data) {
         return readRecordList<Ticket>(data, {"tickets"}, ListPresence::Required);
     });
 }
 
 QCoro::Task<Ticket> ApiService::createTicket(QString subject, QString message) const
 {
-    return readAfter(postAnswer(action("create_ticket"),
+    return readAfter(postAnswer(actionName("create_ticket"),
                           {{QStringLiteral("subject"), subject}, {QStringLiteral("message"), message}}),
                      [](const Json &data) { return Ticket::fromJson(objectOrSelf(data, {"ticket"})); });
 }
 
 QCoro::Task<QList<TicketMessage>> ApiService::getTicketMessages(qint64 ticketId) const
 {
-    return readAfter(postAnswer(action("ticket_messages"), {{QStringLiteral("ticket_id"), QString::number(ticketId)}}),
+    return readAfter(postAnswer(actionName("ticket_messages"), {{QStringLiteral("ticket_id"), QString::number(ticketId)}}),
                      [](const Json &data) {
                          return readRecordList<TicketMessage>(data, {"messages"}, ListPresence::Required);
                      });
@@ -376,7 +371,7 @@ QCoro::Task<QList<TicketMessage>> ApiService::getTicketMessages(qint64 ticketId)
 
 QCoro::Task<TicketMessage> ApiService::sendTicketReply(qint64 ticketId, QString message) const
 {
-    return readAfter(postAnswer(action("reply_ticket"),
+    return readAfter(postAnswer(actionName("reply_ticket"),
                           {{QStringLiteral("ticket_id"), QString::number(ticketId)},
                            {QStringLiteral("message"), message}}),
                      [](const Json &data) { return TicketMessage::fromJson(objectOrSelf(data, {"message"})); });
@@ -384,69 +379,69 @@ QCoro::Task<TicketMessage> ApiService::sendTicketReply(qint64 ticketId, QString 
 
 QCoro::Task<void> ApiService::closeTicket(qint64 ticketId) const
 {
-    return ignoreData(post(action("close_ticket"), {{QStringLiteral("ticket_id"), QString::number(ticketId)}}));
+    return ignoreData(post(actionName("close_ticket"), {{QStringLiteral("ticket_id"), QString::number(ticketId)}}));
 }
 
 QCoro::Task<Json> ApiService::getWalletData() const
 {
-    return post(action("wallet"));
+    return post(actionName("wallet"));
 }
 
 QCoro::Task<Json> ApiService::createTopUpIntent(double amount) const
 {
-    return post(action("create_topup_intent"), {{QStringLiteral("amount"), QString::number(amount, 'f', 2)}});
+    return post(actionName("create_topup_intent"), {{QStringLiteral("amount"), QString::number(amount, 'f', 2)}});
 }
 
 QCoro::Task<QList<PaymentCard>> ApiService::getCards() const
 {
-    return readAfter(postAnswer(action("get_cards")), [](const Json &data) {
+    return readAfter(postAnswer(actionName("get_cards")), [](const Json &data) {
         return readRecordList<PaymentCard>(data, {"cards", "payment_methods"}, ListPresence::Optional);
     });
 }
 
 QCoro::Task<void> ApiService::setDefaultCard(QString paymentMethodId) const
 {
-    return ignoreData(post(action("set_default_card"), {{QStringLiteral("payment_method_id"), paymentMethodId}}));
+    return ignoreData(post(actionName("set_default_card"), {{QStringLiteral("payment_method_id"), paymentMethodId}}));
 }
 
 QCoro::Task<void> ApiService::deleteCard(QString paymentMethodId) const
 {
-    return ignoreData(post(action("delete_card"), {{QStringLiteral("payment_method_id"), paymentMethodId}}));
+    return ignoreData(post(actionName("delete_card"), {{QStringLiteral("payment_method_id"), paymentMethodId}}));
 }
 
 QCoro::Task<QList<AppNotification>> ApiService::getNotifications() const
 {
-    return readAfter(postAnswer(action("notifications")), [](const Json &data) {
+    return readAfter(postAnswer(actionName("notifications")), [](const Json &data) {
         return readRecordList<AppNotification>(data, {"notifications"}, ListPresence::Required);
     });
 }
 
 QCoro::Task<void> ApiService::dismissNotification(qint64 notificationId) const
 {
-    return ignoreData(post(action("dismiss_notification"),
+    return ignoreData(post(actionName("dismiss_notification"),
                            {{QStringLiteral("notification_id"), QString::number(notificationId)}}));
 }
 
 QCoro::Task<void> ApiService::dismissAllNotifications() const
 {
-    return ignoreData(post(action("dismiss_notification"), {{QStringLiteral("all"), QStringLiteral("1")}}));
+    return ignoreData(post(actionName("dismiss_notification"), {{QStringLiteral("all"), QStringLiteral("1")}}));
 }
 
 QCoro::Task<bool> ApiService::updateTwoFactor(bool enabled) const
 {
-    return readAfter(postAnswer(action("update_2fa"), {{QStringLiteral("enabled"), flag(enabled)}}),
+    return readAfter(postAnswer(actionName("update_2fa"), {{QStringLiteral("enabled"), flag(enabled)}}),
                      [](const Json &data) { return isLiteralTrue(lookup(data, "two_factor_enabled")); });
 }
 
 QCoro::Task<bool> ApiService::updatePushOptIn(bool enabled) const
 {
-    return readAfter(postAnswer(action("update_push_opt"), {{QStringLiteral("enabled"), flag(enabled)}}),
+    return readAfter(postAnswer(actionName("update_push_opt"), {{QStringLiteral("enabled"), flag(enabled)}}),
                      [](const Json &data) { return isLiteralTrue(lookup(data, "push_enabled")); });
 }
 
 QCoro::Task<Json> ApiService::updateAutoTopup(bool enabled, double minimumBalance, double topupAmount) const
 {
-    return readAfter(postAnswer(action("update_autotopup"),
+    return readAfter(postAnswer(actionName("update_autotopup"),
                           {{QStringLiteral("enabled"), flag(enabled)},
                            {QStringLiteral("minimum_balance"), shortestDecimal(minimumBalance)},
                            {QStringLiteral("topup_amount"), shortestDecimal(topupAmount)}}),
@@ -462,7 +457,7 @@ QCoro::Task<Json> ApiService::updateAutoTopup(bool enabled, double minimumBalanc
 
 QCoro::Task<QString> ApiService::requestAccountDeletion() const
 {
-    return readAfter(postAnswer(action("delete_account"), {{QStringLiteral("confirm"), QStringLiteral("DELETE")}}),
+    return readAfter(postAnswer(actionName("delete_account"), {{QStringLiteral("confirm"), QStringLiteral("DELETE")}}),
                      [](const Json &data) {
                          return Envelope::capMessage(text(data, {"message"}, QStringLiteral("Request received.")));
                      });

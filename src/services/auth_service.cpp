@@ -6,6 +6,7 @@
 #include "services/diagnostics.h"
 #include "services/envelope.h"
 #include "services/error_text.h"
+#include "services/form_fields.h"
 #include "services/http_transport.h"
 #include "services/off_thread.h"
 
@@ -31,11 +32,6 @@ std::function<void(const QString &)> &logSink()
 {
     static std::function<void(const QString &)> sink;
     return sink;
-}
-
-QString actionName(const char *operation)
-{
-    return QLatin1String("quorvane_mobile_") + QLatin1String(operation);
 }
 
 // A value the reply must carry as text.

@@ -17,8 +17,13 @@ QString errorText(const std::exception_ptr &error)
     } catch (const std::exception &e) {
         return errorText(e);
     } catch (...) {
-        return QStringLiteral("Something went wrong");
+        return somethingWentWrong();
     }
+}
+
+QString somethingWentWrong()
+{
+    return QStringLiteral("Something went wrong");
 }
 
 } // namespace quorvane

@@ -10,5 +10,7 @@ namespace quorvane {
 // an ApiException its message, for every other error its readable text.
 QString errorText(const std::exception &error);
 QString errorText(const std::exception_ptr &error);
+// What a failure without a text of its own says.
+QString somethingWentWrong();
 
 } // namespace quorvane

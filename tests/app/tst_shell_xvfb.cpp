@@ -12,6 +12,8 @@
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QImage>
+#include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace quorvane;
@@ -28,7 +30,7 @@ private Q_SLOTS:
         QuorvaneApp app(platform->services());
         testing::StdoutCapture out;
         testing::await(app.start());
-        MainWindow *window = app.window();
+        QPointer<MainWindow> window = app.window();
         const QByteArray log = out.text();
         QVERIFY2(log.startsWith("Tray init failed: System tray unavailable\n"), log.constData());
         QTRY_VERIFY(window->isVisible()); // the final set-up shows it once the loop runs
@@ -50,9 +52,12 @@ private Q_SLOTS:
         if (!output.isEmpty())
             QVERIFY(shot.save(QDir(output).filePath(QStringLiteral("shell_splash.png"))));
 
+        // A bare X server has no tray: closing the window ends the app rather
+        // than hiding it beyond reach.
+        QSignalSpy quitting(&app, &QuorvaneApp::quitting);
         QVERIFY(!window->close());
-        QTRY_VERIFY(!window->isVisible());
-        app.quit();
+        QVERIFY(quitting.wait(10000));
+        QTRY_VERIFY(!window);
     }
 };
 

@@ -1,12 +1,13 @@
 #include "screens/setup_wizard/setup_wizard_screen.h"
 
-#include "navigation/navigator.h"
 #include "components/app_bar.h"
 #include "components/button_base.h"
 #include "components/divider.h"
 #include "components/message_bar.h"
+#include "config/build_settings.h"
 #include "models/color_preset.h"
 #include "models/domain_rules.h"
+#include "navigation/navigator.h"
 #include "platform/clipboard.h"
 #include "platform/image_picker.h"
 #include "platform/platform_services.h"
@@ -14,7 +15,6 @@
 #include "screens/setup_wizard/product_list_model.h"
 #include "screens/setup_wizard/progress_header.h"
 #include "screens/setup_wizard/wizard_rules.h"
-#include "config/build_settings.h"
 #include "services/error_text.h"
 #include "services/logo_file.h"
 #include "services/open_address.h"
@@ -35,7 +35,7 @@ QString failureText()
     try {
         return errorText(std::current_exception());
     } catch (...) {
-        return QStringLiteral("Something went wrong");
+        return somethingWentWrong();
     }
 }
 

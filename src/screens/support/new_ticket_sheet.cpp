@@ -6,6 +6,7 @@
 #include "components/message_bar.h"
 #include "components/text_field.h"
 #include "providers/tickets_provider.h"
+#include "services/error_text.h"
 #include "theme/app_theme.h"
 #include "theme/text_style.h"
 
@@ -153,7 +154,7 @@ QCoro::Task<void> NewTicketSheet::open(QWidget *anyWidgetInWindow)
     const QVariant answer = co_await sheet->open();
     if (!window || !answer.isValid())
         co_return;
-    MessageBar::showText(window, answer.toBool() ? QStringLiteral("Ticket created") : QStringLiteral("Something went wrong"));
+    MessageBar::showText(window, answer.toBool() ? QStringLiteral("Ticket created") : somethingWentWrong());
 }
 
 } // namespace quorvane

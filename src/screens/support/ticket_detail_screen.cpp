@@ -1,6 +1,5 @@
 #include "screens/support/ticket_detail_screen.h"
 
-#include "navigation/navigator.h"
 #include "components/button_base.h"
 #include "components/dialog.h"
 #include "components/icon_button.h"
@@ -9,6 +8,7 @@
 #include "components/shimmer_list.h"
 #include "components/text_field.h"
 #include "components/themed_list_view.h"
+#include "navigation/navigator.h"
 #include "providers/provider_watch.h"
 #include "providers/ticket_messages_provider.h"
 #include "providers/tickets_provider.h"
@@ -210,7 +210,7 @@ QCoro::Task<void> TicketDetailScreen::sendReply(QPointer<TicketDetailScreen> sel
     if (self->m_reply && self->m_reply->text().isEmpty())
         self->m_reply->setText(text);
     const std::optional<QString> error = holder && holder->ticketId() == ticketId ? holder->state().error : std::nullopt;
-    MessageBar::showFailure(self, error && !error->isEmpty() ? *error : QStringLiteral("Something went wrong"));
+    MessageBar::showFailure(self, error && !error->isEmpty() ? *error : somethingWentWrong());
 }
 
 void TicketDetailScreen::askToClose()
@@ -258,7 +258,7 @@ QCoro::Task<void> TicketDetailScreen::closeFlow(QPointer<TicketDetailScreen> sel
         self->m_closing = false;
         cross->setBusy(false);
         cross->setEnabled(true);
-        MessageBar::showFailure(self, failure.isEmpty() ? QStringLiteral("Something went wrong") : failure);
+        MessageBar::showFailure(self, failure.isEmpty() ? somethingWentWrong() : failure);
         co_return;
     }
     MessageBar::showText(self, QStringLiteral("Ticket closed"));
