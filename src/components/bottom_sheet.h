@@ -30,7 +30,6 @@ public:
 
     // Makes the sheet draggable with fractions of the window's height, e.g. 0.6 in 0.3..0.85.
     void setDraggable(double initial, double minimum, double maximum);
-    bool isDraggable() const { return m_draggable; }
     double fraction() const { return m_fraction; }
     void setFraction(double fraction);
     double minimumFraction() const { return m_min; }

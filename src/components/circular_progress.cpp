@@ -26,13 +26,6 @@ CircularProgress::CircularProgress(Size size, QWidget *parent)
     });
 }
 
-void CircularProgress::setIndicatorSize(Size size)
-{
-    m_size = size;
-    setFixedSize(sizeHint());
-    update();
-}
-
 void CircularProgress::setColor(const QColor &color)
 {
     m_color = color;

@@ -21,8 +21,6 @@ public:
     explicit CircularProgress(QWidget *parent = nullptr);
     CircularProgress(Size size, QWidget *parent = nullptr);
 
-    Size indicatorSize() const { return m_size; }
-    void setIndicatorSize(Size size);
     void setColor(const QColor &color);
     QColor color() const { return m_color; }
 

@@ -23,12 +23,4 @@ bool FormValidator::validate()
     return firstInvalid == nullptr;
 }
 
-void FormValidator::clearErrors()
-{
-    for (const QPointer<TextField> &field : std::as_const(m_fields)) {
-        if (field)
-            field->setErrorText(QString());
-    }
-}
-
 } // namespace quorvane

@@ -17,7 +17,6 @@ public:
     void addField(TextField *field);
     // Returns true when every field is valid.
     bool validate();
-    void clearErrors();
 
 private:
     QList<QPointer<TextField>> m_fields;

@@ -1,6 +1,9 @@
 #include "components/image_cache.h"
 
+#include "services/http_transport.h"
+
 #include <QCoroNetworkReply>
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
 
@@ -49,7 +52,7 @@ QCoro::Task<void> ImageCache::fetch(QUrl url)
     QNetworkRequest request(url);
     request.setTransferTimeout(kTimeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    std::unique_ptr<QNetworkReply> reply(m_network.get(request));
+    std::unique_ptr<QNetworkReply> reply(HttpTransport::networkAccess().get(request));
     reply->setParent(nullptr);
     co_await reply.get();
 

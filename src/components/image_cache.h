@@ -3,7 +3,6 @@
 #include <QCache>
 #include <QCoroTask>
 #include <QImage>
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QSet>
 #include <QUrl>
@@ -39,7 +38,6 @@ private:
     ImageCache();
     QCoro::Task<void> fetch(QUrl url);
 
-    QNetworkAccessManager m_network;
     QCache<QUrl, QImage> m_images;
     QSet<QUrl> m_loading;
 };

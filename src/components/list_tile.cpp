@@ -1,5 +1,7 @@
 #include "components/list_tile.h"
 
+#include "components/icon_label.h"
+
 #include "theme/app_theme.h"
 #include "theme/material_icons.h"
 
@@ -12,17 +14,6 @@
 #include <QVBoxLayout>
 
 namespace quorvane {
-
-namespace {
-QLabel *iconLabel(const QString &name, const QColor &color, QWidget *parent)
-{
-    auto *l = new QLabel(parent);
-    l->setPixmap(materialIconPixmap(name, color, 24, parent->devicePixelRatioF()));
-    l->setFixedSize(24, 24);
-    l->setAccessibleName(QString());
-    return l;
-}
-} // namespace
 
 ListTile::ListTile(const QString &title, QWidget *parent)
     : QWidget(parent)
@@ -110,7 +101,7 @@ void ListTile::setLeading(QWidget *widget)
 
 void ListTile::setLeadingIcon(const QString &iconName, const QColor &color)
 {
-    setLeading(iconLabel(iconName, color.isValid() ? color : AppTheme::darkTheme().textSecondary, this));
+    setLeading(iconLabel(iconName, color.isValid() ? color : AppTheme::darkTheme().textSecondary, 24, this));
 }
 
 void ListTile::setTrailing(QWidget *widget)
@@ -120,7 +111,7 @@ void ListTile::setTrailing(QWidget *widget)
 
 void ListTile::setTrailingIcon(const QString &iconName, const QColor &color)
 {
-    setTrailing(iconLabel(iconName, color.isValid() ? color : AppTheme::darkTheme().textMuted, this));
+    setTrailing(iconLabel(iconName, color.isValid() ? color : AppTheme::darkTheme().textMuted, 24, this));
 }
 
 void ListTile::setClickable(bool clickable)

@@ -32,7 +32,6 @@ public:
     void setTrailingIcon(const QString &iconName, const QColor &color = QColor());
 
     void setClickable(bool clickable);
-    bool isClickable() const { return m_clickable; }
 
     QAccessible::Role accessibleRole() const override;
     QString accessibleFallbackName() const override;

@@ -39,7 +39,6 @@ public:
     bool refresh();
     bool isRefreshing() const { return m_refreshing; }
     // How far the list is pulled now (0 when not pulling).
-    int pullDistance() const { return m_pull; }
     CircularProgress *indicator() const { return m_indicator; }
 
 Q_SIGNALS:

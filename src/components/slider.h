@@ -19,8 +19,6 @@ public:
 
     // divisions 0 means a continuous slider (100 steps).
     void setRange(double minimum, double maximum, int divisions);
-    double minimumValue() const { return m_min; }
-    double maximumValue() const { return m_max; }
     int divisions() const { return m_divisions; }
 
     double realValue() const;

@@ -44,14 +44,13 @@ int SwipeToDismiss::offsetFor(const QModelIndex &index) const
 
 int SwipeToDismiss::rowWidth() const
 {
-    return m_view ? m_view->viewport()->width() : 0;
+    return m_view->viewport()->width();
 }
 
 void SwipeToDismiss::setOffset(int offset)
 {
     m_offset = qMin(0, offset); // right to left only
-    if (m_view)
-        m_view->viewport()->update();
+    m_view->viewport()->update();
 }
 
 void SwipeToDismiss::reset()
@@ -90,7 +89,7 @@ void SwipeToDismiss::slideFinished()
 
 void SwipeToDismiss::complete(int row)
 {
-    if (!m_view || !m_view->model() || row < 0 || row >= m_view->model()->rowCount(m_view->rootIndex()))
+    if (!m_view->model() || row < 0 || row >= m_view->model()->rowCount(m_view->rootIndex()))
         return;
     m_slide.stop();
     const QModelIndex index = m_view->model()->index(row, 0, m_view->rootIndex());
@@ -111,10 +110,14 @@ void SwipeToDismiss::complete(int row)
 
 bool SwipeToDismiss::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!m_view)
+    // Only input is handled, and input never reaches a view being destroyed:
+    // deciding on the event type first keeps the view untouched while it is.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress && type != QEvent::MouseMove
+        && type != QEvent::MouseButtonRelease)
         return false;
     if (watched == m_view) {
-        if (event->type() != QEvent::KeyPress)
+        if (type != QEvent::KeyPress)
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
         const QModelIndex current = m_view->currentIndex();
@@ -125,7 +128,7 @@ bool SwipeToDismiss::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched != m_view->viewport())
         return false;
-    switch (event->type()) {
+    switch (type) {
     case QEvent::MouseButtonPress: {
         auto *me = static_cast<QMouseEvent *>(event);
         if (me->button() != Qt::LeftButton || m_slide.state() == QAbstractAnimation::Running)

@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QPersistentModelIndex>
 #include <QPoint>
-#include <QPointer>
 #include <QVariantAnimation>
 
 #include <chrono>
@@ -75,7 +74,10 @@ private:
     void reset();
     int rowWidth() const;
 
-    QPointer<QAbstractItemView> m_view;
+    // The view owns this object, so it outlives it. Not a QPointer: while the
+    // view is being destroyed its base destructors still deliver events here,
+    // and a QPointer would cast a half-destroyed object back to the view type.
+    QAbstractItemView *m_view;
     OnComplete m_onComplete = OnComplete::Leave;
     double m_threshold = 0.4;
     std::chrono::milliseconds m_slideDuration{120};

@@ -24,7 +24,6 @@ public:
 
     QWidget *child() const { return m_child; }
     void setOnTap(Action onTap);
-    bool hasTapAction() const { return static_cast<bool>(m_onTap); }
 
     QAccessible::Role accessibleRole() const override;
     QString accessibleFallbackName() const override;

@@ -85,7 +85,6 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    void setUpEditor();
     void layoutParts();
     void refresh();
     QRect boxRect() const;

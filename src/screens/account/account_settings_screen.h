@@ -43,7 +43,6 @@ public:
     ~AccountSettingsScreen() override;
 
     const AccountState &state() const { return m_holder->state(); }
-    bool startupEnabled() const { return m_startupEnabled; }
     QString appVersion() const { return m_appVersion; }
     RemoteStateView *view() const { return m_view; }
 

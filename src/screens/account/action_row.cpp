@@ -23,7 +23,6 @@ ActionRow::ActionRow(const QString &iconName, const QString &title, const QStrin
 
 void ActionRow::setDestructive(bool destructive)
 {
-    m_destructive = destructive;
     setAccent(destructive ? AppTheme::darkTheme().error : QColor());
 }
 

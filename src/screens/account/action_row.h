@@ -17,14 +17,10 @@ public:
               QWidget *parent = nullptr);
 
     void setDestructive(bool destructive);
-    bool isDestructive() const { return m_destructive; }
 
     QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
     QStringList accessibleActionNames() const override;
     void doAccessibleAction(const QString &name) override;
-
-private:
-    bool m_destructive = false;
 };
 
 } // namespace quorvane

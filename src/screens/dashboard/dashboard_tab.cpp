@@ -3,6 +3,7 @@
 #include "components/animated_count.h"
 #include "components/card.h"
 #include "components/dashboard_shimmer.h"
+#include "components/icon_label.h"
 #include "components/pull_to_refresh.h"
 #include "components/remote_state_view.h"
 #include "components/staggered_list_item.h"
@@ -39,13 +40,6 @@ QLabel *label(const QString &text, const TextStyle &style, QWidget *parent, cons
     style.applyTo(l);
     if (name)
         l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
-QWidget *iconLabel(const QString &icon, const QColor &color, int size, QWidget *parent)
-{
-    auto *l = new QLabel(parent);
-    l->setPixmap(materialIconPixmap(icon, color, size, parent->devicePixelRatioF()));
     return l;
 }
 

@@ -42,7 +42,6 @@ public:
 
     ThemedListView *list() const { return m_list; }
     MessageBubble *bubbles() const { return m_bubbles; }
-    QVariantAnimation *scrollAnimation() const { return m_scroll; }
 
 private:
     Conversation(ThemedListView *list, MessageListModel *model);

@@ -41,7 +41,6 @@ public:
     // Slides and fades this row in (from 30% of its width to the right).
     void animateEntry(int row);
     int animatedRow() const { return m_animatedRow; }
-    QVariantAnimation *entryAnimation() const { return m_entry; }
 
 protected:
     void paintRow(QPainter *painter, const QRect &rect, const QModelIndex &index) const override;

@@ -40,7 +40,6 @@ public:
     TextField *customTopicField() const { return m_customTopic; }
     TextField *messageField() const { return m_message; }
     MainButton *submitButton() const { return m_submit; }
-    bool isSubmitting() const { return m_submitting; }
 
 private:
     void submit();

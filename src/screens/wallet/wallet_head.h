@@ -39,12 +39,10 @@ public:
     // The amount chosen now, in cents: the selected chip's, else the field's
     // text read strictly (nothing when empty or not a plain amount).
     std::optional<qint64> currentCents() const;
-    std::optional<int> selectedChip() const { return m_selectedChip; }
     // Whether an amount may be charged: above zero and at least the minimum
     // ($20 until a top-up answer says it is not the first, $10 after).
     static bool isAmountValid(std::optional<qint64> cents, std::optional<bool> isFirstTopUp);
 
-    PaymentMethodsSection *paymentMethods() const { return m_cards; }
 
     QSize sizeHint() const override;
 
