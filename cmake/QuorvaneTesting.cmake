@@ -16,6 +16,14 @@
 # scripts/test.sh (CTest label "not_under_sanitizers"); say why beside it.
 set(QUORVANE_TEST_RUNNER ${PROJECT_SOURCE_DIR}/tests/support/run-isolated.sh)
 
+# How a sanitized test process reports: leaks of the deliberate
+# process-lifetime objects and of what Qt's own libraries keep are listed, with
+# the reason for each, in the suppression file; every other leak fails.
+set(QUORVANE_SANITIZER_ENV
+  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0"
+  "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0"
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+
 function(add_quorvane_test)
   cmake_parse_arguments(T "DBUS;KEYRING;XVFB;NOT_UNDER_SANITIZERS" "NAME;TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   if(NOT T_NAME OR NOT T_SOURCES)
@@ -61,10 +69,7 @@ function(add_quorvane_test)
     # Leaks of the deliberate process-lifetime objects and of what Qt's own
     # libraries keep are listed, with the reason for each, in the suppression
     # file; every other leak fails the test. Sanitized runs are slower.
-    list(APPEND T_ENV
-      "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0"
-      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0"
-      "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    list(APPEND T_ENV ${QUORVANE_SANITIZER_ENV})
     math(EXPR T_TIMEOUT "${T_TIMEOUT} * 3")
   endif()
   set_tests_properties(${T_NAME} PROPERTIES

@@ -77,7 +77,14 @@ private:
         auto *screen = new AccountSettingsScreen;
         f->navigator->push(screen);
         f->window->show();
-        [screen] { QTRY_VERIFY(!screen->state().firstLoadRunning()); }();
+        [this, screen] {
+            QTRY_VERIFY(!screen->state().firstLoadRunning());
+            // Keys go to the focused row only once the window is active, and a
+            // loaded page may still be on its way on screen on a busy machine.
+            QVERIFY(QTest::qWaitForWindowActive(f->window.get()));
+            QTRY_VERIFY(screen->view()->part() != RemoteStateView::Part::content
+                        || find<QWidget>(QStringLiteral("twoFactorRow"))->isVisible());
+        }();
         return screen;
     }
 
@@ -249,6 +256,7 @@ private Q_SLOTS:
             rowNames << QString::fromLatin1(name);
         // Tab from the copy button walks every row in page order.
         find<QWidget>(QStringLiteral("copyEmailButton"))->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), find<QWidget>(QStringLiteral("copyEmailButton")));
         QStringList reached;
         for (int i = 0; i < rowNames.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
