@@ -301,17 +301,22 @@ private Q_SLOTS:
         layout->addWidget(nav);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTest::qWait(50);
 
-        QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
-        QList<QObject *> objects = window.findChildren<QObject *>();
-        objects << &window;
-        for (QObject *o : std::as_const(objects)) {
-            const auto timers = dispatcher->registeredTimers(o);
-            QVERIFY2(timers.isEmpty(), o->metaObject()->className());
-            if (auto *anim = qobject_cast<QAbstractAnimation *>(o))
-                QVERIFY2(anim->state() != QAbstractAnimation::Running, o->metaObject()->className());
-        }
+        // Once the first frames have settled nothing may keep ticking: a timer
+        // or animation still alive after that wakes the idle app for ever.
+        const auto ticking = [&window] {
+            QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+            QList<QObject *> objects = window.findChildren<QObject *>();
+            objects << &window;
+            QStringList names;
+            for (QObject *o : std::as_const(objects)) {
+                auto *anim = qobject_cast<QAbstractAnimation *>(o);
+                if (!dispatcher->registeredTimers(o).isEmpty() || (anim && anim->state() == QAbstractAnimation::Running))
+                    names << QString::fromLatin1(o->metaObject()->className());
+            }
+            return names;
+        };
+        QTRY_COMPARE(ticking(), QStringList());
     }
 };
 

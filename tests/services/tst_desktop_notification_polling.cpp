@@ -309,8 +309,12 @@ private Q_SLOTS:
         QTRY_COMPARE(m_bus->calls().size(), 1);
         // The test server numbers notifications from 100.
         m_bus->invokeAction(100, QStringLiteral("default"));
-        QTest::qWait(200);
-        QCOMPARE(Registry::instance().read(tabIndexProvider).value(), tab);
+        if (tab != 2) {
+            QTRY_COMPARE(Registry::instance().read(tabIndexProvider).value(), tab);
+        } else {
+            QTest::qWait(200); // the click must leave the tab alone
+            QCOMPARE(Registry::instance().read(tabIndexProvider).value(), tab);
+        }
     }
 };
 

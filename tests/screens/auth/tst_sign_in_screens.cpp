@@ -334,10 +334,13 @@ private Q_SLOTS:
         QCOMPARE(code->text(), kept);
         m_h->enter(QStringLiteral("codeField"));
         QTest::mouseClick(m_h->find<MainButton>(QStringLiteral("verifyButton")), Qt::LeftButton);
-        QTest::qWait(100);
-        QCOMPARE(m_server->requestCount(), sent ? 1 : 0);
-        if (sent)
+        if (sent) {
+            QTRY_COMPARE(m_server->requestCount(), 1);
             QCOMPARE(field(m_server->lastRequest(), QStringLiteral("code")), QStringLiteral("123456"));
+        } else {
+            QTest::qWait(100); // nothing may go out
+            QCOMPARE(m_server->requestCount(), 0);
+        }
     }
 
     // Enter pressed again and again while a sign-in or registration runs
