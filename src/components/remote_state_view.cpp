@@ -55,6 +55,22 @@ void RemoteStateView::present(Part part, QWidget *widget)
     Q_EMIT partChanged(part);
 }
 
+bool RemoteStateView::showLoadingOrError(LoadingStatus status, const QString &error)
+{
+    switch (status) {
+    case LoadingStatus::loading:
+        showLoading();
+        return true;
+    case LoadingStatus::error:
+        showError(error);
+        return true;
+    case LoadingStatus::initial:
+    case LoadingStatus::loaded:
+        break;
+    }
+    return false;
+}
+
 void RemoteStateView::showNothing()
 {
     if (m_part != Part::none)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/pull_to_refresh.h"
+#include "providers/loading_status.h"
 
 #include <QPointer>
 #include <QString>
@@ -46,6 +47,10 @@ public:
     void setEmptyRefreshable(bool refreshable) { m_emptyRefreshable = refreshable; }
     void setOnRefresh(PullToRefresh::Refresh refresh);
 
+    // What every holder-backed screen does first: the loading placeholder while
+    // `status` is loading, the error panel (with `error`) when it failed. Returns
+    // false for the other statuses, where the screen shows its content or empty state.
+    bool showLoadingOrError(LoadingStatus status, const QString &error = {});
     void showNothing();
     void showLoading();
     // An empty text shows "Something went wrong".

@@ -95,6 +95,13 @@ void Navigator::pop()
     Q_EMIT topChanged(now);
 }
 
+void Navigator::popIfTop(QWidget *screen)
+{
+    Navigator *navigator = Navigator::of(screen);
+    if (navigator && navigator->top() == screen)
+        navigator->pop();
+}
+
 bool Navigator::maybePop()
 {
     if (m_stack.size() <= 1)

@@ -38,6 +38,10 @@ public:
     // The platform's back request: pops unless the top screen refuses or it is
     // the only one. Returns whether a screen was popped.
     bool maybePop();
+    // A screen's own back arrow: pops `screen` only while it is on top of its
+    // navigator, so a second click during the pop, or a click that arrives
+    // after another screen came on top, removes nothing else.
+    static void popIfTop(QWidget *screen);
 
     QWidget *top() const;
     int depth() const { return static_cast<int>(m_stack.size()); }

@@ -10,6 +10,7 @@
 #include <QResource>
 #include <QTimer>
 #include <QToolTip>
+#include <QWidget>
 
 namespace quorvane {
 
@@ -76,6 +77,14 @@ QFont AppTheme::font(int pixelSize, QFont::Weight weight) const
     f.setWeight(weight);
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
+}
+
+void AppTheme::fillBackground(QWidget *screen) const
+{
+    screen->setAutoFillBackground(true);
+    QPalette p = screen->palette();
+    p.setColor(QPalette::Window, background);
+    screen->setPalette(p);
 }
 
 QPalette AppTheme::palette() const

@@ -78,6 +78,10 @@ struct AppTheme
 
     QPalette palette() const;
 
+    // Fills `screen` with the page background: a pushed screen covers the one
+    // below it, which would otherwise show through its gaps.
+    void fillBackground(QWidget *screen) const;
+
     // Loads the embedded fonts (once per process) and installs the style
     // (AppStyle), palette and default font for every widget of the application.
     enum class Fonts { LoadNow, LoadLater };

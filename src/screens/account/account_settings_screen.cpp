@@ -98,20 +98,13 @@ AccountSettingsScreen::AccountSettingsScreen(QWidget *parent)
 {
     setObjectName(QStringLiteral("accountSettingsScreen"));
     const AppTheme theme = AppTheme::darkTheme();
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, theme.background);
-    setPalette(p);
+    theme.fillBackground(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_appBar->setBackButtonVisible(true);
-    connect(m_appBar, &AppBar::backRequested, this, [this] {
-        Navigator *navigator = Navigator::of(this);
-        if (navigator && navigator->top() == this)
-            navigator->pop();
-    });
+    connect(m_appBar, &AppBar::backRequested, this, [this] { Navigator::popIfTop(this); });
     layout->addWidget(m_appBar);
     layout->addWidget(m_view, 1);
 

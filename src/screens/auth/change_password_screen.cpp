@@ -11,6 +11,7 @@
 #include "screens/auth/form_column.h"
 #include "screens/auth/form_parts.h"
 #include "services/auth_service.h"
+#include "theme/app_theme.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -21,18 +22,14 @@ ChangePasswordScreen::ChangePasswordScreen(QWidget *parent)
     : Screen(parent)
 {
     setObjectName(QStringLiteral("changePasswordScreen"));
-    formParts::paintPageBackground(this);
+    AppTheme::darkTheme().fillBackground(this);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     m_appBar = new AppBar(QStringLiteral("Change Password"), this);
     m_appBar->setBackButtonVisible(true);
-    connect(m_appBar, &AppBar::backRequested, this, [this] {
-        Navigator *navigator = Navigator::of(this);
-        if (navigator && navigator->top() == this)
-            navigator->pop();
-    });
+    connect(m_appBar, &AppBar::backRequested, this, [this] { Navigator::popIfTop(this); });
     m_appBar->addAction(new NotificationBell);
     outer->addWidget(m_appBar);
     m_column = new FormColumn(false, FormColumn::Placement::Top, this);

@@ -56,7 +56,7 @@ ForgotPasswordScreen::ForgotPasswordScreen(QWidget *parent)
     : Screen(parent)
 {
     setObjectName(QStringLiteral("forgotPasswordScreen"));
-    formParts::paintPageBackground(this);
+    AppTheme::darkTheme().fillBackground(this);
     const AppTheme theme = AppTheme::darkTheme();
 
     auto *outer = new QVBoxLayout(this);
@@ -64,11 +64,7 @@ ForgotPasswordScreen::ForgotPasswordScreen(QWidget *parent)
     outer->setSpacing(0);
     auto *appBar = new AppBar(QStringLiteral("Reset Password"), this);
     appBar->setBackButtonVisible(true);
-    connect(appBar, &AppBar::backRequested, this, [this] {
-        Navigator *navigator = Navigator::of(this);
-        if (navigator && navigator->top() == this)
-            navigator->pop();
-    });
+    connect(appBar, &AppBar::backRequested, this, [this] { Navigator::popIfTop(this); });
     outer->addWidget(appBar);
     m_column = new FormColumn(true, FormColumn::Placement::Top, this);
     outer->addWidget(m_column, 1);

@@ -13,14 +13,6 @@
 
 namespace quorvane::formParts {
 
-void paintPageBackground(QWidget *screen)
-{
-    screen->setAutoFillBackground(true);
-    QPalette p = screen->palette();
-    p.setColor(QPalette::Window, AppTheme::darkTheme().background);
-    screen->setPalette(p);
-}
-
 QLabel *logo(QWidget *parent)
 {
     constexpr int width = 180;

@@ -18,8 +18,6 @@ class TextField;
 // Small pieces the sign-in and password screens share.
 namespace formParts {
 
-// Fills a screen with the page background.
-void paintPageBackground(QWidget *screen);
 // The application logo, 180 pixels wide.
 QLabel *logo(QWidget *parent);
 // A centred heading.

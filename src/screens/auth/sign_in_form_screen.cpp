@@ -11,6 +11,7 @@
 #include "screens/auth/two_factor_screen.h"
 #include "services/desktop_google_auth.h"
 #include "services/error_text.h"
+#include "theme/app_theme.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -126,7 +127,7 @@ QCoro::Task<void> SignInFormScreen::runGoogleSignIn(QPointer<SignInFormScreen> s
 
 SignInFormScreen::FormPage SignInFormScreen::buildFormPage(const QString &heading, const QString &googleLabel)
 {
-    formParts::paintPageBackground(this);
+    AppTheme::darkTheme().fillBackground(this);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *formColumn = new FormColumn(true, FormColumn::Placement::Centred, this);

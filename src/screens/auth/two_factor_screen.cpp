@@ -34,7 +34,7 @@ TwoFactorScreen::TwoFactorScreen(QWidget *parent)
     : Screen(parent)
 {
     setObjectName(QStringLiteral("twoFactorScreen"));
-    formParts::paintPageBackground(this);
+    AppTheme::darkTheme().fillBackground(this);
     const AppTheme theme = AppTheme::darkTheme();
 
     auto *outer = new QVBoxLayout(this);

@@ -122,20 +122,13 @@ ClientDetailScreen::ClientDetailScreen(qint64 clientId, QString clientName, QWid
 {
     setObjectName(QStringLiteral("clientDetailScreen"));
     const AppTheme theme = AppTheme::darkTheme();
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, theme.background);
-    setPalette(palette);
+    theme.fillBackground(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_appBar->setBackButtonVisible(true);
-    connect(m_appBar, &AppBar::backRequested, this, [this] {
-        Navigator *navigator = Navigator::of(this);
-        if (navigator && navigator->top() == this)
-            navigator->pop();
-    });
+    connect(m_appBar, &AppBar::backRequested, this, [this] { Navigator::popIfTop(this); });
     // The name as the list showed it, under the key the list row carries.
     if (auto *title = m_appBar->findChild<QLabel *>(QStringLiteral("appBarTitle"))) {
         title->setObjectName(ClientListModel::nameKey(m_clientId));

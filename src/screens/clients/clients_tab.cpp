@@ -164,18 +164,9 @@ void ClientsTab::redraw()
     const QString count = countText(state);
     ElidedText::set(m_countLine, count);
     m_countLine->setVisible(!count.isEmpty());
-    switch (state.status) {
-    case LoadingStatus::loading:
-        m_view->showLoading();
+    // The error's text stays in the state; the tab always says the same.
+    if (m_view->showLoadingOrError(state.status))
         return;
-    case LoadingStatus::error:
-        // The error's text stays in the state; the tab always says the same.
-        m_view->showError();
-        return;
-    case LoadingStatus::initial:
-    case LoadingStatus::loaded:
-        break;
-    }
     m_model->setClients(state.clients);
     if (!state.clients.isEmpty()) {
         if (m_view->part() != RemoteStateView::Part::content) {

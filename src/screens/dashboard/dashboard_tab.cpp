@@ -97,17 +97,8 @@ QString DashboardTab::revenueText(double revenue)
 void DashboardTab::redraw()
 {
     const DashboardState &state = Registry::instance().read(dashboardProvider).state();
-    switch (state.status) {
-    case LoadingStatus::loading:
-        m_view->showLoading();
+    if (m_view->showLoadingOrError(state.status, state.error.value_or(QString())))
         return;
-    case LoadingStatus::error:
-        m_view->showError(state.error.value_or(QString()));
-        return;
-    case LoadingStatus::initial:
-    case LoadingStatus::loaded:
-        break;
-    }
     if (!state.data) {
         m_view->showNothing();
         return;

@@ -56,10 +56,7 @@ SetupWizardScreen::SetupWizardScreen(nlohmann::json setupStatus, const PlatformS
     , m_pageLayout(new QVBoxLayout)
 {
     setObjectName(QStringLiteral("setupWizardScreen"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, AppTheme::darkTheme().background);
-    setPalette(pal);
+    AppTheme::darkTheme().fillBackground(this);
 
     const wizard::Start start = wizard::startFor(m_status);
     m_showWelcome = start.showWelcome;

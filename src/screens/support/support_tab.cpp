@@ -77,18 +77,9 @@ ThemedListView *SupportTab::listView() const
 void SupportTab::redraw()
 {
     const TicketsState &state = Registry::instance().read(ticketsProvider).state();
-    switch (state.status) {
-    case LoadingStatus::loading:
-        m_view->showLoading();
+    // The error's own text stays out of sight here.
+    if (m_view->showLoadingOrError(state.status))
         return;
-    case LoadingStatus::error:
-        // The error's own text stays out of sight here.
-        m_view->showError();
-        return;
-    case LoadingStatus::initial:
-    case LoadingStatus::loaded:
-        break;
-    }
     m_model->setTickets(state.tickets);
     if (state.tickets.isEmpty())
         m_view->showEmpty();

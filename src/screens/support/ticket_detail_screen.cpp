@@ -64,10 +64,7 @@ TicketDetailScreen::TicketDetailScreen(qint64 ticketId, QString subject, TicketS
     setObjectName(QStringLiteral("ticketDetailScreen"));
     setAccessibleName(subject);
     const AppTheme theme = AppTheme::darkTheme();
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, theme.background);
-    setPalette(palette);
+    theme.fillBackground(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

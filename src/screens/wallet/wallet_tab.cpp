@@ -161,17 +161,8 @@ QAbstractScrollArea *WalletTab::buildList()
 void WalletTab::redraw()
 {
     const WalletState &state = Registry::instance().read(walletProvider).state();
-    switch (state.status) {
-    case LoadingStatus::loading:
-        m_view->showLoading();
+    if (m_view->showLoadingOrError(state.status, state.error.value_or(QString())))
         return;
-    case LoadingStatus::error:
-        m_view->showError(state.error.value_or(QString()));
-        return;
-    case LoadingStatus::initial:
-    case LoadingStatus::loaded:
-        break;
-    }
     m_view->showContent();
     if (m_head)
         m_head->setState(state);
