@@ -3,6 +3,8 @@
 // built from the wizard's state whenever the page changes.
 #include "screens/setup_wizard/setup_wizard_screen.h"
 
+#include <functional>
+
 #include "components/app_bar.h"
 #include "components/card.h"
 #include "components/circular_progress.h"
@@ -167,14 +169,32 @@ MainButton *mainButton(const QString &label, const QString &iconName, const QStr
     return button;
 }
 
-// "Back" and "Continue" side by side at the bottom of a step.
-QHBoxLayout *stepButtons(TextButton *back, MainButton *forward)
+// A step's page opens with its title and the sentence under it.
+PageFrame stepPage(const QString &name, const QString &heading, const QString &intro, int gapAfter)
 {
+    PageFrame frame = pageFrame(500, name);
+    frame.column->addWidget(title(heading, frame.content));
+    frame.column->addSpacing(8);
+    frame.column->addWidget(subtitle(intro, frame.content));
+    frame.column->addSpacing(gapAfter);
+    return frame;
+}
+
+// "Back" and "Continue" side by side close a step; the page's spare height
+// goes below them.
+void addStepButtons(const PageFrame &frame, const std::function<void()> &onBack, const std::function<void()> &onNext)
+{
+    auto *back = new TextButton(QStringLiteral("Back"), frame.content);
+    back->setObjectName(QStringLiteral("backButton"));
+    QObject::connect(back, &TextButton::clicked, frame.content, onBack);
+    MainButton *next = mainButton(QStringLiteral("Continue"), QString(), QStringLiteral("continueButton"), frame.content);
+    QObject::connect(next, &MainButton::clicked, frame.content, onNext);
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
     row->addWidget(back);
-    row->addWidget(forward, 1);
-    return row;
+    row->addWidget(next, 1);
+    frame.column->addLayout(row);
+    frame.column->addStretch(1);
 }
 
 } // namespace
@@ -291,13 +311,10 @@ QWidget *SetupWizardScreen::buildWelcomePage()
 QWidget *SetupWizardScreen::buildBrandPage()
 {
     const AppTheme theme = AppTheme::darkTheme();
-    PageFrame frame = pageFrame(500, QStringLiteral("brandPage"));
+    const PageFrame frame = stepPage(QStringLiteral("brandPage"), QStringLiteral("Name Your Store"),
+                                     QStringLiteral("This is how your clients will see your brand."), 28);
     QWidget *content = frame.content;
     QVBoxLayout *column = frame.column;
-    column->addWidget(title(QStringLiteral("Name Your Store"), content));
-    column->addSpacing(8);
-    column->addWidget(subtitle(QStringLiteral("This is how your clients will see your brand."), content));
-    column->addSpacing(28);
 
     column->addWidget(fieldLabel(QStringLiteral("Store Name"), content));
     column->addSpacing(8);
@@ -359,14 +376,10 @@ QWidget *SetupWizardScreen::buildBrandPage()
 QWidget *SetupWizardScreen::buildDesignPage()
 {
     const AppTheme theme = AppTheme::darkTheme();
-    PageFrame frame = pageFrame(500, QStringLiteral("designPage"));
+    const PageFrame frame = stepPage(QStringLiteral("designPage"), QStringLiteral("Customize Your Appearance"),
+                                     QStringLiteral("Set the visual identity that your clients will see across your storefront."), 24);
     QWidget *content = frame.content;
     QVBoxLayout *column = frame.column;
-    column->addWidget(title(QStringLiteral("Customize Your Appearance"), content));
-    column->addSpacing(8);
-    column->addWidget(
-        subtitle(QStringLiteral("Set the visual identity that your clients will see across your storefront."), content));
-    column->addSpacing(24);
 
     column->addWidget(fieldLabel(QStringLiteral("Color scheme"), content));
     column->addSpacing(12);
@@ -434,13 +447,7 @@ QWidget *SetupWizardScreen::buildDesignPage()
                            TextStyle{12, QFont::Normal, theme.textMuted}, content, QStringLiteral("logoCaption")));
     column->addSpacing(28);
 
-    auto *back = new TextButton(QStringLiteral("Back"), content);
-    back->setObjectName(QStringLiteral("backButton"));
-    connect(back, &TextButton::clicked, this, &SetupWizardScreen::back);
-    MainButton *next = mainButton(QStringLiteral("Continue"), QString(), QStringLiteral("continueButton"), content);
-    connect(next, &MainButton::clicked, this, &SetupWizardScreen::saveColors);
-    column->addLayout(stepButtons(back, next));
-    column->addStretch(1);
+    addStepButtons(frame, [this] { back(); }, [this] { saveColors(); });
     return frame.scroll;
 }
 
@@ -478,13 +485,10 @@ void SetupWizardScreen::redrawLogoRow()
 QWidget *SetupWizardScreen::buildProductsPage()
 {
     const AppTheme theme = AppTheme::darkTheme();
-    PageFrame frame = pageFrame(500, QStringLiteral("productsPage"));
+    const PageFrame frame = stepPage(QStringLiteral("productsPage"), QStringLiteral("Select Products"),
+                                     QStringLiteral("Choose which services to offer on your storefront."), 24);
     QWidget *content = frame.content;
     QVBoxLayout *column = frame.column;
-    column->addWidget(title(QStringLiteral("Select Products"), content));
-    column->addSpacing(8);
-    column->addWidget(subtitle(QStringLiteral("Choose which services to offer on your storefront."), content));
-    column->addSpacing(24);
 
     if (m_loadingProducts) {
         auto *progress = new CircularProgress(content);
@@ -524,13 +528,7 @@ QWidget *SetupWizardScreen::buildProductsPage()
         column->addSpacing(16);
     }
 
-    auto *back = new TextButton(QStringLiteral("Back"), content);
-    back->setObjectName(QStringLiteral("backButton"));
-    connect(back, &TextButton::clicked, this, &SetupWizardScreen::back);
-    MainButton *next = mainButton(QStringLiteral("Continue"), QString(), QStringLiteral("continueButton"), content);
-    connect(next, &MainButton::clicked, this, &SetupWizardScreen::nextFromProducts);
-    column->addLayout(stepButtons(back, next));
-    column->addStretch(1);
+    addStepButtons(frame, [this] { back(); }, [this] { nextFromProducts(); });
     return frame.scroll;
 }
 
@@ -556,13 +554,10 @@ void SetupWizardScreen::redrawSelectAll()
 QWidget *SetupWizardScreen::buildPricingPage()
 {
     const AppTheme theme = AppTheme::darkTheme();
-    PageFrame frame = pageFrame(500, QStringLiteral("pricingPage"));
+    const PageFrame frame = stepPage(QStringLiteral("pricingPage"), QStringLiteral("Set Your Pricing"),
+                                     QStringLiteral("Choose your profit margin on every service sold."), 28);
     QWidget *content = frame.content;
     QVBoxLayout *column = frame.column;
-    column->addWidget(title(QStringLiteral("Set Your Pricing"), content));
-    column->addSpacing(8);
-    column->addWidget(subtitle(QStringLiteral("Choose your profit margin on every service sold."), content));
-    column->addSpacing(28);
 
     QLabel *figure = text(QString(), TextStyle{48, QFont::Bold, theme.primary}, content, QStringLiteral("marginFigure"));
     figure->setAlignment(Qt::AlignCenter);
@@ -611,13 +606,7 @@ QWidget *SetupWizardScreen::buildPricingPage()
     m_slider = slider;
     redrawMargin();
 
-    auto *back = new TextButton(QStringLiteral("Back"), content);
-    back->setObjectName(QStringLiteral("backButton"));
-    connect(back, &TextButton::clicked, this, &SetupWizardScreen::back);
-    MainButton *next = mainButton(QStringLiteral("Continue"), QString(), QStringLiteral("continueButton"), content);
-    connect(next, &MainButton::clicked, this, &SetupWizardScreen::saveMargin);
-    column->addLayout(stepButtons(back, next));
-    column->addStretch(1);
+    addStepButtons(frame, [this] { back(); }, [this] { saveMargin(); });
     return frame.scroll;
 }
 
