@@ -92,8 +92,6 @@ QCoro::Task<std::optional<QString>> AccountNotifier::change(QPointer<AccountNoti
     QString failure;
     try {
         answer.emplace(co_await std::move(call));
-    } catch (const std::exception &error) {
-        failure = errorText(error);
     } catch (...) {
         failure = errorText(std::current_exception());
     }

@@ -83,9 +83,9 @@ QCoro::Task<void> AuthNotifier::login(QString email, QString password)
         if (!self)
             co_return;
         publishSignInResult(result, email);
-    } catch (const std::exception &error) {
+    } catch (...) {
         if (self)
-            publish(AuthStatus::error, {}, errorText(error));
+            publish(AuthStatus::error, {}, errorText(std::current_exception()));
     }
 }
 
@@ -101,9 +101,9 @@ QCoro::Task<void> AuthNotifier::registerAccount(QString name, QString email, QSt
             publish(AuthStatus::authenticated, required(result.token, "token"));
         else
             publish(AuthStatus::error, {}, result.error.value_or(QString()));
-    } catch (const std::exception &error) {
+    } catch (...) {
         if (self)
-            publish(AuthStatus::error, {}, errorText(error));
+            publish(AuthStatus::error, {}, errorText(std::current_exception()));
     }
 }
 
@@ -116,8 +116,8 @@ QCoro::Task<AuthResult> AuthNotifier::googleLogin(QString idToken)
         if (self)
             publishSignInResult(result, QString()); // no e-mail in the reply stays an empty one
         co_return result;
-    } catch (const std::exception &error) {
-        const QString text = errorText(error);
+    } catch (...) {
+        const QString text = errorText(std::current_exception());
         if (self)
             publish(AuthStatus::error, {}, text);
         co_return AuthResult::failure(text);
@@ -142,8 +142,8 @@ QCoro::Task<AuthResult> AuthNotifier::verifyTwoFactor(QString code)
         else
             publish(AuthStatus::requires2fa, {}, result.error.value_or(QString()), challenge, email);
         co_return result;
-    } catch (const std::exception &error) {
-        const QString text = errorText(error);
+    } catch (...) {
+        const QString text = errorText(std::current_exception());
         if (self)
             publish(AuthStatus::requires2fa, {}, text, challenge, email);
         co_return AuthResult::failure(text);

@@ -149,8 +149,6 @@ protected:
     {
         try {
             co_await send(api);
-        } catch (const std::exception &error) {
-            co_return errorText(error);
         } catch (...) {
             co_return errorText(std::current_exception());
         }
@@ -168,8 +166,6 @@ private:
         QString failure;
         try {
             value.emplace(co_await fetch(api));
-        } catch (const std::exception &error) {
-            failure = errorText(error);
         } catch (...) {
             failure = errorText(std::current_exception());
         }

@@ -40,8 +40,6 @@ StoreSettingsNotifier::Outcome StoreSettingsNotifier::change(Send send, bool pes
     std::optional<QString> failure;
     try {
         fresh.emplace(co_await send(service));
-    } catch (const std::exception &error) {
-        failure = errorText(error);
     } catch (...) {
         failure = errorText(std::current_exception());
     }

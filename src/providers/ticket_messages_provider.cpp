@@ -76,8 +76,6 @@ QCoro::Task<bool> TicketMessagesNotifier::sendReply(qint64 ticketId, QString tex
     QCoro::Task<TicketMessage> request = service.sendTicketReply(ticketId, text);
     try {
         accepted.emplace(co_await std::move(request));
-    } catch (const std::exception &error) {
-        failure = errorText(error);
     } catch (...) {
         failure = errorText(std::current_exception());
     }

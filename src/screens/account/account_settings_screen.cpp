@@ -320,8 +320,8 @@ void AccountSettingsScreen::toggleStartup(bool enabled)
         if (!(enabled ? launch->enable() : launch->disable()))
             throw std::runtime_error("the system did not accept the change");
         m_startupEnabled = enabled;
-    } catch (const std::exception &error) {
-        failure = errorText(error);
+    } catch (...) {
+        failure = errorText(std::current_exception());
     }
     m_startupBusy = false;
     redraw();
@@ -367,9 +367,9 @@ QCoro::Task<void> AccountSettingsScreen::toggle2fa(QPointer<AccountSettingsScree
             MessageBar::showSuccess(screen, screen->state().account.twoFactorEnabled()
                                                 ? QStringLiteral("Two-factor authentication enabled")
                                                 : QStringLiteral("Two-factor authentication disabled"));
-    } catch (const std::exception &error) {
+    } catch (...) {
         if (screen)
-            MessageBar::showFailure(screen, errorText(error));
+            MessageBar::showFailure(screen, errorText(std::current_exception()));
     }
 }
 
@@ -381,9 +381,9 @@ QCoro::Task<void> AccountSettingsScreen::togglePush(QPointer<AccountSettingsScre
         const std::optional<QString> failure = co_await screen->m_holder->setPushEnabled(enabled);
         if (screen && failure)
             MessageBar::showFailure(screen, *failure);
-    } catch (const std::exception &error) {
+    } catch (...) {
         if (screen)
-            MessageBar::showFailure(screen, errorText(error));
+            MessageBar::showFailure(screen, errorText(std::current_exception()));
     }
 }
 
@@ -405,9 +405,9 @@ QCoro::Task<void> AccountSettingsScreen::editAutoTopup(QPointer<AccountSettingsS
             MessageBar::showFailure(screen, *failure);
         else
             MessageBar::showSuccess(screen, QStringLiteral("Auto top-up updated"));
-    } catch (const std::exception &error) {
+    } catch (...) {
         if (screen)
-            MessageBar::showFailure(screen, errorText(error));
+            MessageBar::showFailure(screen, errorText(std::current_exception()));
     }
 }
 
@@ -449,8 +449,8 @@ QCoro::Task<void> AccountSettingsScreen::confirmDeleteAccount(QPointer<AccountSe
     try {
         const ApiService api = apiServiceFor(Registry::instance().platform());
         message = co_await api.requestAccountDeletion();
-    } catch (const std::exception &error) {
-        failure = errorText(error);
+    } catch (...) {
+        failure = errorText(std::current_exception());
     }
     if (!screen)
         co_return;

@@ -244,8 +244,6 @@ QCoro::Task<void> TicketDetailScreen::closeFlow(QPointer<TicketDetailScreen> sel
         QCoro::Task<void> request = Registry::instance().read(ticketsProvider).closeTicket(ticketId);
         co_await std::move(request);
         closed = true;
-    } catch (const std::exception &error) {
-        failure = errorText(error);
     } catch (...) {
         failure = errorText(std::current_exception());
     }

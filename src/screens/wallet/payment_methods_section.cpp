@@ -155,8 +155,6 @@ QCoro::Task<void> PaymentMethodsSection::setDefaultTask(QPointer<PaymentMethodsS
     std::optional<QString> failure;
     try {
         co_await api.setDefaultCard(id);
-    } catch (const std::exception &error) {
-        failure = errorText(error);
     } catch (...) {
         failure = errorText(std::current_exception());
     }
@@ -193,8 +191,6 @@ QCoro::Task<void> PaymentMethodsSection::deleteTask(QPointer<PaymentMethodsSecti
         confirmed = (co_await dialog->open()).toBool();
         if (confirmed && self)
             co_await api.deleteCard(id);
-    } catch (const std::exception &error) {
-        failure = errorText(error);
     } catch (...) {
         failure = errorText(std::current_exception());
     }
