@@ -97,8 +97,16 @@ QCoro::Task<void> ChangePasswordScreen::request(QPointer<ChangePasswordScreen> s
             token = result.token;
         else
             failure = result.error.value_or(QStringLiteral("Password change failed"));
-    } catch (const std::exception &) {
+    } catch (...) {
         failure = AuthService::connectionError();
+    }
+    if (token) {
+        // The backend has moved the session to the new token and the service has
+        // stored it, so the signed-in state follows even when the page was left
+        // during the request; a sign-out meanwhile stays a sign-out.
+        AuthNotifier &auth = Registry::instance().read(authProvider);
+        if (auth.state().status == AuthStatus::authenticated)
+            auth.authenticateWithToken(*token);
     }
     if (!screen)
         co_return;
@@ -108,11 +116,8 @@ QCoro::Task<void> ChangePasswordScreen::request(QPointer<ChangePasswordScreen> s
         screen->refresh();
         co_return;
     }
-    Registry::instance().read(authProvider).authenticateWithToken(*token);
     MessageBar::showSuccess(screen, successMessage());
-    Navigator *navigator = Navigator::of(screen);
-    if (navigator && navigator->top() == screen)
-        navigator->pop();
+    Navigator::popIfTop(screen);
 }
 
 void ChangePasswordScreen::refresh()

@@ -289,6 +289,24 @@ private Q_SLOTS:
         QCOMPARE(m_h->message()->duration(), std::chrono::milliseconds(4000));
     }
 
+    // The backend has moved the session by the time it answers: leaving the page
+    // during the request must not leave the app holding the old token.
+    void changeLeftDuringTheRequestStillTakesTheNewToken()
+    {
+        openChange();
+        m_h->type(QStringLiteral("currentPasswordField"), QStringLiteral("old pass"));
+        m_h->type(QStringLiteral("newPasswordField"), QStringLiteral("new pass"));
+        m_h->type(QStringLiteral("confirmPasswordField"), QStringLiteral("new pass"));
+        m_server->enqueue(slow(ok(R"({"token":"new-token"})")));
+        m_h->enter(QStringLiteral("confirmPasswordField"));
+        QTRY_COMPARE(m_server->requestCount(), 1);
+        m_h->navigator->pop();
+        QCOMPARE(m_h->topName(), QStringLiteral("homeScreen"));
+        QTRY_COMPARE(m_h->auth().state().token, std::optional<QString>(QStringLiteral("new-token")));
+        QCOMPARE(m_h->auth().state().status, AuthStatus::authenticated);
+        QCOMPARE(m_h->credentials.value(QStringLiteral("auth_token")), std::optional<QString>(QStringLiteral("new-token")));
+    }
+
     void changeFailures_data()
     {
         QTest::addColumn<ScriptedReply>("reply");
