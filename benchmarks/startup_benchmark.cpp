@@ -8,7 +8,9 @@
 // session, and measures from process start to the dashboard painted with the
 // sandbox's data, the peak memory once signed in, and the CPU time the
 // signed-in home screen uses while idle, each beside the bare window measured
-// in the same run. The idle floor is BARE_NETWORK when given: the bare window
+// in the same run, and the time from selecting each home tab to its first
+// painted frame with the sandbox's data loaded, beside the bare window's first
+// frame. The idle floor is BARE_NETWORK when given: the bare window
 // whose two timers make the same backend requests as the home screen's (a
 // floor whose timers do nothing leaves out the exchanges the timers exist for);
 // otherwise BARE with idle timers. Needs a credential store (run it in a
@@ -50,7 +52,9 @@ long long monotonicNs()
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-bool runOnce(const char *program, Sample &sample, const char *marker = "first-frame-ns ")
+// Runs the program to its end, collecting its output, the clock just before
+// the spawn and its peak memory; false when it could not be started.
+bool runToOutput(const char *program, std::string &output, long long &start, long &peakRssKb)
 {
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
@@ -61,7 +65,7 @@ bool runOnce(const char *program, Sample &sample, const char *marker = "first-fr
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     char *argv[] = {const_cast<char *>(program), nullptr};
     pid_t pid = 0;
-    const long long start = monotonicNs();
+    start = monotonicNs();
     const int rc = posix_spawn(&pid, program, &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
@@ -69,7 +73,6 @@ bool runOnce(const char *program, Sample &sample, const char *marker = "first-fr
         close(pipeFds[0]);
         return false;
     }
-    std::string output;
     char buffer[4096];
     ssize_t n = 0;
     while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
@@ -78,12 +81,21 @@ bool runOnce(const char *program, Sample &sample, const char *marker = "first-fr
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
+    peakRssKb = usage.ru_maxrss;
+    return true;
+}
+
+bool runOnce(const char *program, Sample &sample, const char *marker = "first-frame-ns ")
+{
+    std::string output;
+    long long start = 0;
+    if (!runToOutput(program, output, start, sample.peakRssKb))
+        return false;
     const auto at = output.find(marker);
     if (at == std::string::npos)
         return false;
     const long long frame = std::atoll(output.c_str() + at + std::strlen(marker));
     sample.firstFrameMs = static_cast<double>(frame - start) / 1e6;
-    sample.peakRssKb = usage.ru_maxrss;
     return true;
 }
 
@@ -223,6 +235,60 @@ double idleCpuMs(const std::string &program, const char *marker, int seconds)
     return result;
 }
 
+double medianOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The signed-in application selects each tab twice round (the probe in the
+// application prints "tab-switch-ns TAB ROUND NS"); each run is followed by
+// a bare window's start, the floor. Returns false when a run reported nothing.
+bool tabSwitchRun(const char *app, const char *bare, int runs)
+{
+    static const char *const names[] = {"Dashboard", "Clients", "Support", "Wallet", "Store"};
+    constexpr int tabs = 5;
+    constexpr int rounds = 2;
+    std::vector<double> switches[tabs][rounds];
+    std::vector<double> floor;
+    for (int i = 0; i < runs; ++i) {
+        unsetenv("QUORVANE_EXIT_AFTER_FIRST_FRAME");
+        setenv("QUORVANE_REPORT_TAB_SWITCHES", "exit", 1);
+        std::string output;
+        long long start = 0;
+        long rss = 0;
+        const bool appRan = runToOutput(app, output, start, rss);
+        unsetenv("QUORVANE_REPORT_TAB_SWITCHES");
+        setenv("QUORVANE_EXIT_AFTER_FIRST_FRAME", "1", 1);
+        Sample b;
+        if (!appRan || !runOnce(bare, b))
+            return false;
+        floor.push_back(b.firstFrameMs);
+        int reported = 0;
+        for (size_t at = output.find("tab-switch-ns "); at != std::string::npos; at = output.find("tab-switch-ns ", at + 1)) {
+            int tab = -1, round = -1;
+            long long ns = 0;
+            if (std::sscanf(output.c_str() + at, "tab-switch-ns %d %d %lld", &tab, &round, &ns) == 3 && tab >= 0
+                && tab < tabs && round >= 0 && round < rounds) {
+                switches[tab][round].push_back(static_cast<double>(ns) / 1e6);
+                ++reported;
+            }
+        }
+        if (reported != tabs * rounds)
+            return false;
+    }
+    const double floorMs = medianOf(floor);
+    std::printf("tab switch, selection to first painted frame, over %d runs (median); floor: bare Qt first frame %.1f ms\n"
+                "  (first: the first selection after the start, for Dashboard its return; again: one round later)\n",
+                runs, floorMs);
+    for (int tab = 0; tab < tabs; ++tab) {
+        const double first = medianOf(switches[tab][0]), again = medianOf(switches[tab][1]);
+        std::printf("  %-9s first %.1f ms, ratio %.2f; again %.1f ms, ratio %.2f (goal <= 1.00)\n", names[tab], first,
+                    first / floorMs, again, again / floorMs);
+    }
+    return true;
+}
+
 int signedInRun(const char *app, const char *bare, int runs, const char *sandbox, const char *storeSession, int idleSeconds,
                 const char *bareNetwork)
 {
@@ -264,6 +330,10 @@ int signedInRun(const char *app, const char *bare, int runs, const char *sandbox
                     ma.firstFrameMs, mb.firstFrameMs, ma.firstFrameMs / mb.firstFrameMs);
         std::printf("  peak RSS signed in: quorvane %ld KiB, bare Qt %ld KiB, ratio %.2f (goal <= 1.50)\n", ma.peakRssKb,
                     mb.peakRssKb, static_cast<double>(ma.peakRssKb) / static_cast<double>(mb.peakRssKb));
+        if (!tabSwitchRun(app, bare, runs)) {
+            std::fprintf(stderr, "a tab-switch run did not report every switch\n");
+            rc = 1;
+        }
         if (idleSeconds > 0) {
             unsetenv("QUORVANE_EXIT_AFTER_FIRST_FRAME");
             setenv("QUORVANE_REPORT_DASHBOARD_PAINT", "1", 1);

@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/first_frame_probe.h"
 #include "app/quorvane_app.h"
+#include "app/tab_switch_probe.h"
 
 #include <QCoro/QCoroTask>
 
@@ -28,6 +29,7 @@ QCoro::Task<void> runStart(QuorvaneApp *root, Application *app)
 int startQuorvane(Application &app, const PlatformServices &platform)
 {
     FirstFrameProbe::installIfRequested();
+    TabSwitchProbe::installIfRequested();
     QuorvaneApp root(platform);
     QObject::connect(&root, &QuorvaneApp::quitting, &app, [] { QCoreApplication::exit(0); });
     runStart(&root, &app);

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QLabel>
 #include <QWidget>
 
 namespace quorvane {
@@ -27,5 +28,17 @@ struct TextStyle
         widget->setPalette(p);
     }
 };
+
+// A label in the look that shows its text as it is, never as markup: many
+// texts come from the backend.
+inline QLabel *plainLabel(const QString &text, const TextStyle &style, QWidget *parent, const QString &objectName = {})
+{
+    auto *l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    style.applyTo(l);
+    if (!objectName.isEmpty())
+        l->setObjectName(objectName);
+    return l;
+}
 
 } // namespace quorvane

@@ -1,39 +1,18 @@
 // The account page against the in-process sandbox: opened from the home
 // menu, two-factor switched on really makes the next sign-in ask for the code,
 // and a saved auto top-up is what the wallet answer carries afterwards.
-#include "app/main_window.h"
-#include "navigation/navigator.h"
-#include "app/quorvane_app.h"
 #include "components/main_button.h"
 #include "components/message_bar.h"
 #include "components/text_field.h"
 #include "components/toggle_switch.h"
-#include "fakes/fake_app_info.h"
-#include "fakes/fake_clipboard.h"
-#include "fakes/fake_credential_store.h"
-#include "fakes/fake_desktop_notifier.h"
-#include "fakes/fake_launch_at_login.h"
-#include "fakes/fake_preferences_store.h"
-#include "fakes/fake_tray_icon.h"
-#include "fakes/fake_url_opener.h"
-#include "fakes/process_lifetime.h"
-#include "providers/registry.h"
-#include "providers/session_services.h"
 #include "providers/tab_index_provider.h"
 #include "providers/wallet_provider.h"
-#include "sandbox/sandbox_client.h"
-#include "sandbox/server/sandbox_server.h"
 #include "screens/account/account_settings_screen.h"
 #include "screens/account/action_row.h"
 #include "screens/account/auto_topup_sheet.h"
 #include "screens/account/info_row.h"
 #include "screens/account/toggle_row.h"
-#include "screens/home/home_screen.h"
-#include "services/api_service.h"
-#include "services/auth_service.h"
-#include "services/desktop_notification_service.h"
-#include "services/session_storage.h"
-#include "support/test_helpers.h"
+#include "support/end_to_end_fixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -44,9 +23,6 @@ using namespace quorvane;
 using namespace quorvane::testing;
 
 namespace {
-
-const QString kEmail = QStringLiteral("demo@quorvane.test");
-const QString kPassword = QStringLiteral("demo1234");
 
 double number(const nlohmann::json &value)
 {
@@ -64,52 +40,26 @@ class TestAccountEndToEnd : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<sandbox::SandboxServer> m_server;
-    std::unique_ptr<sandbox::SandboxClient> m_client;
-    FakeTrayIcon m_tray;
-    FakeDesktopNotifier m_notifier;
-    FakeLaunchAtLogin m_launchAtLogin;
-    FakeAppInfo m_appInfo;
-    FakeUrlOpener m_opener;
-    FakeClipboard m_clipboard;
-    FakeCredentialStore *m_credentials = nullptr;
-    FakePreferencesStore *m_preferences = nullptr;
+    EndToEndFixture m_e2e;
 
-    PlatformServices platform()
+    static void chooseAccountInMenu(HomeScreen *home)
     {
-        PlatformServices s;
-        s.credentials = m_credentials;
-        s.preferences = m_preferences;
-        s.trayIcon = &m_tray;
-        s.desktopNotifier = &m_notifier;
-        s.launchAtLogin = &m_launchAtLogin;
-        s.appInfo = &m_appInfo;
-        s.urlOpener = &m_opener;
-        s.clipboard = &m_clipboard;
-        return s;
-    }
-
-    void signIn()
-    {
-        const AuthService auth(SessionStorage(*m_credentials, *m_preferences));
-        const AuthResult result = testing::await(auth.login(kEmail, kPassword));
-        QVERIFY(result.success);
-    }
-
-    // Opens the page through the home screen's menu, as a user does.
-    AccountSettingsScreen *openAccount(QuorvaneApp &app)
-    {
-        Navigator *navigator = app.window()->navigator();
-        [navigator] { QTRY_COMPARE(navigator->top()->objectName(), QStringLiteral("homeScreen")); }();
-        auto *home = qobject_cast<HomeScreen *>(navigator->top());
-        if (!home)
-            return nullptr;
         home->openMenu();
         for (QAction *action : home->menu()->actions()) {
             if (action->data().toString() == u"account")
                 action->trigger();
         }
-        auto *screen = qobject_cast<AccountSettingsScreen *>(navigator->top());
+    }
+
+    // Starts the application and opens the page through the home screen's
+    // menu, as a user does.
+    static AccountSettingsScreen *openAccount(QuorvaneApp &app)
+    {
+        HomeScreen *home = EndToEndFixture::startHome(app);
+        if (!home)
+            return nullptr;
+        chooseAccountInMenu(home);
+        auto *screen = qobject_cast<AccountSettingsScreen *>(app.window()->navigator()->top());
         if (screen)
             [screen] { QTRY_VERIFY(screen->state().confirmed); }();
         return screen;
@@ -122,39 +72,13 @@ private:
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        Registry::reset();
-        ApiService::resetHooks();
-        DesktopNotificationService::reset();
-        sandbox::SandboxOptions options;
-        options.port = 0;
-        options.quiet = true;
-        m_server = std::make_unique<sandbox::SandboxServer>(options);
-        QVERIFY(m_server->start());
-        const QByteArray base = m_server->baseUrl().toString().toUtf8();
-        qputenv("QUORVANE_PANEL_BASE_URL", base);
-        qputenv("QUORVANE_SITE_BASE_URL", base);
-        m_client = std::make_unique<sandbox::SandboxClient>(m_server->baseUrl());
-        m_credentials = &forProcessLifetime<FakeCredentialStore>();
-        m_preferences = &forProcessLifetime<FakePreferencesStore>();
-    }
-
-    void cleanup()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Registry::reset();
-        ApiService::resetHooks();
-        DesktopNotificationService::reset();
-        m_client.reset();
-        m_server.reset();
-    }
+    void init() { QVERIFY(m_e2e.start()); }
+    void cleanup() { m_e2e.stop(); }
 
     void twoFactorOnMakesTheNextSignInAskForTheCode()
     {
-        signIn();
-        QuorvaneApp app(platform());
-        testing::await(app.start());
+        QVERIFY(m_e2e.signIn());
+        QuorvaneApp app(m_e2e.platform());
         AccountSettingsScreen *screen = openAccount(app);
         QVERIFY(screen);
         QCOMPARE(screen->findChild<InfoRow *>(QStringLiteral("activeSignInsRow"))->value(), QStringLiteral("1 device"));
@@ -172,8 +96,8 @@ private Q_SLOTS:
         QCOMPARE(navigator->depth(), 1);
 
         QWidget *login = navigator->top();
-        login->findChild<TextField *>(QStringLiteral("emailField"))->setText(kEmail);
-        login->findChild<TextField *>(QStringLiteral("passwordField"))->setText(kPassword);
+        login->findChild<TextField *>(QStringLiteral("emailField"))->setText(EndToEndFixture::demoEmail());
+        login->findChild<TextField *>(QStringLiteral("passwordField"))->setText(EndToEndFixture::demoPassword());
         QTest::mouseClick(login->findChild<MainButton *>(QStringLiteral("signInButton")), Qt::LeftButton);
         QTRY_COMPARE(navigator->top()->objectName(), QStringLiteral("twoFactorScreen"));
         app.quit();
@@ -181,9 +105,8 @@ private Q_SLOTS:
 
     void savedAutoTopupIsWhatTheWalletAnswerCarries()
     {
-        signIn();
-        QuorvaneApp app(platform());
-        testing::await(app.start());
+        QVERIFY(m_e2e.signIn());
+        QuorvaneApp app(m_e2e.platform());
         AccountSettingsScreen *screen = openAccount(app);
         QVERIFY(screen);
         auto *row = screen->findChild<ActionRow *>(QStringLiteral("autoTopupRow"));
@@ -202,7 +125,7 @@ private Q_SLOTS:
         QVERIFY(MessageBar::current(app.window()));
         QCOMPARE(MessageBar::current(app.window())->text(), QStringLiteral("Auto top-up updated"));
 
-        const ApiService api = apiServiceFor(Registry::instance().platform());
+        const ApiService api = m_e2e.api();
         const nlohmann::json wallet = testing::await(api.getWalletData());
         const nlohmann::json &autoTopup = wallet.contains("auto_topup") ? wallet["auto_topup"] : wallet["auto_top_up"];
         QCOMPARE(autoTopup.value("enabled", std::string()), std::string("1"));
@@ -226,21 +149,14 @@ private Q_SLOTS:
     // and keeps the rows that would send made-up values disabled.
     void failingAccountReadKeepsTheRowsDisabled()
     {
-        signIn();
-        const auto answer = m_client->admin("POST", QStringLiteral("/__sandbox/faults"), m_server->adminKey(),
-                                            {{"action", "get_account"}, {"kind", "refuse"}, {"message", "Account service down"}, {"count", 1}});
-        QCOMPARE(answer.status, 200);
-        QuorvaneApp app(platform());
-        testing::await(app.start());
-        Navigator *navigator = app.window()->navigator();
-        QTRY_COMPARE(navigator->top()->objectName(), QStringLiteral("homeScreen"));
-        auto *home = qobject_cast<HomeScreen *>(navigator->top());
-        home->openMenu();
-        for (QAction *action : home->menu()->actions()) {
-            if (action->data().toString() == u"account")
-                action->trigger();
-        }
-        auto *screen = qobject_cast<AccountSettingsScreen *>(navigator->top());
+        QVERIFY(m_e2e.signIn());
+        QVERIFY(m_e2e.admin(QStringLiteral("/__sandbox/faults"),
+                            {{"action", "get_account"}, {"kind", "refuse"}, {"message", "Account service down"}, {"count", 1}}));
+        QuorvaneApp app(m_e2e.platform());
+        HomeScreen *home = EndToEndFixture::startHome(app);
+        QVERIFY(home);
+        chooseAccountInMenu(home);
+        auto *screen = qobject_cast<AccountSettingsScreen *>(app.window()->navigator()->top());
         QVERIFY(screen);
         QTRY_VERIFY(!screen->state().firstLoadRunning());
         QTRY_VERIFY(MessageBar::current(app.window()));

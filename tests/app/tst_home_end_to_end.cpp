@@ -1,29 +1,15 @@
 // The signed-in run against the in-process sandbox: a stored session reaches
 // a loaded dashboard; an expired session ends on the sign-in screen alone; a
 // higher minimum version shows the forced-update screen.
-#include "app/main_window.h"
-#include "navigation/navigator.h"
-#include "app/quorvane_app.h"
 #include "components/animated_count.h"
 #include "components/button_base.h"
 #include "components/dialog.h"
 #include "components/bottom_nav_bar.h"
-#include "fakes/fake_app_info.h"
-#include "fakes/fake_credential_store.h"
-#include "fakes/fake_desktop_notifier.h"
-#include "fakes/fake_launch_at_login.h"
-#include "fakes/fake_preferences_store.h"
-#include "fakes/process_lifetime.h"
-#include "fakes/fake_tray_icon.h"
 #include "fakes/fake_url_opener.h"
 #include "screens/notifications/notification_bell.h"
 #include "providers/dashboard_provider.h"
 #include "providers/notifications_provider.h"
 #include "providers/tab_index_provider.h"
-#include "providers/session_services.h"
-#include "providers/registry.h"
-#include "sandbox/server/sandbox_server.h"
-#include "sandbox/sandbox_client.h"
 #include "components/app_bar.h"
 #include "components/icon_button.h"
 #include "components/themed_list_view.h"
@@ -37,12 +23,7 @@
 #include "screens/dashboard/activity_tile.h"
 #include "screens/dashboard/dashboard_tab.h"
 #include "screens/force_update/force_update_screen.h"
-#include "screens/home/home_screen.h"
-#include "services/api_service.h"
-#include "services/auth_service.h"
-#include "services/desktop_notification_service.h"
-#include "services/session_storage.h"
-#include "support/test_helpers.h"
+#include "support/end_to_end_fixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -56,77 +37,18 @@ class TestHomeEndToEnd : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<sandbox::SandboxServer> m_server;
-    std::unique_ptr<sandbox::SandboxClient> m_client;
-    FakeTrayIcon m_tray;
-    FakeDesktopNotifier m_notifier;
-    FakeLaunchAtLogin m_launchAtLogin;
-    FakeAppInfo m_appInfo;
-    FakeUrlOpener m_opener;
-    FakeCredentialStore *m_credentials = nullptr;
-    FakePreferencesStore *m_preferences = nullptr;
+    EndToEndFixture m_e2e;
 
-    PlatformServices platform()
-    {
-        PlatformServices s;
-        s.credentials = m_credentials;
-        s.preferences = m_preferences;
-        s.trayIcon = &m_tray;
-        s.desktopNotifier = &m_notifier;
-        s.launchAtLogin = &m_launchAtLogin;
-        s.appInfo = &m_appInfo;
-        s.urlOpener = &m_opener;
-        return s;
-    }
-
-    void signIn()
-    {
-        const AuthService auth(SessionStorage(*m_credentials, *m_preferences));
-        const AuthResult result = testing::await(auth.login(QStringLiteral("demo@quorvane.test"), QStringLiteral("demo1234")));
-        QVERIFY(result.success);
-        QVERIFY(m_credentials->value(SessionStorage::tokenKey()));
-    }
-
-    void admin(const QString &path, const nlohmann::json &body)
-    {
-        const auto answer = m_client->admin("POST", path, m_server->adminKey(), body);
-        QCOMPARE(answer.status, 200);
-    }
+    void admin(const QString &path, const nlohmann::json &body) { QVERIFY(m_e2e.admin(path, body)); }
 
 private Q_SLOTS:
-    void init()
-    {
-        Registry::reset();
-        ApiService::resetHooks();
-        DesktopNotificationService::reset();
-        sandbox::SandboxOptions options;
-        options.port = 0;
-        options.quiet = true;
-        m_server = std::make_unique<sandbox::SandboxServer>(options);
-        QVERIFY(m_server->start());
-        const QByteArray base = m_server->baseUrl().toString().toUtf8();
-        qputenv("QUORVANE_PANEL_BASE_URL", base);
-        qputenv("QUORVANE_SITE_BASE_URL", base);
-        qputenv("QUORVANE_GOOGLE_AUTH_URL", base + "/o/oauth2/v2/auth");
-        m_client = std::make_unique<sandbox::SandboxClient>(m_server->baseUrl());
-        m_credentials = &forProcessLifetime<FakeCredentialStore>();
-        m_preferences = &forProcessLifetime<FakePreferencesStore>();
-    }
-
-    void cleanup()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Registry::reset();
-        ApiService::resetHooks();
-        DesktopNotificationService::reset();
-        m_client.reset();
-        m_server.reset();
-    }
+    void init() { QVERIFY(m_e2e.start()); }
+    void cleanup() { m_e2e.stop(); }
 
     void signedInReachesLoadedDashboardAndExpiryEndsOnSignIn()
     {
-        signIn();
-        QuorvaneApp app(platform());
+        QVERIFY(m_e2e.signIn());
+        QuorvaneApp app(m_e2e.platform());
         testing::await(app.start());
         Navigator *navigator = app.window()->navigator();
         QTRY_COMPARE(navigator->top()->objectName(), QStringLiteral("homeScreen"));
@@ -153,16 +75,16 @@ private Q_SLOTS:
         const int unread = notifications.state().unreadCount();
         QCOMPARE(bell->badgeText(), unread == 0 ? QString() : unread > 99 ? QStringLiteral("99+") : QString::number(unread));
         QVERIFY(DesktopNotificationService::instance().isPolling());
-        m_notifier.click(QStringLiteral("low_balance"));
+        m_e2e.notifier.click(QStringLiteral("low_balance"));
         QCOMPARE(Registry::instance().read(tabIndexProvider).value(), 3);
-        m_notifier.click(QStringLiteral("announcement"));
+        m_e2e.notifier.click(QStringLiteral("announcement"));
         QCOMPARE(Registry::instance().read(tabIndexProvider).value(), 0);
 
         // A pushed screen, then the sandbox expires the session under several requests at once.
         navigator->push(new QWidget);
         admin(QStringLiteral("/__sandbox/faults"), {{"action", "*"}, {"kind", "expire_session"}});
         Registry::instance().read(dashboardProvider).refresh();
-        const ApiService api = apiServiceFor(Registry::instance().platform());
+        const ApiService api = m_e2e.api();
         api.getAccount();
         api.getTickets();
         QTRY_COMPARE(navigator->top()->objectName(), QStringLiteral("loginScreen"));
@@ -170,7 +92,7 @@ private Q_SLOTS:
         QTest::qWait(300);
         QCOMPARE(navigator->top()->objectName(), QStringLiteral("loginScreen"));
         QCOMPARE(navigator->depth(), 1);
-        QVERIFY(!m_credentials->value(SessionStorage::tokenKey()));
+        QVERIFY(!m_e2e.credentials->value(SessionStorage::tokenKey()));
         app.quit();
     }
 
@@ -179,9 +101,9 @@ private Q_SLOTS:
     // opening the signed-in add-client page.
     void clientsSearchOpenAndAdd()
     {
-        signIn();
+        QVERIFY(m_e2e.signIn());
         FakeUrlOpener opener;
-        PlatformServices services = platform();
+        PlatformServices services = m_e2e.platform();
         services.urlOpener = &opener;
         QuorvaneApp app(services);
         testing::await(app.start());
@@ -222,9 +144,9 @@ private Q_SLOTS:
         QTest::mouseClick(tab->findChild<AddClientButton *>(), Qt::LeftButton);
         QTRY_COMPARE(opener.opened().size(), 1);
         const QUrl page = opener.opened().first();
-        QCOMPARE(page.scheme() + QStringLiteral("://") + page.authority(), m_server->baseUrl().toString());
+        QCOMPARE(page.scheme() + QStringLiteral("://") + page.authority(), m_e2e.server().baseUrl().toString());
         QVERIFY(page.query().contains(QStringLiteral("section=add-client")));
-        const auto answer = m_client->get(page.path() + u'?' + page.query(QUrl::FullyEncoded));
+        const auto answer = m_e2e.client().get(page.path() + u'?' + page.query(QUrl::FullyEncoded));
         QCOMPARE(answer.status, 200);
         QVERIFY(answer.body.contains("Signed in as <b>Jordan Reyes</b>"));
         app.quit();
@@ -233,8 +155,8 @@ private Q_SLOTS:
     void higherMinimumVersionShowsForcedUpdate()
     {
         admin(QStringLiteral("/__sandbox/config"), {{"min_app_version", "99.0.0"}});
-        signIn();
-        QuorvaneApp app(platform());
+        QVERIFY(m_e2e.signIn());
+        QuorvaneApp app(m_e2e.platform());
         testing::await(app.start());
         Navigator *navigator = app.window()->navigator();
         QTRY_COMPARE(navigator->top()->objectName(), QStringLiteral("homeScreen"));
@@ -257,8 +179,8 @@ private Q_SLOTS:
     void newerPublishedVersionIsOfferedAfterTheStart()
     {
         admin(QStringLiteral("/__sandbox/config"), {{"published_version", "9.0.0"}});
-        signIn();
-        QuorvaneApp app(platform());
+        QVERIFY(m_e2e.signIn());
+        QuorvaneApp app(m_e2e.platform());
         testing::await(app.start());
         Navigator *navigator = app.window()->navigator();
         QTRY_COMPARE(navigator->top()->objectName(), QStringLiteral("homeScreen"));
@@ -272,8 +194,8 @@ private Q_SLOTS:
         }
         QVERIFY(updateNow);
         QTest::mouseClick(updateNow, Qt::LeftButton);
-        QTRY_COMPARE(m_opener.opened(),
-                     (QList<QUrl>{QUrl(m_server->baseUrl().toString() + QStringLiteral("/download?os=linux"))}));
+        QTRY_COMPARE(m_e2e.opener.opened(),
+                     (QList<QUrl>{QUrl(m_e2e.server().baseUrl().toString() + QStringLiteral("/download?os=linux"))}));
         app.quit();
     }
 };

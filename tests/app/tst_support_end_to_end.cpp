@@ -2,9 +2,6 @@
 // sandbox with its simulated staff. A ticket is created through the sheet,
 // opened, answered; the staff's reply arrives, the Support badge counts it,
 // and the ticket is closed.
-#include "app/main_window.h"
-#include "navigation/navigator.h"
-#include "app/quorvane_app.h"
 #include "components/bottom_nav_bar.h"
 #include "components/bottom_nav_item.h"
 #include "components/button_base.h"
@@ -16,19 +13,8 @@
 #include "components/message_bar.h"
 #include "components/text_field.h"
 #include "components/themed_list_view.h"
-#include "fakes/fake_app_info.h"
-#include "fakes/fake_credential_store.h"
-#include "fakes/fake_desktop_notifier.h"
-#include "fakes/fake_launch_at_login.h"
-#include "fakes/fake_preferences_store.h"
-#include "fakes/fake_tray_icon.h"
-#include "fakes/fake_url_opener.h"
-#include "fakes/process_lifetime.h"
-#include "providers/registry.h"
 #include "providers/tab_index_provider.h"
 #include "providers/tickets_provider.h"
-#include "sandbox/server/sandbox_server.h"
-#include "screens/home/home_screen.h"
 #include "screens/support/message_list_model.h"
 #include "screens/support/new_ticket_sheet.h"
 #include "screens/support/send_button.h"
@@ -36,11 +22,7 @@
 #include "screens/support/ticket_detail_screen.h"
 #include "screens/support/ticket_header.h"
 #include "screens/support/ticket_list_model.h"
-#include "services/api_service.h"
-#include "services/auth_service.h"
-#include "services/desktop_notification_service.h"
-#include "services/session_storage.h"
-#include "support/test_helpers.h"
+#include "support/end_to_end_fixture.h"
 
 #include <QPlainTextEdit>
 #include <QTest>
@@ -53,12 +35,7 @@ class TestSupportEndToEnd : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<sandbox::SandboxServer> m_server;
-    FakeTrayIcon m_tray;
-    FakeDesktopNotifier m_notifier;
-    FakeLaunchAtLogin m_launchAtLogin;
-    FakeAppInfo m_appInfo;
-    FakeUrlOpener m_opener;
+    EndToEndFixture m_e2e;
 
     static int rowOf(const TicketListModel *model, const QString &subject)
     {
@@ -80,50 +57,22 @@ private:
 private Q_SLOTS:
     void init()
     {
-        Registry::reset();
-        ApiService::resetHooks();
-        DesktopNotificationService::reset();
         sandbox::SandboxOptions options;
-        options.port = 0;
-        options.quiet = true;
         options.simulate = true;
         // Staff answer almost at once here; the demo waits a few seconds.
         options.staffReplyDelayMs = 100;
-        m_server = std::make_unique<sandbox::SandboxServer>(options);
-        QVERIFY(m_server->start());
-        const QByteArray base = m_server->baseUrl().toString().toUtf8();
-        qputenv("QUORVANE_PANEL_BASE_URL", base);
-        qputenv("QUORVANE_SITE_BASE_URL", base);
+        QVERIFY(m_e2e.start(options));
     }
 
-    void cleanup()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Registry::reset();
-        ApiService::resetHooks();
-        DesktopNotificationService::reset();
-        m_server.reset();
-    }
+    void cleanup() { m_e2e.stop(); }
 
     void createReplyHearBackAndClose()
     {
-        auto &credentials = forProcessLifetime<FakeCredentialStore>();
-        auto &preferences = forProcessLifetime<FakePreferencesStore>();
-        const AuthService auth(SessionStorage(credentials, preferences));
-        QVERIFY(testing::await(auth.login(QStringLiteral("demo@quorvane.test"), QStringLiteral("demo1234"))).success);
-        PlatformServices platform;
-        platform.credentials = &credentials;
-        platform.preferences = &preferences;
-        platform.trayIcon = &m_tray;
-        platform.desktopNotifier = &m_notifier;
-        platform.launchAtLogin = &m_launchAtLogin;
-        platform.appInfo = &m_appInfo;
-        platform.urlOpener = &m_opener;
-        QuorvaneApp app(platform);
-        testing::await(app.start());
+        QVERIFY(m_e2e.signIn());
+        QuorvaneApp app(m_e2e.platform());
+        HomeScreen *home = EndToEndFixture::startHome(app);
+        QVERIFY(home);
         Navigator *navigator = app.window()->navigator();
-        QTRY_COMPARE(navigator->top()->objectName(), QStringLiteral("homeScreen"));
-        auto *home = qobject_cast<HomeScreen *>(navigator->top());
 
         // The tickets are loaded with the rest; the badge counts those waiting for the reseller.
         const TicketsNotifier &tickets = Registry::instance().read(ticketsProvider);

@@ -2,38 +2,21 @@
 // opens the checkout address in a headless Chromium, which pays on the
 // sandbox's page; "Refresh Balance" then shows the balance $25.00 higher and
 // the new transaction. A sandbox that refuses top-ups shows the wait text.
-#include "app/main_window.h"
-#include "navigation/navigator.h"
-#include "app/quorvane_app.h"
 #include "components/animated_count.h"
 #include "components/button_base.h"
 #include "components/dialog.h"
 #include "components/main_button.h"
 #include "components/message_bar.h"
 #include "components/themed_list_view.h"
-#include "fakes/fake_app_info.h"
-#include "fakes/fake_credential_store.h"
-#include "fakes/fake_desktop_notifier.h"
-#include "fakes/fake_launch_at_login.h"
-#include "fakes/fake_preferences_store.h"
-#include "fakes/fake_tray_icon.h"
 #include "fakes/fake_url_opener.h"
-#include "fakes/process_lifetime.h"
 #include "models/money.h"
-#include "providers/registry.h"
-#include "providers/session_services.h"
 #include "providers/tab_index_provider.h"
 #include "providers/wallet_provider.h"
-#include "sandbox/server/sandbox_server.h"
 #include "screens/wallet/top_up_chip.h"
 #include "screens/wallet/wallet_list_model.h"
 #include "screens/wallet/wallet_tab.h"
-#include "services/api_service.h"
-#include "services/auth_service.h"
-#include "services/desktop_notification_service.h"
-#include "services/session_storage.h"
+#include "support/end_to_end_fixture.h"
 #include "support/headless_chromium_browser.h"
-#include "support/test_helpers.h"
 
 #include <QTest>
 #include <QUrlQuery>
@@ -46,53 +29,33 @@ class TestWalletEndToEnd : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<sandbox::SandboxServer> m_server;
-    FakeTrayIcon m_tray;
-    FakeDesktopNotifier m_notifier;
-    FakeLaunchAtLogin m_launchAtLogin;
-    FakeAppInfo m_appInfo;
-    FakeCredentialStore *m_credentials = nullptr;
-    FakePreferencesStore *m_preferences = nullptr;
+    EndToEndFixture m_e2e;
 
     void startSandbox(bool topUpFails)
     {
         sandbox::SandboxOptions options;
-        options.port = 0;
-        options.quiet = true;
         options.topUpFails = topUpFails;
-        m_server = std::make_unique<sandbox::SandboxServer>(options);
-        QVERIFY(m_server->start());
-        const QByteArray base = m_server->baseUrl().toString().toUtf8();
-        qputenv("QUORVANE_PANEL_BASE_URL", base);
-        qputenv("QUORVANE_SITE_BASE_URL", base);
-        const AuthService auth(SessionStorage(*m_credentials, *m_preferences));
-        QVERIFY(testing::await(auth.login(QStringLiteral("demo@quorvane.test"), QStringLiteral("demo1234"))).success);
+        QVERIFY(m_e2e.start(options));
+        QVERIFY(m_e2e.signIn());
     }
 
     PlatformServices platform(UrlOpener *opener)
     {
-        PlatformServices s;
-        s.credentials = m_credentials;
-        s.preferences = m_preferences;
-        s.trayIcon = &m_tray;
-        s.desktopNotifier = &m_notifier;
-        s.launchAtLogin = &m_launchAtLogin;
-        s.appInfo = &m_appInfo;
+        PlatformServices s = m_e2e.platform();
         s.urlOpener = opener;
         return s;
     }
 
     // Starts the application signed in and opens the wallet tab.
-    WalletTab *openWallet(QuorvaneApp &app)
+    static WalletTab *openWallet(QuorvaneApp &app)
     {
-        testing::await(app.start());
-        Navigator *navigator = app.window()->navigator();
-        if (!QTest::qWaitFor([&] { return navigator->top() && navigator->top()->objectName() == u"homeScreen"; }, 20000))
+        HomeScreen *home = EndToEndFixture::startHome(app);
+        if (!home)
             return nullptr;
-        Registry::instance().read(tabIndexProvider).set(3);
+        Registry::instance().read(tabIndexProvider).set(walletTabIndex);
         WalletTab *tab = nullptr;
         const bool shown = QTest::qWaitFor([&] {
-            tab = navigator->top()->findChild<WalletTab *>();
+            tab = home->findChild<WalletTab *>();
             return tab && tab->head() && Registry::instance().read(walletProvider).state().status == LoadingStatus::loaded;
         }, 20000);
         return shown ? tab : nullptr;
@@ -100,7 +63,7 @@ private:
 
     qint64 backendBalanceCents()
     {
-        const ApiService api = apiServiceFor(Registry::instance().platform());
+        const ApiService api = m_e2e.api();
         const nlohmann::json data = testing::await(api.getWalletData());
         return money::toCents(WalletRead::fromData(data).mainBalance).value_or(-1);
     }
@@ -114,23 +77,7 @@ private:
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        Registry::reset();
-        ApiService::resetHooks();
-        DesktopNotificationService::reset();
-        m_credentials = &forProcessLifetime<FakeCredentialStore>();
-        m_preferences = &forProcessLifetime<FakePreferencesStore>();
-    }
-
-    void cleanup()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Registry::reset();
-        ApiService::resetHooks();
-        DesktopNotificationService::reset();
-        m_server.reset();
-    }
+    void cleanup() { m_e2e.stop(); }
 
     void topUpPaidInChromiumShowsAfterRefresh()
     {

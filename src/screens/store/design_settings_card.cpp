@@ -7,14 +7,11 @@
 #include "providers/provider_watch.h"
 #include "providers/session_services.h"
 #include "providers/store_settings_provider.h"
+#include "screens/store/store_card_parts.h"
 #include "screens/store/store_color_swatch.h"
 #include "services/error_text.h"
-#include "theme/app_theme.h"
-#include "theme/material_icons.h"
-#include "theme/text_style.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace quorvane {
@@ -23,25 +20,12 @@ DesignSettingsCard::DesignSettingsCard(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("designSettingsCard"));
-    const AppTheme theme = AppTheme::darkTheme();
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *card = new Card(this);
-    card->setAccessibleName(QStringLiteral("Storefront Colors"));
-    outer->addWidget(card);
-    auto *heading = new QHBoxLayout;
-    heading->setSpacing(8);
-    auto *icon = new QLabel(card);
-    icon->setPixmap(materialIconPixmap(QStringLiteral("palette"), theme.primary, 20, devicePixelRatioF()));
-    heading->addWidget(icon);
-    auto *title = new QLabel(QStringLiteral("Storefront Colors"), card);
-    TextStyle{16, QFont::Bold, theme.onColor}.applyTo(title);
-    heading->addWidget(title, 1);
+    Card *card = store::addSectionCard(this, QStringLiteral("Storefront Colors"));
+    QHBoxLayout *heading = store::addCardHeading(card, QStringLiteral("palette"), QStringLiteral("Storefront Colors"));
     m_progress = new CircularProgress(CircularProgress::Size::Small, card);
     m_progress->setObjectName(QStringLiteral("colorsSaving"));
     m_progress->hide();
     heading->addWidget(m_progress);
-    card->contentLayout()->addLayout(heading);
 
     auto *grid = new QWidget(card);
     auto *flow = new FlowLayout(grid);

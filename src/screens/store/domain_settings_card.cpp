@@ -9,6 +9,7 @@
 #include "providers/provider_watch.h"
 #include "providers/session_services.h"
 #include "providers/store_settings_provider.h"
+#include "screens/store/store_card_parts.h"
 #include "screens/store/store_link.h"
 #include "screens/store/store_platform.h"
 #include "services/api_exception.h"
@@ -25,17 +26,9 @@
 
 namespace quorvane {
 
-namespace {
+using namespace store;
 
-QLabel *plainLabel(const QString &text, const TextStyle &style, QWidget *parent, const QString &name = QString())
-{
-    auto *l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    style.applyTo(l);
-    if (!name.isEmpty())
-        l->setObjectName(name);
-    return l;
-}
+namespace {
 
 QString dotDomain()
 {
@@ -85,24 +78,13 @@ QString DomainSettingsCard::dnsHost(const QString &domain)
 
 DomainSettingsCard::DomainSettingsCard(QWidget *parent)
     : QWidget(parent)
-    , m_card(new Card(this))
+    , m_card(addSectionCard(this, QStringLiteral("Domain & URL")))
 {
     setObjectName(QStringLiteral("domainSettingsCard"));
     const AppTheme theme = AppTheme::darkTheme();
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_card);
-    m_card->setAccessibleName(QStringLiteral("Domain & URL"));
     QVBoxLayout *column = m_card->contentLayout();
     column->setSpacing(8);
-
-    auto *heading = new QHBoxLayout;
-    heading->setSpacing(8);
-    auto *globe = new QLabel(m_card);
-    globe->setPixmap(materialIconPixmap(QStringLiteral("language"), theme.primary, 20, devicePixelRatioF()));
-    heading->addWidget(globe);
-    heading->addWidget(plainLabel(QStringLiteral("Domain & URL"), TextStyle{16, QFont::Bold, theme.onColor}, m_card), 1);
-    column->addLayout(heading);
+    addCardHeading(m_card, QStringLiteral("language"), QStringLiteral("Domain & URL"));
 
     m_urlBox = new QWidget(m_card);
     auto *urlLayout = new QVBoxLayout(m_urlBox);
@@ -115,41 +97,21 @@ DomainSettingsCard::DomainSettingsCard(QWidget *parent)
     urlLayout->addWidget(new Divider(Qt::Horizontal, m_urlBox));
     column->addWidget(m_urlBox);
 
-    column->addWidget(plainLabel(QStringLiteral("Subdomain"), TextStyle{12, QFont::Normal, theme.textSecondary}, m_card));
-    auto *subRow = new QHBoxLayout;
-    subRow->setSpacing(8);
-    m_subdomainField = new TextField(m_card);
-    m_subdomainField->setObjectName(QStringLiteral("subdomainField"));
-    m_subdomainField->setHint(QStringLiteral("mystore"));
-    m_subdomainField->setAccessibleName(QStringLiteral("Subdomain"));
-    subRow->addWidget(m_subdomainField, 1);
-    m_saveSubdomain = new MainButton(QStringLiteral("Save"), m_card);
-    m_saveSubdomain->setObjectName(QStringLiteral("saveSubdomain"));
-    m_saveSubdomain->setAccessibleName(QStringLiteral("Save subdomain"));
-    subRow->addWidget(m_saveSubdomain, 0, Qt::AlignTop);
-    column->addLayout(subRow);
+    const SavedField subdomain = addSavedField(column, m_card, QStringLiteral("Subdomain"), QStringLiteral("Subdomain"),
+                                               QStringLiteral("subdomain"), QStringLiteral("mystore"),
+                                               [this] { saveSubdomain(this); });
+    m_subdomainField = subdomain.field;
+    m_saveSubdomain = subdomain.save;
     m_preview = plainLabel(QString(), TextStyle{12, QFont::Normal, theme.textMuted}, m_card, QStringLiteral("subdomainPreview"));
     column->addWidget(m_preview);
     connect(m_subdomainField, &TextField::textChanged, this, [this] { updatePreview(); });
-    connect(m_subdomainField, &TextField::submitted, this, [this] { saveSubdomain(this); });
-    connect(m_saveSubdomain, &QAbstractButton::clicked, this, [this] { saveSubdomain(this); });
 
     column->addWidget(new Divider(Qt::Horizontal, m_card));
-    column->addWidget(plainLabel(QStringLiteral("Custom Domain"), TextStyle{12, QFont::Normal, theme.textSecondary}, m_card));
-    auto *customRow = new QHBoxLayout;
-    customRow->setSpacing(8);
-    m_customField = new TextField(m_card);
-    m_customField->setObjectName(QStringLiteral("customDomainField"));
-    m_customField->setHint(QStringLiteral("shop.yourbusiness.com"));
-    m_customField->setAccessibleName(QStringLiteral("Custom domain"));
-    customRow->addWidget(m_customField, 1);
-    m_saveCustom = new MainButton(QStringLiteral("Save"), m_card);
-    m_saveCustom->setObjectName(QStringLiteral("saveCustomDomain"));
-    m_saveCustom->setAccessibleName(QStringLiteral("Save custom domain"));
-    customRow->addWidget(m_saveCustom, 0, Qt::AlignTop);
-    column->addLayout(customRow);
-    connect(m_customField, &TextField::submitted, this, [this] { saveCustomDomain(this); });
-    connect(m_saveCustom, &QAbstractButton::clicked, this, [this] { saveCustomDomain(this); });
+    const SavedField custom = addSavedField(column, m_card, QStringLiteral("Custom Domain"), QStringLiteral("Custom domain"),
+                                            QStringLiteral("customDomain"), QStringLiteral("shop.yourbusiness.com"),
+                                            [this] { saveCustomDomain(this); });
+    m_customField = custom.field;
+    m_saveCustom = custom.save;
 
     // The DNS record to create, once a custom domain has been saved here.
     auto *dns = new Card(m_card);

@@ -10,14 +10,12 @@
 #include "providers/registry.h"
 #include "providers/session_services.h"
 #include "screens/store/setting_row.h"
+#include "screens/store/store_card_parts.h"
 #include "screens/store/store_platform.h"
 #include "services/error_text.h"
 #include "theme/app_theme.h"
-#include "theme/material_icons.h"
-#include "theme/text_style.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace quorvane {
@@ -40,23 +38,10 @@ PaymentSettingsCard::PaymentSettingsCard(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("paymentSettingsCard"));
-    const AppTheme theme = AppTheme::darkTheme();
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *card = new Card(this);
-    card->setAccessibleName(QStringLiteral("Payment Connections"));
-    outer->addWidget(card);
+    Card *card = store::addSectionCard(this, QStringLiteral("Payment Connections"));
     m_column = card->contentLayout();
     m_column->setSpacing(8);
-    auto *heading = new QHBoxLayout;
-    heading->setSpacing(8);
-    auto *icon = new QLabel(card);
-    icon->setPixmap(materialIconPixmap(QStringLiteral("payment"), theme.primary, 20, devicePixelRatioF()));
-    heading->addWidget(icon);
-    auto *title = new QLabel(QStringLiteral("Payment Connections"), card);
-    TextStyle{16, QFont::Bold, theme.onColor}.applyTo(title);
-    heading->addWidget(title, 1);
-    m_column->addLayout(heading);
+    store::addCardHeading(card, QStringLiteral("payment"), QStringLiteral("Payment Connections"));
     redraw();
     loadPaymentStatus(this);
 }

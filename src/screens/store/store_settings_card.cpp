@@ -15,6 +15,7 @@
 #include "screens/store/product_delegate.h"
 #include "screens/store/store_product_list_model.h"
 #include "screens/store/setting_row.h"
+#include "screens/store/store_card_parts.h"
 #include "screens/store/store_link.h"
 #include "screens/store/store_name_dialog.h"
 #include "screens/store/store_platform.h"
@@ -53,16 +54,6 @@ std::optional<StoreSettings> heldSettings()
     return holder().state().settings;
 }
 
-QLabel *plainLabel(const QString &text, const TextStyle &style, QWidget *parent, const QString &name = QString())
-{
-    auto *l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    style.applyTo(l);
-    if (!name.isEmpty())
-        l->setObjectName(name);
-    return l;
-}
-
 // The translucent layer over the card while a change is saved: it takes
 // every click meant for the card.
 class BusyLayer final : public QWidget
@@ -95,15 +86,11 @@ protected:
 
 StoreSettingsCard::StoreSettingsCard(QWidget *parent)
     : QWidget(parent)
-    , m_card(new Card(this))
+    , m_card(store::addSectionCard(this, QStringLiteral("Store settings")))
     , m_busyLayer(new BusyLayer(this))
 {
     setObjectName(QStringLiteral("storeSettingsCard"));
     const AppTheme theme = AppTheme::darkTheme();
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_card);
-    m_card->setAccessibleName(QStringLiteral("Store settings"));
     QVBoxLayout *column = m_card->contentLayout();
     column->setSpacing(2);
 

@@ -26,16 +26,6 @@ namespace {
 constexpr qint64 kFirstMinimumCents = 2000;
 constexpr qint64 kLaterMinimumCents = 1000;
 
-QLabel *label(const QString &text, const TextStyle &style, QWidget *parent, const QString &name = {})
-{
-    auto *l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    style.applyTo(l);
-    if (!name.isEmpty())
-        l->setObjectName(name);
-    return l;
-}
-
 // A label on a rounded tint of its own text colour.
 class Pill final : public QLabel
 {
@@ -91,7 +81,7 @@ WalletHead::WalletHead(ApiService cardsApi, QWidget *parent)
     column->addSpacing(12);
     column->addWidget(amountRow());
     column->addSpacing(8);
-    QLabel *hint = label(QStringLiteral("Minimum $20 for first top-up, $10 after"),
+    QLabel *hint = plainLabel(QStringLiteral("Minimum $20 for first top-up, $10 after"),
                          TextStyle{12, QFont::Normal, theme.textMuted}, this, QStringLiteral("minimumHint"));
     hint->setWordWrap(true);
     column->addWidget(hint);
@@ -101,7 +91,7 @@ WalletHead::WalletHead(ApiService cardsApi, QWidget *parent)
     m_cards = new PaymentMethodsSection(std::move(cardsApi), this);
     column->addWidget(m_cards);
     column->addSpacing(24);
-    column->addWidget(label(QStringLiteral("Transaction History"), TextStyle{18, QFont::Bold, theme.onColor}, this,
+    column->addWidget(plainLabel(QStringLiteral("Transaction History"), TextStyle{18, QFont::Bold, theme.onColor}, this,
                             QStringLiteral("historyTitle")));
     updateButton();
 }
@@ -119,7 +109,7 @@ QWidget *WalletHead::balanceCard()
     card->contentLayout()->setContentsMargins(20, 20, 20, 20);
     card->contentLayout()->setSpacing(6);
     card->contentLayout()->addWidget(
-        label(QStringLiteral("Main Balance"), TextStyle{14, QFont::Normal, theme.textSecondary}, card));
+        plainLabel(QStringLiteral("Main Balance"), TextStyle{14, QFont::Normal, theme.textSecondary}, card));
     m_mainBalance = new AnimatedCount(0, QStringLiteral("$"), TextStyle{34, QFont::Bold, theme.onColor}, card);
     m_mainBalance->setObjectName(QStringLiteral("mainBalance"));
     card->contentLayout()->addWidget(m_mainBalance);
@@ -190,8 +180,8 @@ QWidget *WalletHead::autoTopupRow()
     row->addWidget(m_autoIcon);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(label(QStringLiteral("Auto Top-Up"), TextStyle{15, QFont::DemiBold, theme.onColor}, card));
-    m_autoStatus = label(QString(), TextStyle{12, QFont::Normal, theme.textSecondary}, card,
+    texts->addWidget(plainLabel(QStringLiteral("Auto Top-Up"), TextStyle{15, QFont::DemiBold, theme.onColor}, card));
+    m_autoStatus = plainLabel(QString(), TextStyle{12, QFont::Normal, theme.textSecondary}, card,
                          QStringLiteral("autoTopupStatus"));
     texts->addWidget(m_autoStatus);
     row->addLayout(texts, 1);
