@@ -94,7 +94,7 @@ StoreSettingsCard::StoreSettingsCard(QWidget *parent)
     QVBoxLayout *column = m_card->contentLayout();
     column->setSpacing(2);
 
-    // 1. Store name.
+    // Store name, with the pencil that opens the name dialog.
     auto *nameBox = new QWidget;
     auto *nameLayout = new QHBoxLayout(nameBox);
     nameLayout->setContentsMargins(0, 0, 0, 0);
@@ -149,7 +149,7 @@ StoreSettingsCard::StoreSettingsCard(QWidget *parent)
     connect(m_slider, &QSlider::sliderReleased, this, [this] { commitMargin(); });
     column->addWidget(new Divider(Qt::Horizontal, m_card));
 
-    // 4. Currency.
+    // Currency, opening the picker sheet.
     auto *currencyBox = new QWidget;
     auto *currencyLayout = new QHBoxLayout(currencyBox);
     currencyLayout->setContentsMargins(0, 0, 0, 0);
@@ -185,7 +185,7 @@ StoreSettingsCard::StoreSettingsCard(QWidget *parent)
     connect(m_chat, &QAbstractButton::clicked, this, [this](bool checked) { sendSwitch(this, false, checked); });
     column->addWidget(new Divider(Qt::Horizontal, m_card));
 
-    // 7. Products.
+    // Products, each with its own switch.
     column->addWidget(plainLabel(QStringLiteral("Products"), TextStyle{15, QFont::DemiBold, theme.onColor}, m_card));
     m_productsHolder = new QWidget(m_card);
     m_productsStack = new QStackedLayout(m_productsHolder);
@@ -213,7 +213,7 @@ StoreSettingsCard::StoreSettingsCard(QWidget *parent)
     });
     column->addWidget(new Divider(Qt::Horizontal, m_card));
 
-    // 8. Store address.
+    // The store address: click opens, press-and-hold copies.
     m_urlHolder = new QWidget(m_card);
     auto *urlLayout = new QVBoxLayout(m_urlHolder);
     urlLayout->setContentsMargins(0, 0, 0, 0);
