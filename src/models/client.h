@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
@@ -13,25 +14,31 @@ class Client final
 {
 public:
     Client() = default;
-    Client(qint64 id, QString name, QString email, qint64 activeServicesCount, QDateTime createdAt);
+    Client(qint64 id, const QString &name, const QString &email, qint64 activeServicesCount, QDateTime createdAt);
 
     // Throws ReadError when a text field holds a non-text value.
     static Client fromJson(const nlohmann::json &object);
 
     qint64 id() const { return m_id; }
-    QString name() const { return m_name; }
-    QString email() const { return m_email; }
+    QString name() const;
+    QString email() const;
     qint64 activeServicesCount() const { return m_activeServicesCount; }
     QDateTime createdAt() const { return m_createdAt; }
 
     bool operator==(const Client &other) const = default;
 
 private:
+    Client(qint64 id, QByteArray text, qsizetype nameBytes, qint64 activeServicesCount, QDateTime createdAt);
+
     qint64 m_id = 0;
-    QString m_name;
-    QString m_email;
     qint64 m_activeServicesCount = 0;
     QDateTime m_createdAt;
+    // The name and then the e-mail, as the backend sends them (UTF-8), in one
+    // block: a list of ten thousand clients holds one small allocation per
+    // client instead of two twice the size. The texts are made when asked for,
+    // which is for the few rows on screen.
+    QByteArray m_text;
+    qsizetype m_nameBytes = 0;
 };
 
 } // namespace quorvane

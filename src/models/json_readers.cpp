@@ -354,17 +354,24 @@ QString textForm(const Json &value)
     }
 }
 
-std::optional<QString> optionalText(const Json &object, Keys keys)
+const std::string *optionalUtf8(const Json &object, Keys keys)
 {
     const Json *value = lookup(object, keys);
     if (!value)
-        return std::nullopt;
+        return nullptr;
     if (!value->is_string()) {
         const std::string_view first = *keys.begin();
         throw ReadError(QStringLiteral("Unexpected response from server: \"%1\" is not text")
                             .arg(QString::fromUtf8(first.data(), static_cast<qsizetype>(first.size()))));
     }
-    return fromUtf8(value->get_ref<const std::string &>());
+    return &value->get_ref<const std::string &>();
+}
+
+std::optional<QString> optionalText(const Json &object, Keys keys)
+{
+    if (const std::string *value = optionalUtf8(object, keys))
+        return fromUtf8(*value);
+    return std::nullopt;
 }
 
 QString text(const Json &object, Keys keys, const QString &fallback)

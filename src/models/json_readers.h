@@ -52,6 +52,8 @@ QString shortestDecimal(double value);
 // The text-field rule: the first present key's value, which must be text;
 // any other kind throws ReadError naming the field.
 std::optional<QString> optionalText(const Json &object, Keys keys);
+// The same rule, handing back the value's own UTF-8 (nullptr when absent).
+const std::string *optionalUtf8(const Json &object, Keys keys);
 QString text(const Json &object, Keys keys, const QString &fallback = {});
 
 QString fromUtf8(const std::string &text);

@@ -74,6 +74,34 @@ private Q_SLOTS:
         QCOMPARE(client.createdAt().toUTC(), QDateTime::fromString(createdAtUtc, Qt::ISODate));
     }
 
+    // The name and e-mail share one block; neither may take the other's characters.
+    void clientKeepsNameAndEmailApart_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("email");
+        QTest::newRow("both") << QStringLiteral("Ann Lee") << QStringLiteral("ann@example.com");
+        QTest::newRow("no name") << QString() << QStringLiteral("ann@example.com");
+        QTest::newRow("no email") << QStringLiteral("Ann") << QString();
+        QTest::newRow("neither") << QString() << QString();
+        QTest::newRow("beyond ASCII") << QStringLiteral(u"Zoë Ørsted 😀") << QStringLiteral(u"zoë@exämple.com");
+    }
+
+    void clientKeepsNameAndEmailApart()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, email);
+        const Client made(3, name, email, 1, QDateTime());
+        QCOMPARE(made.name(), name);
+        QCOMPARE(made.email(), email);
+        const nlohmann::json object{{"id", 3}, {"name", name.toStdString()}, {"email", email.toStdString()}};
+        const Client read = Client::fromJson(object);
+        QCOMPARE(read.name(), name);
+        QCOMPARE(read.email(), email);
+        // The same characters split elsewhere are another client.
+        if (!name.isEmpty())
+            QVERIFY(made != Client(3, name.chopped(1), name.right(1) + email, 1, QDateTime()));
+    }
+
     void nonTextInTextFieldFailsTheRead_data()
     {
         QTest::addColumn<QByteArray>("object");

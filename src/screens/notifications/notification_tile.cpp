@@ -1,9 +1,9 @@
 #include "screens/notifications/notification_tile.h"
 
+#include "components/tile_painter.h"
 #include "screens/notifications/notification_list_model.h"
 #include "services/date_formats.h"
 #include "theme/app_theme.h"
-#include "theme/material_icons.h"
 
 #include <QListView>
 #include <QPainter>
@@ -27,24 +27,15 @@ QStringList twoLines(const QString &message, const QFont &font, int width)
     if (message.isEmpty() || width <= 0)
         return lines;
     QTextLayout layout(message, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine first = layout.createLine();
-    if (!first.isValid()) {
-        layout.endLayout();
-        return lines;
+    tile::wrapLines(layout, width, 2);
+    if (layout.lineCount() > 0) {
+        const QTextLine first = layout.lineAt(0);
+        lines.append(message.mid(first.textStart(), first.textLength()).trimmed());
     }
-    first.setLineWidth(width);
-    lines.append(message.mid(first.textStart(), first.textLength()).trimmed());
-    QTextLine second = layout.createLine();
-    if (second.isValid()) {
-        second.setLineWidth(width);
-        const QString rest = message.mid(second.textStart());
+    if (layout.lineCount() > 1) {
+        const QString rest = message.mid(layout.lineAt(1).textStart());
         lines.append(QFontMetrics(font).elidedText(rest.simplified(), Qt::ElideRight, width));
     }
-    layout.endLayout();
     return lines;
 }
 } // namespace
@@ -140,47 +131,36 @@ void NotificationTile::paintRow(QPainter *painter, const QRect &rect, const QMod
         return;
     const AppNotification &notification = model->at(index.row());
     const AppTheme theme = AppTheme::darkTheme();
-    const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-
     const QRect row = rect;
     const QColor color = typeColor(notification.type());
     const QRect square(row.left() + kPadH, row.top() + kPadV, kSquare, kSquare);
-    QColor tint = color;
-    tint.setAlpha(30);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(tint);
-    painter->drawRoundedRect(square, 10, 10);
+    tile::fillRounded(painter, square, tile::tinted(color, 30), 10);
     const int icon = 22;
-    painter->drawPixmap(square.left() + (kSquare - icon) / 2, square.top() + (kSquare - icon) / 2,
-                        materialIconPixmap(typeIconName(notification.type()), color, icon, dpr));
+    tile::drawIcon(painter, QPoint(square.left() + (kSquare - icon) / 2, square.top() + (kSquare - icon) / 2),
+                   typeIconName(notification.type()), color, icon);
 
     const int x = square.right() + 1 + kGap;
     const int width = textWidth();
     int y = row.top() + kPadV;
 
     const QFont titleFont = theme.font(kTitlePx, QFont::DemiBold);
-    const QFontMetrics titleMetrics(titleFont);
-    painter->setFont(titleFont);
-    painter->setPen(Qt::white);
-    painter->drawText(QRect(x, y, width, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                      titleMetrics.elidedText(notification.title(), Qt::ElideRight, width));
-    y += titleMetrics.height() + 2;
+    const int titleHeight = QFontMetrics(titleFont).height();
+    tile::drawLine(painter, QRect(x, y, width, titleHeight), titleFont, Qt::white, notification.title());
+    y += titleHeight + 2;
 
     const QFont messageFont = theme.font(kMessagePx);
     const int lineHeight = QFontMetrics(messageFont).height();
-    painter->setFont(messageFont);
-    painter->setPen(theme.textSecondary);
     for (const QString &line : twoLines(notification.message(), messageFont, width)) {
-        painter->drawText(QRect(x, y, width, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
+        tile::drawLine(painter, QRect(x, y, width, lineHeight), messageFont, theme.textSecondary, line,
+                       Qt::AlignLeft | Qt::AlignVCenter, Qt::ElideNone);
         y += lineHeight;
     }
     y += 4;
 
     const QFont timeFont = theme.font(kTimePx);
-    painter->setFont(timeFont);
-    painter->setPen(theme.textMuted);
-    painter->drawText(QRect(x, y, width, QFontMetrics(timeFont).height()), Qt::AlignLeft | Qt::AlignVCenter,
-                      formatTimestamp(notification.timestamp(), QDateTime::currentDateTime()));
+    tile::drawLine(painter, QRect(x, y, width, QFontMetrics(timeFont).height()), timeFont, theme.textMuted,
+                   formatTimestamp(notification.timestamp(), QDateTime::currentDateTime()),
+                   Qt::AlignLeft | Qt::AlignVCenter, Qt::ElideNone);
 }
 
 } // namespace quorvane

@@ -1,5 +1,6 @@
 #include "screens/support/message_bubble.h"
 
+#include "components/tile_painter.h"
 #include "screens/support/message_list_model.h"
 #include "theme/app_theme.h"
 
@@ -48,26 +49,6 @@ QFont textFont()
 QFont timeFont()
 {
     return AppTheme::darkTheme().font(kTimePx);
-}
-
-// Lays the text out in lines of at most `width`; returns the widest line.
-qreal layOut(QTextLayout &layout, int width)
-{
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.setCacheEnabled(true);
-    qreal y = 0;
-    qreal widest = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-        widest = qMax(widest, line.naturalTextWidth());
-    }
-    layout.endLayout();
-    return widest;
 }
 
 QPainterPath bubblePath(const QRectF &r, bool mine)
@@ -155,7 +136,7 @@ MessageBubble::Metrics MessageBubble::measure(const QString &text) const
     }
     if (textHeight == 0) {
         QTextLayout layout(shown, textFont());
-        widest = int(std::ceil(layOut(layout, maxText)));
+        widest = int(std::ceil(tile::wrapLines(layout, maxText)));
         textHeight = int(std::ceil(layout.boundingRect().height()));
     }
     Metrics metrics;
@@ -235,17 +216,16 @@ void MessageBubble::paintRow(QPainter *painter, const QRect &rect, const QModelI
 
     const QRect inner = bubble.adjusted(kPadH, kPadV, -kPadH, -kPadV);
     QTextLayout layout(shownText(index.data(MessageListModel::MessageRole).toString()), textFont());
-    layOut(layout, maxBubbleWidth() - 2 * kPadH);
+    layout.setCacheEnabled(true);
+    tile::wrapLines(layout, maxBubbleWidth() - 2 * kPadH);
     painter->setPen(Qt::white);
     layout.draw(painter, inner.topLeft());
 
-    const QFont time = timeFont();
-    const QFontMetrics timeMetrics(time);
-    painter->setFont(time);
-    QColor timeColor = mine ? QColor(255, 255, 255, 178) : theme.textSecondary;
-    painter->setPen(timeColor);
-    painter->drawText(QRect(inner.left(), inner.bottom() + 1 - timeMetrics.height(), inner.width(), timeMetrics.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter, index.data(MessageListModel::TimeTextRole).toString());
+    const int timeHeight = QFontMetrics(timeFont()).height();
+    tile::drawLine(painter, QRect(inner.left(), inner.bottom() + 1 - timeHeight, inner.width(), timeHeight), timeFont(),
+                   mine ? QColor(255, 255, 255, 178) : theme.textSecondary,
+                   index.data(MessageListModel::TimeTextRole).toString(), Qt::AlignLeft | Qt::AlignVCenter,
+                   Qt::ElideNone);
 }
 
 } // namespace quorvane
