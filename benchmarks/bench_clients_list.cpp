@@ -17,7 +17,9 @@
 #include "providers/registry.h"
 #include "screens/clients/client_search_field.h"
 #include "screens/clients/clients_tab.h"
+#include "services/backend_config.h"
 #include "services/envelope.h"
+#include "services/http_transport.h"
 #include "services/local_time_zone.h"
 #include "services/session_storage.h"
 #include "support/scripted_http_server.h"
@@ -99,6 +101,10 @@ std::unique_ptr<QWidget> window()
     w->setFixedSize(480, 820);
     w->show();
     w->grab();
+    // The window's backing store comes with its first expose, which only an
+    // event loop delivers; made here, it is charged to neither side, as it
+    // belongs to the window and not to the list shown in it.
+    QCoreApplication::processEvents();
     return w;
 }
 
@@ -159,6 +165,10 @@ int runTab()
     platform.credentials = &credentials;
     platform.preferences = &preferences;
     Registry::instance().setPlatform(platform);
+    // The app opens its backend connection while the splash is up, before any
+    // screen loads; the transport's one-time set-up (libcurl and its TLS
+    // library) belongs to the process, not to the list.
+    HttpTransport::warmUp(BackendConfig::fromBuildSettings().endpoint);
     auto win = window();
 
     std::vector<double> times;
