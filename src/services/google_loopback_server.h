@@ -45,7 +45,9 @@ public:
     {
         // The whole sign-in, from listen to result.
         std::chrono::milliseconds timeLimit{180000};
-        // One connection, from accept until its answer is written.
+        // One connection, from accept until its answer is written; the
+        // request that brought the token is exempt while the app decides,
+        // and gets this long again to take its answer.
         std::chrono::milliseconds requestTimeLimit{10000};
         // The request line and headers together.
         qsizetype maxRequestBytes = 32 * 1024;
