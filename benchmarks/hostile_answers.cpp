@@ -5,7 +5,8 @@
 //     thread; now it is decoded on a worker), floor: a small answer;
 //  3. requests that arrive when the server closes without answering (Qt's
 //     network access, which the old transport used, versus the current one).
-// Prints the figures; never fails on time.
+// Prints the figures; never fails on time. Optional arguments: the refusal
+// message's size and the answer's size in MiB (1 and 6 unless given).
 #include "components/message_bar.h"
 #include "models/record_list.h"
 #include "services/api_service.h"
@@ -126,22 +127,27 @@ int requestsForOneDroppedAnswer(bool qtTransport, bool reused)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure shows as soon as it is measured
+    const QStringList arguments = QCoreApplication::arguments();
+    const qsizetype messageMiB = arguments.size() > 1 ? arguments.at(1).toLongLong() : 1;
+    const qsizetype bodyMiB = arguments.size() > 2 ? arguments.at(2).toLongLong() : 6;
 
     // 1. A refusal message of 1 MB in the message bar.
     QWidget window;
     window.resize(480, 820);
     window.show();
     QCoreApplication::processEvents();
-    const QString huge(1 << 20, QLatin1Char('w'));
+    const QString huge(std::max<qsizetype>(messageMiB, 1) << 20, QLatin1Char('w'));
     showMessageMs(window, QStringLiteral("Warming the fonts up.")); // the first bar pays for the fonts
     const double floorMessage = showMessageMs(window, QStringLiteral("Invalid email or password."));
     const double oldMessage = showMessageMs(window, huge);
     const double newMessage = showMessageMs(window, Envelope::capMessage(huge));
-    std::printf("1. 1 MB refusal message shown: old %.1f ms, now %.1f ms (floor, a short message: %.1f ms; now/floor %.2f)\n",
-                oldMessage, newMessage, floorMessage, newMessage / std::max(floorMessage, 0.01));
+    std::printf("1. %lld MB refusal message shown: old %.1f ms, now %.1f ms (floor, a short message: %.1f ms; now/floor %.2f)\n",
+                static_cast<long long>(huge.size() >> 20), oldMessage, newMessage, floorMessage,
+                newMessage / std::max(floorMessage, 0.01));
 
-    // 2. 6 MB of empty objects: the UI thread's longest stall and the peak memory.
-    const qsizetype bigSize = 6 * 1024 * 1024;
+    // 2. Megabytes of empty objects: the UI thread's longest stall and the peak memory.
+    const qsizetype bigSize = std::max<qsizetype>(bodyMiB, 1) * 1024 * 1024;
     const QByteArray big = emptyObjects(bigSize);
     BackendHarness h;
     h.signIn();

@@ -1,8 +1,10 @@
 #include "components/bottom_nav_bar.h"
 
 #include "components/bottom_nav_item.h"
+#include "components/message_bar.h"
 #include "theme/app_theme.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 
@@ -16,6 +18,24 @@ BottomNavBar::BottomNavBar(QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+}
+
+bool BottomNavBar::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Move:
+    case QEvent::Resize:
+        // A message shown before the navigation came (or while it was
+        // covered by a pushed screen) moves to stay just above it.
+        MessageBar::followBottomEdge(window());
+        break;
+    default:
+        break;
+    }
+    return handled;
 }
 
 int BottomNavBar::addItem(const QString &label, const QString &outlinedIcon, const QString &filledIcon)

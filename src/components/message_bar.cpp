@@ -59,6 +59,12 @@ MessageBar *MessageBar::current(const QWidget *window)
     return nullptr;
 }
 
+void MessageBar::followBottomEdge(QWidget *window)
+{
+    if (MessageBar *bar = current(window))
+        bar->place();
+}
+
 MessageBar::MessageBar(QWidget *window, const QString &text, const QColor &background, std::chrono::milliseconds duration)
     : QWidget(window)
     , m_label(new QLabel(text, this))
@@ -103,7 +109,7 @@ void MessageBar::place()
 {
     QWidget *window = parentWidget();
     int bottom = window->height() - kMarginBottom;
-    // Float above the bottom navigation, as the page's message bars do.
+    // Above the bottom navigation when one is shown, else above the window's edge.
     const auto navs = window->findChildren<BottomNavBar *>();
     for (const BottomNavBar *nav : navs) {
         if (nav->isVisible())

@@ -16,6 +16,10 @@ namespace quorvane {
 // navigation when one is shown): radius 12, white text, surface colour for
 // plain notices, green for a confirmed change, red for a failure. One at a
 // time per window: a new message replaces the one shown. A click dismisses it.
+//
+// Every message of a window has one place, whichever screen, tab or sheet
+// showed it: it stays there while the navigation comes, goes or moves (a
+// screen pushed or popped under it) and while the window is resized.
 class MessageBar final : public QWidget, public AccessibleSource
 {
     Q_OBJECT
@@ -36,6 +40,9 @@ public:
 
     // The message shown over a window now, if any.
     static MessageBar *current(const QWidget *window);
+    // The window's bottom edge (its navigation) changed: the message shown
+    // over it, if any, takes its place again.
+    static void followBottomEdge(QWidget *window);
 
     QString text() const;
     QColor background() const { return m_background; }

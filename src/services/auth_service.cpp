@@ -56,11 +56,26 @@ QString requiredToken(const Json &data)
     return token;
 }
 
-// The keyring could not take the session: refused, failed or no answer in time.
-class KeyringError final : public MessageError
+// A failure whose own text is what the user sees, unlike the failures on the
+// way that all read as a connection error.
+class ShownFailure : public MessageError
 {
 public:
     using MessageError::MessageError;
+};
+
+// The backend refused the action; its message says why.
+class Refusal final : public ShownFailure
+{
+public:
+    using ShownFailure::ShownFailure;
+};
+
+// The keyring could not take the session: refused, failed or no answer in time.
+class KeyringError final : public ShownFailure
+{
+public:
+    using ShownFailure::ShownFailure;
 };
 
 // One keyring write raced against its time limit. Whichever ends first
@@ -121,6 +136,16 @@ const Json &successData(const Json &envelope)
     if (!data || !data->is_object())
         throw ReadError(QStringLiteral("Unexpected response from server: no data"));
     return *data;
+}
+
+// The result of a sign-in that stored its session.
+AuthResult signedIn(QString token, std::optional<QString> name)
+{
+    AuthResult result;
+    result.success = true;
+    result.token = std::move(token);
+    result.name = std::move(name);
+    return result;
 }
 
 // `data.user`: an object when present; absent or null reads as empty.
@@ -208,6 +233,19 @@ void AuthService::logFailure(const char *operation, const QString &errorText)
         logLine(line);
 }
 
+QCoro::Task<AuthResult> AuthService::settled(QCoro::Task<AuthResult> attempt, const char *loggedAs)
+{
+    try {
+        co_return co_await std::move(attempt);
+    } catch (const ShownFailure &failure) {
+        co_return AuthResult::failure(failure.message());
+    } catch (const std::exception &error) {
+        if (loggedAs)
+            logFailure(loggedAs, errorText(error));
+    }
+    co_return AuthResult::failure(connectionError());
+}
+
 QCoro::Task<Json> AuthService::signInPost(BackendConfig config, QString action, FormFields fields,
                                           std::optional<QString> token)
 {
@@ -219,6 +257,15 @@ QCoro::Task<Json> AuthService::signInPost(BackendConfig config, QString action, 
                                                              std::move(token), config.signInTimeout);
     auto decode = [body] { return Envelope::decode(body); };
     co_return co_await runOffThreadIf(body.size() > offThreadAnswerBytes, std::move(decode));
+}
+
+QCoro::Task<Json> AuthService::postForData(BackendConfig config, QString action, QString refusedText,
+                                           FormFields fields, std::optional<QString> token)
+{
+    const Json envelope = co_await signInPost(std::move(config), std::move(action), std::move(fields), std::move(token));
+    if (!Envelope::succeeded(envelope))
+        throw Refusal(Envelope::failureText(envelope, refusedText));
+    co_return successData(envelope);
 }
 
 QCoro::Task<void> AuthService::persistSession(SessionStorage storage, BackendConfig config, QString token,
@@ -270,89 +317,61 @@ bool AuthService::isAcceptableToken(const QString &token)
 
 QCoro::Task<AuthResult> AuthService::login(QString email, QString password) const
 {
-    return loginTask(*this, std::move(email), std::move(password));
+    return settled(loginTask(*this, std::move(email), std::move(password)), "login");
 }
 
 QCoro::Task<AuthResult> AuthService::loginTask(AuthService self, QString email, QString password)
 {
-    try {
-        FormFields fields = {{QStringLiteral("email"), email},
-                                                   {QStringLiteral("password"), password},
-                                                   {QStringLiteral("device"), deviceLabel()}};
-        const Json envelope = co_await signInPost(self.m_config, actionName("login"), std::move(fields), std::nullopt);
-        if (!Envelope::succeeded(envelope))
-            co_return AuthResult::failure(Envelope::failureText(envelope, QStringLiteral("Login failed")));
-        const Json &data = successData(envelope);
-        if (isLiteralTrue(lookup(data, "require_2fa"))) {
-            AuthResult result;
-            result.success = true;
-            result.require2fa = true;
-            result.challenge = requiredText(data, "challenge");
-            result.email = email;
-            co_return result;
-        }
-        const QString token = requiredToken(data);
-        const Json &user = userObject(data);
-        QString name = optionalText(user, {"name"}).value_or(QString());
-        if (!lookup(user, "name"))
-            name = text(data, {"name"});
-        co_await persistSession(self.m_storage, self.m_config, token, email, name);
+    FormFields fields = {{QStringLiteral("email"), email},
+                         {QStringLiteral("password"), password},
+                         {QStringLiteral("device"), deviceLabel()}};
+    const Json data = co_await postForData(self.m_config, actionName("login"), QStringLiteral("Login failed"),
+                                           std::move(fields), std::nullopt);
+    if (isLiteralTrue(lookup(data, "require_2fa"))) {
         AuthResult result;
         result.success = true;
-        result.token = token;
-        result.name = name;
+        result.require2fa = true;
+        result.challenge = requiredText(data, "challenge");
+        result.email = email;
         co_return result;
-    } catch (const KeyringError &error) {
-        co_return AuthResult::failure(error.message());
-    } catch (const std::exception &error) {
-        logFailure("login", errorText(error));
     }
-    co_return AuthResult::failure(connectionError());
+    const QString token = requiredToken(data);
+    const Json &user = userObject(data);
+    QString name = optionalText(user, {"name"}).value_or(QString());
+    if (!lookup(user, "name"))
+        name = text(data, {"name"});
+    co_await persistSession(self.m_storage, self.m_config, token, email, name);
+    co_return signedIn(token, name);
 }
 
 QCoro::Task<AuthResult> AuthService::registerAccount(QString name, QString email, QString username,
                                                      QString password) const
 {
-    return registerTask(*this, std::move(name), std::move(email), std::move(username), std::move(password));
+    return settled(registerTask(*this, std::move(name), std::move(email), std::move(username), std::move(password)), nullptr);
 }
 
 QCoro::Task<AuthResult> AuthService::registerTask(AuthService self, QString name, QString email, QString username,
                                                   QString password)
 {
-    try {
-        FormFields fields = {{QStringLiteral("name"), name},
-                                                   {QStringLiteral("email"), email},
-                                                   {QStringLiteral("username"), username},
-                                                   {QStringLiteral("password"), password}};
-        const Json envelope = co_await signInPost(self.m_config, actionName("register"), std::move(fields), std::nullopt);
-        if (!Envelope::succeeded(envelope))
-            co_return AuthResult::failure(Envelope::failureText(envelope, QStringLiteral("Registration failed")));
-        const Json &data = successData(envelope);
-        const QString token = requiredToken(data);
-        const QString replyName = text(data, {"name", "display_name", "user_name"});
-        co_await persistSession(self.m_storage, self.m_config, token, std::nullopt, std::nullopt);
-        // The typed address is stored even when empty: registration always names the account.
-        co_await self.m_storage.write(SessionStorage::emailKey(), email);
-        const QString storedName = replyName.isEmpty() ? name : replyName;
-        if (!storedName.isEmpty())
-            co_await self.m_storage.write(SessionStorage::nameKey(), storedName);
-        AuthResult result;
-        result.success = true;
-        result.token = token;
-        result.name = replyName;
-        co_return result;
-    } catch (const KeyringError &error) {
-        co_return AuthResult::failure(error.message());
-    } catch (const std::exception &) {
-    }
-    co_return AuthResult::failure(connectionError());
+    FormFields fields = {{QStringLiteral("name"), name},
+                         {QStringLiteral("email"), email},
+                         {QStringLiteral("username"), username},
+                         {QStringLiteral("password"), password}};
+    const Json data = co_await postForData(self.m_config, actionName("register"), QStringLiteral("Registration failed"),
+                                           std::move(fields), std::nullopt);
+    const QString token = requiredToken(data);
+    const QString replyName = text(data, {"name", "display_name", "user_name"});
+    co_await persistSession(self.m_storage, self.m_config, token, std::nullopt, std::nullopt);
+    // The typed address is stored even when empty: registration always names the account.
+    co_await self.m_storage.write(SessionStorage::emailKey(), email);
+    const QString storedName = replyName.isEmpty() ? name : replyName;
+    if (!storedName.isEmpty())
+        co_await self.m_storage.write(SessionStorage::nameKey(), storedName);
+    co_return signedIn(token, replyName);
 }
 
-AuthResult AuthService::interpretGoogleResponse(const Json &envelope)
+AuthResult AuthService::interpretGoogleData(const Json &data)
 {
-    if (!Envelope::succeeded(envelope))
-        return AuthResult::failure(Envelope::failureText(envelope, QStringLiteral("Google authentication failed")));
-    const Json &data = successData(envelope);
     AuthResult result;
     result.success = true;
     if (isLiteralTrue(lookup(data, "require_2fa"))) {
@@ -374,112 +393,77 @@ AuthResult AuthService::interpretGoogleResponse(const Json &envelope)
 
 QCoro::Task<AuthResult> AuthService::googleAuth(QString idToken) const
 {
-    return googleAuthTask(*this, std::move(idToken));
+    return settled(googleAuthTask(*this, std::move(idToken)), "googleAuth");
 }
 
 QCoro::Task<AuthResult> AuthService::googleAuthTask(AuthService self, QString idToken)
 {
-    try {
-        FormFields fields = {{QStringLiteral("id_token"), idToken},
-                                                   {QStringLiteral("device"), deviceLabel()}};
-        const Json envelope = co_await signInPost(self.m_config, actionName("google_auth"), std::move(fields), std::nullopt);
-        AuthResult result = interpretGoogleResponse(envelope);
-        if (result.success && result.token)
-            co_await persistSession(self.m_storage, self.m_config, *result.token, result.email, result.name);
-        co_return result;
-    } catch (const KeyringError &error) {
-        co_return AuthResult::failure(error.message());
-    } catch (const std::exception &error) {
-        logFailure("googleAuth", errorText(error));
-    }
-    co_return AuthResult::failure(connectionError());
+    FormFields fields = {{QStringLiteral("id_token"), idToken},
+                         {QStringLiteral("device"), deviceLabel()}};
+    const Json data = co_await postForData(self.m_config, actionName("google_auth"),
+                                           QStringLiteral("Google authentication failed"), std::move(fields), std::nullopt);
+    AuthResult result = interpretGoogleData(data);
+    if (result.success && result.token)
+        co_await persistSession(self.m_storage, self.m_config, *result.token, result.email, result.name);
+    co_return result;
 }
 
 QCoro::Task<AuthResult> AuthService::verifyTwoFactor(QString challenge, QString code,
                                                      std::optional<QString> email) const
 {
-    return verifyTwoFactorTask(*this, std::move(challenge), std::move(code), std::move(email));
+    return settled(verifyTwoFactorTask(*this, std::move(challenge), std::move(code), std::move(email)), nullptr);
 }
 
 QCoro::Task<AuthResult> AuthService::verifyTwoFactorTask(AuthService self, QString challenge, QString code,
                                                          std::optional<QString> email)
 {
-    try {
-        FormFields fields = {{QStringLiteral("challenge"), challenge},
-                                                   {QStringLiteral("code"), code},
-                                                   {QStringLiteral("device"), deviceLabel()}};
-        const Json envelope = co_await signInPost(self.m_config, actionName("2fa_verify"), std::move(fields), std::nullopt);
-        if (!Envelope::succeeded(envelope))
-            co_return AuthResult::failure(Envelope::failureText(envelope, QStringLiteral("Verification failed")));
-        const Json &data = successData(envelope);
-        const QString token = requiredToken(data);
-        const Json &user = userObject(data);
-        const QString name = text(user, {"name"});
-        const QString storedEmail = email ? *email : text(user, {"email"});
-        co_await persistSession(self.m_storage, self.m_config, token, storedEmail, name);
-        AuthResult result;
-        result.success = true;
-        result.token = token;
-        result.name = name;
-        co_return result;
-    } catch (const KeyringError &error) {
-        co_return AuthResult::failure(error.message());
-    } catch (const std::exception &) {
-    }
-    co_return AuthResult::failure(connectionError());
+    FormFields fields = {{QStringLiteral("challenge"), challenge},
+                         {QStringLiteral("code"), code},
+                         {QStringLiteral("device"), deviceLabel()}};
+    const Json data = co_await postForData(self.m_config, actionName("2fa_verify"), QStringLiteral("Verification failed"),
+                                           std::move(fields), std::nullopt);
+    const QString token = requiredToken(data);
+    const Json &user = userObject(data);
+    const QString name = text(user, {"name"});
+    const QString storedEmail = email ? *email : text(user, {"email"});
+    co_await persistSession(self.m_storage, self.m_config, token, storedEmail, name);
+    co_return signedIn(token, name);
 }
 
 QCoro::Task<AuthResult> AuthService::forgotPassword(QString email) const
 {
-    return forgotPasswordTask(*this, std::move(email));
+    return settled(forgotPasswordTask(*this, std::move(email)), nullptr);
 }
 
 QCoro::Task<AuthResult> AuthService::forgotPasswordTask(AuthService self, QString email)
 {
-    try {
-        FormFields fields = {{QStringLiteral("email"), email}};
-        const Json envelope = co_await signInPost(self.m_config, actionName("forgot_password"), std::move(fields), std::nullopt);
-        if (!Envelope::succeeded(envelope))
-            co_return AuthResult::failure(Envelope::failureText(envelope, QStringLiteral("Request failed")));
-        const Json &data = successData(envelope);
-        AuthResult result;
-        result.success = true;
-        result.dataMessage = Envelope::capMessage(text(data, {"message"}, QStringLiteral("Reset link sent")));
-        co_return result;
-    } catch (const std::exception &) {
-    }
-    co_return AuthResult::failure(connectionError());
+    FormFields fields = {{QStringLiteral("email"), email}};
+    const Json data = co_await postForData(self.m_config, actionName("forgot_password"), QStringLiteral("Request failed"),
+                                           std::move(fields), std::nullopt);
+    AuthResult result;
+    result.success = true;
+    result.dataMessage = Envelope::capMessage(text(data, {"message"}, QStringLiteral("Reset link sent")));
+    co_return result;
 }
 
 QCoro::Task<AuthResult> AuthService::changePassword(QString currentPassword, QString newPassword) const
 {
-    return changePasswordTask(*this, std::move(currentPassword), std::move(newPassword));
+    return settled(changePasswordTask(*this, std::move(currentPassword), std::move(newPassword)), nullptr);
 }
 
 QCoro::Task<AuthResult> AuthService::changePasswordTask(AuthService self, QString currentPassword,
                                                         QString newPassword)
 {
-    try {
-        const auto stored = co_await self.getToken();
-        if (!stored || stored->isEmpty())
-            co_return AuthResult::failure(QStringLiteral("Not authenticated"));
-        FormFields fields = {{QStringLiteral("current_password"), currentPassword},
-                                                   {QStringLiteral("new_password"), newPassword}};
-        const Json envelope = co_await signInPost(self.m_config, actionName("change_password"), std::move(fields), stored);
-        if (!Envelope::succeeded(envelope))
-            co_return AuthResult::failure(Envelope::failureText(envelope, QStringLiteral("Password change failed")));
-        const Json &data = successData(envelope);
-        const QString token = requiredToken(data);
-        co_await persistSession(self.m_storage, self.m_config, token, std::nullopt, std::nullopt);
-        AuthResult result;
-        result.success = true;
-        result.token = token;
-        co_return result;
-    } catch (const KeyringError &error) {
-        co_return AuthResult::failure(error.message());
-    } catch (const std::exception &) {
-    }
-    co_return AuthResult::failure(connectionError());
+    const auto stored = co_await self.getToken();
+    if (!stored || stored->isEmpty())
+        co_return AuthResult::failure(QStringLiteral("Not authenticated"));
+    FormFields fields = {{QStringLiteral("current_password"), currentPassword},
+                         {QStringLiteral("new_password"), newPassword}};
+    const Json data = co_await postForData(self.m_config, actionName("change_password"),
+                                           QStringLiteral("Password change failed"), std::move(fields), stored);
+    const QString token = requiredToken(data);
+    co_await persistSession(self.m_storage, self.m_config, token, std::nullopt, std::nullopt);
+    co_return signedIn(token, std::nullopt);
 }
 
 } // namespace quorvane

@@ -80,6 +80,16 @@ private:
     static QCoro::Task<bool> isLoggedInTask(AuthService self);
     static QCoro::Task<void> logoutTask(AuthService self);
 
+    // How every sign-in-family operation ends: a refusal gives the backend's
+    // message, a keyring that did not take the session says so; any other
+    // failure on the way (no connection, time-out, unreadable or incomplete
+    // answer) reads as connectionError, logged under `loggedAs` when given.
+    static QCoro::Task<AuthResult> settled(QCoro::Task<AuthResult> attempt, const char *loggedAs);
+    // Posts one sign-in-family action and hands back the answer's `data`
+    // object; a refusal ends the operation with the backend's message, or
+    // `refusedText` when it gives none.
+    static QCoro::Task<nlohmann::json> postForData(BackendConfig config, QString action, QString refusedText,
+                                                   FormFields fields, std::optional<QString> token);
     // Posts one sign-in-family action and returns the decoded envelope.
     static QCoro::Task<nlohmann::json> signInPost(BackendConfig config, QString action, FormFields fields,
                                                   std::optional<QString> token);
@@ -90,7 +100,7 @@ private:
                                             std::optional<QString> email, std::optional<QString> name);
     // Posts the logout action for a session nothing will use; ignores the outcome.
     static QCoro::Task<void> signOutAbandoned(BackendConfig config, QString token);
-    static AuthResult interpretGoogleResponse(const nlohmann::json &envelope);
+    static AuthResult interpretGoogleData(const nlohmann::json &data);
     static void logFailure(const char *operation, const QString &errorText);
 
     SessionStorage m_storage;

@@ -55,7 +55,7 @@ QUrl DesktopGoogleAuth::authorizationRequest(const Options &options, const QStri
     return url;
 }
 
-QCoro::Task<std::optional<QString>> DesktopGoogleAuth::signIn(UrlOpener *opener, Options options)
+QCoro::Task<std::optional<ReceivedGoogleToken>> DesktopGoogleAuth::signIn(UrlOpener *opener, Options options)
 {
     const QString nonce = newNonce();
     auto server = std::make_unique<GoogleLoopbackServer>(nonce, options.logoUrl, options.limits);
@@ -75,10 +75,13 @@ QCoro::Task<std::optional<QString>> DesktopGoogleAuth::signIn(UrlOpener *opener,
 
     GoogleLoopbackServer *waiting = server.get();
     const std::optional<QString> token = co_await qCoro(waiting, &GoogleLoopbackServer::finished);
-    server->close();
-    // Deleted from the event loop: the signal that resumed us may still be on the stack.
-    server.release()->deleteLater();
-    co_return token;
+    if (!token) {
+        server->close();
+        // Deleted from the event loop: the signal that resumed us may still be on the stack.
+        server.release()->deleteLater();
+        co_return std::nullopt;
+    }
+    co_return std::optional<ReceivedGoogleToken>(std::in_place, *token, std::move(server));
 }
 
 } // namespace quorvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/google_loopback_server.h"
+#include "services/received_google_token.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -16,9 +17,10 @@ class UrlOpener;
 // Google sign-in through the default web browser: a loopback server on
 // 127.0.0.1:8420 receives the identity token that Google's authorization page
 // sends back, and signIn returns it, or nothing when the sign-in did not
-// complete (port taken, browser not opened, cancelled, time limit passed, a
-// token that was not issued for this sign-in). It raises only what the
-// platform raises while opening the browser.
+// complete (port taken, browser not opened, cancelled, time limit passed).
+// Tokens not issued for this sign-in are ignored. The returned token keeps
+// the browser waiting until the caller answers what became of it. It raises
+// only what the platform raises while opening the browser.
 class DesktopGoogleAuth final
 {
 public:
@@ -46,7 +48,7 @@ public:
     // A fresh random nonce: 32 bytes from the system's generator, base64url.
     static QString newNonce();
 
-    static QCoro::Task<std::optional<QString>> signIn(UrlOpener *opener, Options options = Options::fromBuildSettings());
+    static QCoro::Task<std::optional<ReceivedGoogleToken>> signIn(UrlOpener *opener, Options options = Options::fromBuildSettings());
 };
 
 } // namespace quorvane

@@ -50,6 +50,7 @@ GoogleLoopbackServer::GoogleLoopbackServer(QString expectedNonce, QString logoUr
 
 GoogleLoopbackServer::~GoogleLoopbackServer()
 {
+    m_deleteWhenIdle = false;
     close();
 }
 
@@ -69,6 +70,65 @@ void GoogleLoopbackServer::close()
         drop(&m_connections.front());
 }
 
+void GoogleLoopbackServer::stopListening()
+{
+    m_server.close();
+    m_timeLimit.stop();
+    for (auto it = m_connections.begin(); it != m_connections.end();) {
+        Connection &connection = *it++;
+        if (!connection.awaitingDecision)
+            drop(&connection);
+    }
+}
+
+void GoogleLoopbackServer::answerToken(GoogleSignInOutcome outcome)
+{
+    Connection *connection = awaitingDecision();
+    if (!connection)
+        return; // the browser went away meanwhile
+    connection->awaitingDecision = false;
+    switch (outcome) {
+    case GoogleSignInOutcome::SignedIn:
+        answer(connection, 200, "OK", GoogleSignInPages::successPage(m_logoUrl));
+        break;
+    case GoogleSignInOutcome::CodeRequired:
+        answer(connection, 200, "OK", GoogleSignInPages::codeRequiredPage(m_logoUrl));
+        break;
+    case GoogleSignInOutcome::Refused:
+        answer(connection, 200, "OK", GoogleSignInPages::failurePage(m_logoUrl));
+        break;
+    }
+    // The answer gets the same time to be written as any request.
+    dropWhenStalled(connection->socket);
+}
+
+void GoogleLoopbackServer::deleteWhenIdle()
+{
+    m_deleteWhenIdle = true;
+    if (m_connections.empty())
+        deleteLater();
+}
+
+GoogleLoopbackServer::Connection *GoogleLoopbackServer::awaitingDecision()
+{
+    for (Connection &connection : m_connections) {
+        if (connection.awaitingDecision)
+            return &connection;
+    }
+    return nullptr;
+}
+
+void GoogleLoopbackServer::dropWhenStalled(QTcpSocket *socket)
+{
+    QTimer::singleShot(m_limits.requestTimeLimit, socket, [this, socket] {
+        Connection *connection = find(socket);
+        // The app's decision may take longer than a request may; that wait is
+        // bounded by the sign-in's own time limits instead.
+        if (connection && !connection->awaitingDecision)
+            drop(connection);
+    });
+}
+
 GoogleLoopbackServer::Connection *GoogleLoopbackServer::find(QTcpSocket *socket)
 {
     for (Connection &connection : m_connections) {
@@ -84,7 +144,7 @@ void GoogleLoopbackServer::accept()
         if (static_cast<int>(m_connections.size()) >= m_limits.maxConnections)
             drop(&m_connections.front());
         socket->setParent(this);
-        m_connections.push_back(Connection{socket, {}, false, Completion::None, std::nullopt});
+        m_connections.push_back(Connection{socket, {}, false, false, false});
         connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
             if (Connection *connection = find(socket))
                 read(connection);
@@ -98,10 +158,7 @@ void GoogleLoopbackServer::accept()
                 drop(connection);
         });
         // A request that does not finish in time is dropped; nobody waits for it.
-        QTimer::singleShot(m_limits.requestTimeLimit, socket, [this, socket] {
-            if (Connection *connection = find(socket))
-                drop(connection);
-        });
+        dropWhenStalled(socket);
     }
 }
 
@@ -114,11 +171,13 @@ void GoogleLoopbackServer::drop(Connection *connection)
         socket->abort();
         socket->deleteLater();
     }
+    if (m_deleteWhenIdle && m_connections.empty())
+        deleteLater();
 }
 
 void GoogleLoopbackServer::read(Connection *connection)
 {
-    if (connection->answered) {
+    if (connection->answered || connection->awaitingDecision) {
         connection->socket->readAll(); // one request per connection; the rest is ignored
         return;
     }
@@ -152,27 +211,33 @@ void GoogleLoopbackServer::handleRequest(Connection *connection, const QByteArra
     }
     const QString &path = target->path;
     const bool rootPath = path.isEmpty() || path == QLatin1String("/");
-    if ((rootPath || path == QLatin1String("/callback")) && target->idToken && !issuedForThisSignIn(*target->idToken)) {
-        // Any page on this machine can call this address; a token of its own
-        // must not end (and so cancel) the sign-in the user is going through.
-        logLine(QStringLiteral("[Google] Ignored an identity token that was not issued for this sign-in"));
-        answer(connection, 200, "OK", GoogleSignInPages::failurePage(m_logoUrl));
+    if (!rootPath && path != QLatin1String("/callback")) {
+        answer(connection, 200, "OK", {});
         return;
     }
-    if (rootPath) {
-        if (target->idToken) {
-            connection->completion = Completion::WithQueryToken;
-            connection->token = target->idToken;
-            answer(connection, 200, "OK", GoogleSignInPages::successPage(m_logoUrl));
+    if (target->idToken) {
+        if (!issuedForThisSignIn(*target->idToken)) {
+            // Any page on this machine can call this address; a token of its own
+            // must not end (and so cancel) the sign-in the user is going through.
+            logLine(QStringLiteral("[Google] Ignored an identity token that was not issued for this sign-in"));
+            answer(connection, 200, "OK", GoogleSignInPages::failurePage(m_logoUrl));
+        } else if (m_finished) {
+            // The sign-in has already taken a token (or ended); this one is not used.
+            answer(connection, 200, "OK", GoogleSignInPages::failurePage(m_logoUrl));
         } else {
-            answer(connection, 200, "OK", GoogleSignInPages::completionPage(m_logoUrl));
+            // Answered once the app has decided about it (answerToken). Nothing
+            // else is taken from now on, and the port is free for the next sign-in.
+            connection->awaitingDecision = true;
+            connection->buffer.clear();
+            stopListening();
+            complete(target->idToken);
         }
-    } else if (path == QLatin1String("/callback")) {
-        connection->completion = Completion::WithQueryToken;
-        connection->token = target->idToken;
-        answer(connection, 200, "OK", GoogleSignInPages::successPage(m_logoUrl));
+    } else if (rootPath) {
+        answer(connection, 200, "OK", GoogleSignInPages::completionPage(m_logoUrl));
     } else {
-        answer(connection, 200, "OK", {});
+        // "/callback" without a token: the sign-in ends with nothing.
+        connection->endsWithNothing = true;
+        answer(connection, 200, "OK", GoogleSignInPages::failurePage(m_logoUrl));
     }
 }
 
@@ -204,15 +269,11 @@ void GoogleLoopbackServer::written(Connection *connection)
     if (!connection->answered || connection->socket->bytesToWrite() > 0)
         return;
     // The answer has been sent completely: only now does it count.
-    const Completion completion = connection->completion;
-    std::optional<QString> token = connection->token;
-    connection->completion = Completion::None;
+    const bool endsWithNothing = connection->endsWithNothing;
+    connection->endsWithNothing = false;
     connection->socket->disconnectFromHost();
-    if (completion == Completion::WithQueryToken) {
-        // Tokens not issued for this sign-in never get here (they are
-        // answered with the failure page and ignored).
-        complete(std::move(token));
-    }
+    if (endsWithNothing)
+        complete(std::nullopt);
 }
 
 void GoogleLoopbackServer::complete(std::optional<QString> token)

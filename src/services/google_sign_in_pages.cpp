@@ -53,4 +53,11 @@ QByteArray GoogleSignInPages::failurePage(const QString &logoUrl)
     return frame(logoUrl, body).toUtf8();
 }
 
+QByteArray GoogleSignInPages::codeRequiredPage(const QString &logoUrl)
+{
+    const QString body = QStringLiteral("<h2>One more step</h2>"
+                                        "<p>Return to Quorvane and enter your two-factor code.</p>");
+    return frame(logoUrl, body).toUtf8();
+}
+
 } // namespace quorvane

@@ -5,8 +5,9 @@
 
 namespace quorvane {
 
-// The two HTML pages the loopback server shows in the browser during a Google
-// sign-in. Both share one frame: dark page, white text, the platform's logo.
+// The HTML pages the loopback server shows in the browser during a Google
+// sign-in. All share one frame: dark page, white text, the platform's logo.
+// They are fixed text: nothing from a request is ever written into them.
 class GoogleSignInPages final
 {
 public:
@@ -17,6 +18,9 @@ public:
     static QByteArray successPage(const QString &logoUrl);
     // "Sign-in failed": the token was not taken; the user goes back to Quorvane.
     static QByteArray failurePage(const QString &logoUrl);
+    // The token was taken but the account asks for its two-factor code, which
+    // is entered in Quorvane.
+    static QByteArray codeRequiredPage(const QString &logoUrl);
 };
 
 } // namespace quorvane

@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollArea>
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
 
@@ -43,6 +44,11 @@ void AppStyle::polish(QWidget *widget)
     if (auto *area = qobject_cast<QAbstractScrollArea *>(widget)) {
         area->setFrameShape(QFrame::NoFrame);
         area->viewport()->setAutoFillBackground(false);
+        // A scroll area of widgets is a page, not a control: Tab goes to the
+        // controls inside it (and scrolls them into view), and a screen reader
+        // never lands on a nameless pane. Lists and text editors keep their focus.
+        if (qobject_cast<QScrollArea *>(widget))
+            area->setFocusPolicy(Qt::NoFocus);
     } else if (auto *menu = qobject_cast<QMenu *>(widget)) {
         // The sheet re-polishes the menu through this style; it is set once.
         if (menu->styleSheet().isEmpty())

@@ -5,6 +5,7 @@
 #include "components/message_bar.h"
 #include "components/text_button.h"
 #include "components/text_field.h"
+#include "navigation/navigator.h"
 #include "theme/app_theme.h"
 
 #include <QAccessible>
@@ -42,6 +43,49 @@ struct Window
         layout->addWidget(screen);
         window.show();
         window.activateWindow();
+    }
+};
+
+// The application's shape: a navigator whose first screen holds the tabs'
+// content with the bottom navigation below it.
+struct Tabs
+{
+    QWidget window;
+    Navigator *navigator;
+    QPushButton *tab;
+    BottomNavBar *nav;
+
+    Tabs()
+        : navigator(new Navigator(&window))
+        , tab(new QPushButton(QStringLiteral("In a tab")))
+        , nav(new BottomNavBar)
+    {
+        window.setFixedSize(480, 820);
+        navigator->setGeometry(0, 0, 480, 820);
+        auto *content = new QWidget;
+        auto *column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(tab);
+        column->addStretch(1);
+        nav->addItem(QStringLiteral("Home"), QStringLiteral("home"), QStringLiteral("home"));
+        column->addWidget(nav);
+        navigator->push(content);
+    }
+
+    void show()
+    {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+
+    void expectAboveNavigation(const QPointer<MessageBar> &bar)
+    {
+        QTRY_VERIFY(nav->isVisible());
+        // The content's layout places the navigation at the bottom once it runs.
+        QTRY_COMPARE(nav->mapTo(&window, QPoint(0, 0)).y(), 820 - nav->height());
+        QVERIFY(bar);
+        const int navTop = 820 - nav->height();
+        QCOMPARE(bar->geometry(), QRect(16, navTop - 12 - bar->height(), 480 - 32, bar->height()));
     }
 };
 
@@ -133,6 +177,38 @@ private Q_SLOTS:
         QTRY_VERIFY(nav->isVisible());
         MessageBar *bar = MessageBar::showText(w.below, QStringLiteral("Hello"));
         QVERIFY(bar->geometry().bottom() < nav->geometry().top());
+    }
+
+    // One place for every message: a bar from a tab and a bar from a screen
+    // pushed above the tabs end up at the same spot above the navigation, also
+    // when the navigation is laid out or uncovered after the bar appeared.
+    void messageBarFromATabSitsAboveTheNavigation()
+    {
+        Tabs tabs;
+        tabs.show();
+        tabs.expectAboveNavigation(MessageBar::showText(tabs.tab, QStringLiteral("Hello")));
+    }
+
+    void messageBarShownBeforeTheWindowMovesAboveTheNavigation()
+    {
+        Tabs tabs;
+        QPointer<MessageBar> bar = MessageBar::showText(tabs.tab, QStringLiteral("Hello"));
+        tabs.show();
+        tabs.expectAboveNavigation(bar);
+    }
+
+    void messageBarFromAPushedScreenMovesAboveTheNavigationOnBack()
+    {
+        Tabs tabs;
+        tabs.show();
+        auto *pushed = new QPushButton(QStringLiteral("Pushed"));
+        tabs.navigator->push(pushed);
+        QTRY_VERIFY(!tabs.nav->isVisible());
+        QPointer<MessageBar> bar = MessageBar::showText(pushed, QStringLiteral("Hello"));
+        // No navigation under a pushed screen: the window's bottom edge.
+        QCOMPARE(bar->geometry().bottom(), 820 - 12 - 1);
+        tabs.navigator->pop();
+        tabs.expectAboveNavigation(bar);
     }
 
     void messageBarShowsAboveAnOpenSheet()

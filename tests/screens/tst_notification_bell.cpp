@@ -5,6 +5,7 @@
 #include "screens/notifications/notifications_sheet.h"
 #include "support/notifications_backend.h"
 #include "theme/app_theme.h"
+#include "theme/material_icons.h"
 
 #include <QApplication>
 #include <QDir>
@@ -116,14 +117,45 @@ private Q_SLOTS:
         QTest::newRow("250") << 250 << QStringLiteral("99+");
     }
 
+    // The badge says how many are unread; it marks the bell's top-right
+    // corner and leaves most of the glyph in view, also at its widest ("99+"),
+    // and is never cut off by the button.
     void badgeText()
     {
         QFETCH(int, unread);
         QFETCH(QString, text);
         NotificationsBackend backend;
         NotificationBell bell;
+        bell.resize(bell.sizeHint());
         backend.publish(NotificationsBackend::unreadList(unread));
         QCOMPARE(bell.badgeText(), text);
+        const QRectF badge = bell.badgeRect();
+        QCOMPARE(badge.isEmpty(), text.isEmpty());
+        if (badge.isEmpty())
+            return;
+        const QRect glyph = bell.glyphRect();
+        QVERIFY(QRectF(bell.rect()).contains(badge));
+        QVERIFY(badge.center().x() > glyph.center().x() && badge.center().y() < glyph.center().y());
+        const QRectF overlap = badge.intersected(QRectF(glyph));
+        QVERIFY2(overlap.width() * overlap.height() < 0.25 * glyph.width() * glyph.height(),
+                 qPrintable(QStringLiteral("the badge covers %1 of %2 px²")
+                                .arg(overlap.width() * overlap.height())
+                                .arg(glyph.width() * glyph.height())));
+        // What the eye sees: the bell's own strokes, most of them left uncovered.
+        const QImage ink = materialIconPixmap(QStringLiteral("notifications_none"), Qt::white, glyph.width(), 1.0).toImage();
+        int strokes = 0;
+        int covered = 0;
+        for (int y = 0; y < ink.height(); ++y) {
+            for (int x = 0; x < ink.width(); ++x) {
+                if (qAlpha(ink.pixel(x, y)) < 128)
+                    continue;
+                ++strokes;
+                if (badge.contains(QPointF(glyph.left() + x + 0.5, glyph.top() + y + 0.5)))
+                    ++covered;
+            }
+        }
+        QVERIFY(strokes > 0);
+        QVERIFY2(covered * 4 < strokes, qPrintable(QStringLiteral("%1 of %2 stroke pixels covered").arg(covered).arg(strokes)));
     }
 
     // A failed refresh empties the list, so the badge goes until a later refresh succeeds.
@@ -203,8 +235,11 @@ private Q_SLOTS:
         const QImage shot = window.grab().toImage();
         const QString dir = qEnvironmentVariable("QUORVANE_TEST_OUTPUT", QDir::tempPath());
         QVERIFY(shot.save(dir + QStringLiteral("/notification_bell.png")));
-        // The badge, in the accent colour, sits at the bell's top right.
-        const QPoint badge = bell->mapTo(&window, QPoint(bell->width() / 2 + 6, bell->height() / 2 - 12 + 3));
+        // The badge, in the accent colour, sits at the bell's top right (sampled
+        // beside its digit).
+        const QRectF badgeRect = bell->badgeRect();
+        QVERIFY(badgeRect.center().x() > bell->glyphRect().center().x());
+        const QPoint badge = bell->mapTo(&window, QPoint(int(badgeRect.left()) + 3, int(badgeRect.center().y())));
         const QColor seen = shot.pixelColor(badge * shot.devicePixelRatio());
         QVERIFY2(qAbs(seen.red() - 0x60) < 24 && qAbs(seen.green() - 0x11) < 24 && qAbs(seen.blue() - 0xEE) < 24,
                  qPrintable(seen.name()));

@@ -4,13 +4,17 @@
 #include "support/loopback_client.h"
 #include "support/test_helpers.h"
 
+#include <QSignalSpy>
 #include <QTcpServer>
+#include <QTimer>
 #include <QTest>
 #include <QUrlQuery>
 
 using namespace quorvane;
 using namespace quorvane::testing;
 using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(quorvane::GoogleSignInOutcome)
 
 namespace {
 
@@ -30,16 +34,34 @@ bool portIsFree()
     return probe.listen(QHostAddress::LocalHost, DesktopGoogleAuth::defaultPort);
 }
 
+// The app's side of a sign-in that decides about the token as soon as it
+// arrives, so the browser's request is answered at once.
+QCoro::Task<std::optional<QString>> signInDecidingAtOnce(FakeGoogleBrowser *browser, DesktopGoogleAuth::Options options,
+                                                         GoogleSignInOutcome outcome)
+{
+    std::optional<ReceivedGoogleToken> received = co_await DesktopGoogleAuth::signIn(browser, std::move(options));
+    if (!received)
+        co_return std::nullopt;
+    received->answer(outcome);
+    co_return received->token();
+}
+
 // A sign-in running in the background of the test.
 struct Running
 {
-    explicit Running(FakeGoogleBrowser &browser, DesktopGoogleAuth::Options options = testOptions())
-        : task(DesktopGoogleAuth::signIn(&browser, std::move(options)))
+    explicit Running(FakeGoogleBrowser &browser, DesktopGoogleAuth::Options options = testOptions(),
+                     GoogleSignInOutcome outcome = GoogleSignInOutcome::SignedIn)
+        : task(signInDecidingAtOnce(&browser, std::move(options), outcome))
     {
     }
     std::optional<QString> result() { return await(std::move(task)); }
     QCoro::Task<std::optional<QString>> task;
 };
+
+QByteArray callbackFor(const QString &token)
+{
+    return LoopbackClient::getRequest("/callback?id_token=" + QUrl::toPercentEncoding(token));
+}
 
 } // namespace
 
@@ -154,14 +176,97 @@ private Q_SLOTS:
         QCOMPARE(signIn.result(), std::optional<QString>(token));
     }
 
+    // Nothing was signed in, so the browser does not say so.
     void callbackWithoutTokenCompletesWithNothing()
     {
         FakeGoogleBrowser browser;
         Running signIn(browser);
         const auto page = LoopbackClient().get("/callback");
         QCOMPARE(page.status, 200);
-        QVERIFY(page.body.contains("Sign-in successful!"));
+        QVERIFY(page.body.contains("Sign-in failed"));
+        QVERIFY(!page.body.contains("Sign-in successful!"));
         QCOMPARE(signIn.result(), std::optional<QString>());
+    }
+
+    // The browser's page waits for the app's decision about the token and
+    // then tells the same story as the app.
+    void theBrowserIsAnsweredWithTheAppsDecision_data()
+    {
+        QTest::addColumn<GoogleSignInOutcome>("outcome");
+        QTest::addColumn<QByteArray>("shown");
+        QTest::addColumn<QByteArray>("notShown");
+        QTest::newRow("signed in") << GoogleSignInOutcome::SignedIn << QByteArray("Sign-in successful!")
+                                   << QByteArray("Sign-in failed");
+        QTest::newRow("code required") << GoogleSignInOutcome::CodeRequired
+                                       << QByteArray("Return to Quorvane and enter your two-factor code.")
+                                       << QByteArray("Sign-in successful!");
+        QTest::newRow("refused") << GoogleSignInOutcome::Refused << QByteArray("Return to Quorvane and try again.")
+                                 << QByteArray("Sign-in successful!");
+    }
+
+    void theBrowserIsAnsweredWithTheAppsDecision()
+    {
+        QFETCH(GoogleSignInOutcome, outcome);
+        QFETCH(QByteArray, shown);
+        QFETCH(QByteArray, notShown);
+        FakeGoogleBrowser browser;
+        auto task = DesktopGoogleAuth::signIn(&browser, testOptions());
+        const QString token = browser.tokenFor(QStringLiteral("me@example.test"));
+        auto request = LoopbackClient().send(callbackFor(token));
+        std::optional<ReceivedGoogleToken> received = await(std::move(task));
+        QVERIFY(received);
+        QCOMPARE(received->token(), token);
+        // The next sign-in can start while this browser still waits.
+        QVERIFY(portIsFree());
+        received->answer(outcome);
+        QVERIFY(received->isAnswered());
+        received->answer(GoogleSignInOutcome::SignedIn); // a second answer changes nothing
+        const auto page = LoopbackClient::collect(*request);
+        QVERIFY(page.complete);
+        QCOMPARE(page.status, 200);
+        QVERIFY(page.body.contains(shown));
+        QVERIFY(!page.body.contains(notShown));
+        QVERIFY(!page.body.contains(token.toLatin1()));
+    }
+
+    // The app let the token go without deciding (its sign-in failed on the
+    // way): the browser is told it did not work.
+    void aTokenLetGoUnansweredIsShownAsRefused()
+    {
+        FakeGoogleBrowser browser;
+        auto task = DesktopGoogleAuth::signIn(&browser, testOptions());
+        auto request = LoopbackClient().send(callbackFor(browser.tokenFor(QStringLiteral("me@example.test"))));
+        {
+            std::optional<ReceivedGoogleToken> received = await(std::move(task));
+            QVERIFY(received);
+            std::optional<ReceivedGoogleToken> moved = std::move(received);
+            QVERIFY(moved);
+        }
+        const auto page = LoopbackClient::collect(*request);
+        QCOMPARE(page.status, 200);
+        QVERIFY(page.body.contains("Sign-in failed"));
+        QVERIFY(!page.body.contains("Sign-in successful!"));
+    }
+
+    // The decision may take longer than any one request may; the browser
+    // still gets its page.
+    void theDecisionMayOutlastTheRequestLimit()
+    {
+        FakeGoogleBrowser browser;
+        DesktopGoogleAuth::Options options = testOptions();
+        options.limits.requestTimeLimit = 200ms;
+        auto task = DesktopGoogleAuth::signIn(&browser, options);
+        auto request = LoopbackClient().send(callbackFor(browser.tokenFor(QStringLiteral("me@example.test"))));
+        std::optional<ReceivedGoogleToken> received = await(std::move(task));
+        QVERIFY(received);
+        // A timer of the same length started now ends after the request's own.
+        QTimer pastTheLimit;
+        pastTheLimit.setSingleShot(true);
+        QSignalSpy passed(&pastTheLimit, &QTimer::timeout);
+        pastTheLimit.start(options.limits.requestTimeLimit);
+        QVERIFY(passed.wait(5000));
+        received->answer(GoogleSignInOutcome::SignedIn);
+        QVERIFY(LoopbackClient::collect(*request).body.contains("Sign-in successful!"));
     }
 
     // A token not issued for this sign-in gets the failure page and is
@@ -310,7 +415,7 @@ private Q_SLOTS:
 
     void noBrowserAtAllEndsWithNothing()
     {
-        QCOMPARE(await(DesktopGoogleAuth::signIn(nullptr, testOptions())), std::optional<QString>());
+        QVERIFY(!await(DesktopGoogleAuth::signIn(nullptr, testOptions())));
         QVERIFY(portIsFree());
     }
 

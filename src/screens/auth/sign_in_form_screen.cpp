@@ -102,15 +102,20 @@ QCoro::Task<void> SignInFormScreen::runGoogleSignIn(QPointer<SignInFormScreen> s
     const QPointer<QWidget> window = screen->window();
     try {
         UrlOpener *opener = Registry::instance().platform().urlOpener;
-        const std::optional<QString> token = co_await DesktopGoogleAuth::signIn(opener);
+        // Whatever happens below, the browser is told: a token dropped unanswered reads as refused.
+        std::optional<ReceivedGoogleToken> received = co_await DesktopGoogleAuth::signIn(opener);
         if (!screen)
             co_return;
-        if (!token) {
+        if (!received) {
             screen->setGoogleBusy(false);
             MessageBar::showFailure(screen, noGoogleCredentialsMessage());
             co_return;
         }
-        const AuthResult result = co_await screen->auth().googleLogin(*token);
+        const AuthResult result = co_await screen->auth().googleLogin(received->token());
+        // Only now, with the session stored, may the browser say the sign-in worked.
+        received->answer(!result.success      ? GoogleSignInOutcome::Refused
+                             : result.require2fa ? GoogleSignInOutcome::CodeRequired
+                                                 : GoogleSignInOutcome::SignedIn);
         if (screen && result.success && result.isNewUser.value_or(false) && window) {
             QTimer::singleShot(0, window, [window] {
                 if (window)

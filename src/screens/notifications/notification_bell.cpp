@@ -12,8 +12,21 @@
 namespace quorvane {
 
 namespace {
-constexpr int kBadgeMin = 18;
+constexpr int kGlyphSize = 24;
+// Small enough that "99+" leaves most of the bell in view.
+constexpr int kBadgeHeight = 14;
+constexpr int kBadgeFontPx = 9;
+constexpr int kBadgePadding = 3;
+// The badge's left edge sits this far right of the glyph's middle, its top
+// this far above the glyph: it marks the top-right corner.
+constexpr int kBadgeFromMiddle = 2;
+constexpr int kBadgeAbove = 6;
+
+QFont badgeFont()
+{
+    return AppTheme::darkTheme().font(kBadgeFontPx, QFont::Bold);
 }
+} // namespace
 
 NotificationBell::NotificationBell(QWidget *parent)
     : ButtonBase(QString(), parent)
@@ -78,34 +91,46 @@ QString NotificationBell::accessibleFallbackName() const
     return toolTip() + QStringLiteral(", ") + badgeText() + QStringLiteral(" unread");
 }
 
+QRect NotificationBell::glyphRect() const
+{
+    return {(width() - kGlyphSize) / 2, (height() - kGlyphSize) / 2, kGlyphSize, kGlyphSize};
+}
+
+QRectF NotificationBell::badgeRect() const
+{
+    const QString text = badgeText();
+    if (text.isEmpty())
+        return {};
+    const QRect glyph = glyphRect();
+    const int badgeWidth = qMax(kBadgeHeight, QFontMetrics(badgeFont()).horizontalAdvance(text) + 2 * kBadgePadding);
+    // Kept inside the button, so a wide count is never cut off at its edge.
+    const int left = qMin(glyph.center().x() + kBadgeFromMiddle, width() - badgeWidth);
+    return {qreal(left), qreal(qMax(0, glyph.top() - kBadgeAbove)), qreal(badgeWidth), qreal(kBadgeHeight)};
+}
+
 void NotificationBell::paintEvent(QPaintEvent *)
 {
     const AppTheme theme = AppTheme::darkTheme();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     paintFocusRing(p, height() / 2);
-    const int iconSize = 24;
-    const QRect iconRect((width() - iconSize) / 2, (height() - iconSize) / 2, iconSize, iconSize);
-    p.drawPixmap(iconRect.topLeft(),
-                 materialIconPixmap(QStringLiteral("notifications_none"), Qt::white, iconSize, devicePixelRatioF()));
+    const QRect glyph = glyphRect();
+    p.drawPixmap(glyph.topLeft(),
+                 materialIconPixmap(QStringLiteral("notifications_none"), Qt::white, kGlyphSize, devicePixelRatioF()));
 
-    const QString text = badgeText();
-    if (text.isEmpty())
+    const QRectF badge = badgeRect();
+    if (badge.isEmpty())
         return;
-    QFont font = theme.font(10, QFont::Bold);
-    const QFontMetrics metrics(font);
-    const int badgeWidth = qMax(kBadgeMin, metrics.horizontalAdvance(text) + 8);
-    const QRectF badge(iconRect.right() + 6 - badgeWidth, iconRect.top() - 6, badgeWidth, kBadgeMin);
     p.save();
     p.translate(badge.center());
     p.scale(m_badgeScale, m_badgeScale);
     p.translate(-badge.center());
     p.setPen(Qt::NoPen);
     p.setBrush(theme.primary);
-    p.drawRoundedRect(badge, kBadgeMin / 2.0, kBadgeMin / 2.0);
-    p.setFont(font);
+    p.drawRoundedRect(badge, kBadgeHeight / 2.0, kBadgeHeight / 2.0);
+    p.setFont(badgeFont());
     p.setPen(Qt::white);
-    p.drawText(badge, Qt::AlignCenter, text);
+    p.drawText(badge, Qt::AlignCenter, badgeText());
     p.restore();
 }
 

@@ -26,6 +26,11 @@ public:
     int bounceCount() const { return m_bounceCount; }
     QVariantAnimation *bounceAnimation() const { return m_bounce; }
 
+    // Where the bell glyph and, at rest, the unread badge are drawn; the badge
+    // rect is empty when no badge shows.
+    QRect glyphRect() const;
+    QRectF badgeRect() const;
+
     QSize sizeHint() const override { return {48, 48}; }
     QString accessibleFallbackName() const override;
 

@@ -218,6 +218,28 @@ private Q_SLOTS:
         QVERIFY(storedSessionWorks());
     }
 
+    // The backend refuses the Google token: the browser says the sign-in
+    // failed, as the window does, and nothing is stored.
+    void googleRefusedByTheBackendShowsTheFailurePage()
+    {
+        const auto fault = m_client->admin("POST", QStringLiteral("/__sandbox/faults"), m_sandbox->adminKey(),
+                                           {{"action", "google_auth"}, {"kind", "refuse"},
+                                            {"message", "Google sign-in is not available"}});
+        QVERIFY2(fault.success(), fault.body.constData());
+        PlainHttpBrowser browser(QStringLiteral("alex.e2e@gmail.example"));
+        m_h->platform.urlOpener = &browser;
+        Registry::instance().setPlatform(m_h->platform);
+        QTest::mouseClick(m_h->find<GoogleButton>(QStringLiteral("googleButton")), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(m_h->auth().state().status, AuthStatus::error, 15000);
+        QTRY_VERIFY(!browser.finalPage().isEmpty());
+        QVERIFY(browser.finalPage().contains("Sign-in failed"));
+        QVERIFY(browser.finalPage().contains("Return to Quorvane"));
+        QVERIFY(!browser.finalPage().contains("Sign-in successful!"));
+        QCOMPARE(m_h->auth().state().error, std::optional<QString>(QStringLiteral("Google sign-in is not available")));
+        QCOMPARE(m_h->topName(), QStringLiteral("loginScreen"));
+        QVERIFY(!m_h->credentials.value(QStringLiteral("auth_token")));
+    }
+
     void googleThroughHeadlessChromium()
     {
         if (HeadlessChromiumBrowser::executable().isEmpty())

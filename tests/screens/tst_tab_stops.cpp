@@ -1,0 +1,141 @@
+// Keyboard and screen-reader users move through a screen with Tab: every stop
+// must be a visible control with a name, never a container that says nothing.
+#include "navigation/screen.h"
+#include "providers/auth_provider.h"
+#include "providers/dashboard_provider.h"
+#include "providers/store_settings_provider.h"
+#include "screens/auth/login_screen.h"
+#include "screens/home/home_screen.h"
+#include "screen_fixture.h"
+#include "support/test_helpers.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QApplication>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTest>
+
+using namespace quorvane;
+using namespace quorvane::testing;
+
+namespace {
+
+const QByteArray dashboardAnswer = R"({"success":true,"data":{"user":{"name":"Ann"},"balance":50,
+ "active_clients":2,"active_services":3,"month_sales":1,"month_revenue":9,
+ "recent_activity":[{"type":"topup","description":"Wallet top-up","timestamp":1740916800,"amount":50}],
+ "store_settings":{"storefront_active":true}}})";
+
+QString accessibleName(QWidget *widget)
+{
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+    return face ? face->text(QAccessible::Name).trimmed() : QString();
+}
+
+// A widget that only holds others: a scroll area, a page stack, a screen or
+// anything a screen reader reads as a pane. A list is a control of its own.
+bool isContainer(QWidget *widget)
+{
+    if (qobject_cast<QAbstractItemView *>(widget))
+        return false;
+    if (qobject_cast<QAbstractScrollArea *>(widget) || qobject_cast<QStackedWidget *>(widget)
+        || qobject_cast<Screen *>(widget) || widget->isWindow())
+        return true;
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+    const QAccessible::Role role = face ? face->role() : QAccessible::NoRole;
+    return role == QAccessible::NoRole || role == QAccessible::Client || role == QAccessible::Pane
+        || role == QAccessible::Grouping || role == QAccessible::Window;
+}
+
+QString describe(QWidget *widget)
+{
+    return QStringLiteral("%1 \"%2\" (%3)")
+        .arg(QString::fromLatin1(widget->metaObject()->className()), accessibleName(widget), widget->objectName());
+}
+
+} // namespace
+
+class TestTabStops : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ScreenFixture> f;
+
+    // The stops real Tab presses reach from a window without focus, once round.
+    QList<QWidget *> walkTabStops()
+    {
+        if (QWidget *focused = QApplication::focusWidget())
+            focused->clearFocus();
+        QList<QWidget *> stops;
+        for (int i = 0; i < 100; ++i) {
+            QWidget *from = QApplication::focusWidget();
+            QTest::keyClick(from ? from : f->window.get(), Qt::Key_Tab);
+            QWidget *now = QApplication::focusWidget();
+            if (!now || now == from || stops.contains(now))
+                break;
+            stops << now;
+        }
+        return stops;
+    }
+
+    void checkStops(const QStringList &expectedInOrder)
+    {
+        const QList<QWidget *> stops = walkTabStops();
+        QVERIFY(!stops.isEmpty());
+        QStringList names;
+        for (QWidget *stop : stops) {
+            QVERIFY2(stop->isVisible(), qPrintable(describe(stop)));
+            QVERIFY2(!isContainer(stop), qPrintable(QStringLiteral("a container is a Tab stop: ") + describe(stop)));
+            QVERIFY2(!accessibleName(stop).isEmpty(), qPrintable(QStringLiteral("a Tab stop has no name: ") + describe(stop)));
+            names << accessibleName(stop);
+        }
+        // The controls a user expects, in this order round the chain (it wraps
+        // from the last stop to the first).
+        const qsizetype first = names.indexOf(expectedInOrder.value(0));
+        QVERIFY2(first >= 0, qPrintable(expectedInOrder.value(0) + QStringLiteral(" not reached: ") + names.join(u" | ")));
+        names = names.mid(first) + names.first(first);
+        qsizetype at = 0;
+        for (const QString &expected : expectedInOrder) {
+            const qsizetype found = names.indexOf(expected, at);
+            QVERIFY2(found >= 0, qPrintable(expected + QStringLiteral(" not reached in order: ") + names.join(u" | ")));
+            at = found + 1;
+        }
+    }
+
+    void showWindow()
+    {
+        f->window->show();
+        f->window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f->window.get()));
+    }
+
+private Q_SLOTS:
+    void init() { f = std::make_unique<ScreenFixture>(); }
+    void cleanup() { f.reset(); }
+
+    void signInScreen()
+    {
+        f->credentials.setValue(SessionStorage::tokenKey(), QString()); // signed out
+        QTRY_COMPARE(Registry::instance().read(authProvider).state().status, AuthStatus::unauthenticated);
+        f->navigator->push(new LoginScreen);
+        showWindow();
+        checkStops({QStringLiteral("Sign in with Google"), QStringLiteral("Email address"), QStringLiteral("Password"),
+                    QStringLiteral("Forgot password?"), QStringLiteral("Sign In"), QStringLiteral("Create Account")});
+    }
+
+    void homeScreen()
+    {
+        QTRY_COMPARE(Registry::instance().read(authProvider).state().status, AuthStatus::authenticated);
+        f->answer(QStringLiteral("dashboard"), dashboardAnswer);
+        await(Registry::instance().read(storeSettingsProvider).load());
+        await(Registry::instance().read(dashboardProvider).load());
+        f->navigator->push(new HomeScreen(HomeLoaders{}));
+        showWindow();
+        checkStops({QStringLiteral("Notifications"), QStringLiteral("Menu"), QStringLiteral("Dashboard"),
+                    QStringLiteral("Clients"), QStringLiteral("Support"), QStringLiteral("Wallet"), QStringLiteral("Store")});
+    }
+};
+
+QTEST_MAIN(TestTabStops)
+#include "tst_tab_stops.moc"
