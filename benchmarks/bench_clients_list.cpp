@@ -181,13 +181,15 @@ int runTab()
         Registry::instance().setPlatform(platform);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const long before = round == 0 ? residentKib() : 0;
-        // The bytes to records, as the API service reads them once they have arrived.
+        // The bytes to records, as the API service reads a list answer once
+        // it has arrived: each client is read while the answer is parsed.
         QElapsedTimer clock;
         clock.start();
         qsizetype recordCount = 0;
         {
-            const nlohmann::json data = Envelope::takeData(Envelope::decode(body));
-            recordCount = readRecordList<Client>(data, {"clients"}, ListPresence::Required).size();
+            RecordListReader<Client> list({"clients"}, ListPresence::Required);
+            nlohmann::json envelope = Envelope::decode(body, &list);
+            recordCount = list.take(Envelope::takeData(std::move(envelope))).size();
         }
         const double decodeMs = clock.nsecsElapsed() / 1e6;
         // The same answer through the holder over loopback (not counted: the floor has no network).

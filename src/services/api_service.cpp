@@ -123,7 +123,7 @@ QCoro::Task<ApiService::Answer> ApiService::postAnswer(QString actionText, FormF
     return postTask(m_auth, std::move(actionText), std::move(fields));
 }
 
-QCoro::Task<ApiService::Answer> ApiService::postTask(AuthService auth, QString actionText, FormFields fields)
+QCoro::Task<QByteArray> ApiService::postBody(AuthService auth, QString actionText, FormFields fields)
 {
     const auto token = co_await auth.getToken();
     if (!token || token->isEmpty())
@@ -133,21 +133,47 @@ QCoro::Task<ApiService::Answer> ApiService::postTask(AuthService auth, QString a
     form.reserve(fields.size() + 1);
     form.append({QStringLiteral("action"), actionText});
     form += fields;
-    const QByteArray body = co_await HttpTransport::postForm(auth.config().endpoint, HttpTransport::encodeForm(form),
-                                                             token, auth.config().actionTimeout);
-    const bool large = body.size() > offThreadAnswerBytes;
-    auto decode = [body] { return std::make_shared<Json>(Envelope::decode(body)); };
-    auto envelope = co_await runOffThreadIf(large, std::move(decode));
-    if (!Envelope::succeeded(*envelope))
-        raiseFailure(auth, Envelope::failureText(*envelope, QStringLiteral("Request failed")));
+    co_return co_await HttpTransport::postForm(auth.config().endpoint, HttpTransport::encodeForm(form), token,
+                                               auth.config().actionTimeout);
+}
 
-    auto data = std::make_shared<Json>(Envelope::takeData(std::move(*envelope)));
-    if (const Json *version = lookup(*data, "min_app_version"); version && version->is_string()) {
+Json ApiService::acceptedData(const AuthService &auth, Json envelope)
+{
+    if (!Envelope::succeeded(envelope))
+        raiseFailure(auth, Envelope::failureText(envelope, QStringLiteral("Request failed")));
+    Json data = Envelope::takeData(std::move(envelope));
+    if (const Json *version = lookup(data, "min_app_version"); version && version->is_string()) {
         const QString text = fromUtf8(version->get_ref<const std::string &>());
         if (const auto callback = hooks().onMinAppVersion; callback && !text.isEmpty())
             callback(text);
     }
-    co_return Answer{std::move(data), large};
+    return data;
+}
+
+QCoro::Task<ApiService::Answer> ApiService::postTask(AuthService auth, QString actionText, FormFields fields)
+{
+    const QByteArray body = co_await postBody(auth, std::move(actionText), std::move(fields));
+    const bool large = body.size() > offThreadAnswerBytes;
+    auto decode = [body] { return std::make_shared<Json>(Envelope::decode(body)); };
+    auto envelope = co_await runOffThreadIf(large, std::move(decode));
+    co_return Answer{std::make_shared<Json>(acceptedData(auth, std::move(*envelope))), large};
+}
+
+template<typename T>
+QCoro::Task<QList<T>> ApiService::postList(AuthService auth, QString actionText, FormFields fields,
+                                           std::vector<std::string_view> keys, ListPresence presence)
+{
+    const QByteArray body = co_await postBody(auth, std::move(actionText), std::move(fields));
+    // The list's records are made while the answer is parsed (on a worker for
+    // a large answer), so its JSON is never held whole.
+    auto decode = [body, keys = std::move(keys), presence] {
+        auto list = std::make_shared<RecordListReader<T>>(keys, presence);
+        auto envelope = std::make_shared<Json>(Envelope::decode(body, list.get()));
+        return std::make_pair(std::move(envelope), std::move(list));
+    };
+    auto decoded = co_await runOffThreadIf(body.size() > offThreadAnswerBytes, std::move(decode));
+    const Json data = acceptedData(auth, std::move(*decoded.first));
+    co_return decoded.second->take(data);
 }
 
 QCoro::Task<QString> ApiService::uploadLogo(QString filePath) const
@@ -328,9 +354,7 @@ QCoro::Task<QList<Client>> ApiService::getClients(QString search) const
     FormFields fields;
     if (!search.isEmpty())
         fields.append({QStringLiteral("search"), search});
-    return readAfter(postAnswer(actionName("clients"), fields), [](const Json &data) {
-        return readRecordList<Client>(data, {"clients"}, ListPresence::Required);
-    });
+    return postList<Client>(m_auth, actionName("clients"), fields, {"clients"}, ListPresence::Required);
 }
 
 QCoro::Task<Client> ApiService::getClientDetail(qint64 clientId) const
@@ -341,17 +365,13 @@ QCoro::Task<Client> ApiService::getClientDetail(qint64 clientId) const
 
 QCoro::Task<QList<Service>> ApiService::getClientServices(qint64 clientId) const
 {
-    return readAfter(postAnswer(actionName("client_detail"), {{QStringLiteral("client_id"), QString::number(clientId)}}),
-                     [](const Json &data) {
-                         return readRecordList<Service>(data, {"services"}, ListPresence::Optional);
-                     });
+    return postList<Service>(m_auth, actionName("client_detail"), {{QStringLiteral("client_id"), QString::number(clientId)}},
+                             {"services"}, ListPresence::Optional);
 }
 
 QCoro::Task<QList<Ticket>> ApiService::getTickets() const
 {
-    return readAfter(postAnswer(actionName("tickets")), [](const Json &data) {
-        return readRecordList<Ticket>(data, {"tickets"}, ListPresence::Required);
-    });
+    return postList<Ticket>(m_auth, actionName("tickets"), {}, {"tickets"}, ListPresence::Required);
 }
 
 QCoro::Task<Ticket> ApiService::createTicket(QString subject, QString message) const
@@ -363,10 +383,9 @@ QCoro::Task<Ticket> ApiService::createTicket(QString subject, QString message) c
 
 QCoro::Task<QList<TicketMessage>> ApiService::getTicketMessages(qint64 ticketId) const
 {
-    return readAfter(postAnswer(actionName("ticket_messages"), {{QStringLiteral("ticket_id"), QString::number(ticketId)}}),
-                     [](const Json &data) {
-                         return readRecordList<TicketMessage>(data, {"messages"}, ListPresence::Required);
-                     });
+    return postList<TicketMessage>(m_auth, actionName("ticket_messages"),
+                                   {{QStringLiteral("ticket_id"), QString::number(ticketId)}}, {"messages"},
+                                   ListPresence::Required);
 }
 
 QCoro::Task<TicketMessage> ApiService::sendTicketReply(qint64 ticketId, QString message) const
@@ -394,9 +413,7 @@ QCoro::Task<Json> ApiService::createTopUpIntent(double amount) const
 
 QCoro::Task<QList<PaymentCard>> ApiService::getCards() const
 {
-    return readAfter(postAnswer(actionName("get_cards")), [](const Json &data) {
-        return readRecordList<PaymentCard>(data, {"cards", "payment_methods"}, ListPresence::Optional);
-    });
+    return postList<PaymentCard>(m_auth, actionName("get_cards"), {}, {"cards", "payment_methods"}, ListPresence::Optional);
 }
 
 QCoro::Task<void> ApiService::setDefaultCard(QString paymentMethodId) const
@@ -411,9 +428,7 @@ QCoro::Task<void> ApiService::deleteCard(QString paymentMethodId) const
 
 QCoro::Task<QList<AppNotification>> ApiService::getNotifications() const
 {
-    return readAfter(postAnswer(actionName("notifications")), [](const Json &data) {
-        return readRecordList<AppNotification>(data, {"notifications"}, ListPresence::Required);
-    });
+    return postList<AppNotification>(m_auth, actionName("notifications"), {}, {"notifications"}, ListPresence::Required);
 }
 
 QCoro::Task<void> ApiService::dismissNotification(qint64 notificationId) const

@@ -2,6 +2,7 @@
 
 #include "models/app_notification.h"
 #include "models/client.h"
+#include "models/record_list.h"
 #include "models/dashboard_data.h"
 #include "models/payment_card.h"
 #include "models/service.h"
@@ -20,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace quorvane {
@@ -120,6 +122,16 @@ private:
     QCoro::Task<Answer> postAnswer(QString action, FormFields fields = {}) const;
 
     static QCoro::Task<Answer> postTask(AuthService auth, QString action, FormFields fields);
+    // Sends the action with the session's token and hands back the answer's bytes.
+    static QCoro::Task<QByteArray> postBody(AuthService auth, QString action, FormFields fields);
+    // The envelope's data once the envelope says the action succeeded; raises
+    // its refusal otherwise. Reports a minimum app version it carries.
+    static nlohmann::json acceptedData(const AuthService &auth, nlohmann::json envelope);
+    // Posts an action whose data carries a record list under one of `keys`
+    // (string literals), read as readRecordList reads it.
+    template<typename T>
+    static QCoro::Task<QList<T>> postList(AuthService auth, QString action, FormFields fields,
+                                          std::vector<std::string_view> keys, ListPresence presence);
     static QCoro::Task<QString> uploadLogoTask(AuthService auth, QString filePath);
     static QCoro::Task<void> logoutTask(ApiService self);
     static QCoro::Task<DashboardData> dashboardTask(ApiService self);

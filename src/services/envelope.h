@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/record_list.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -22,6 +24,9 @@ public:
     // JSON (including invalid UTF-8, truncation, numbers out of range), is
     // nested too deeply, or its top level is not an object.
     static nlohmann::json decode(const QByteArray &body);
+    // The same, handing the lists `sink` asks for to it while parsing; they
+    // are left empty in the returned tree.
+    static nlohmann::json decode(const QByteArray &body, ListSink *sink);
 
     // Success only when `success` is the literal true (not 1, not "true").
     static bool succeeded(const nlohmann::json &envelope);

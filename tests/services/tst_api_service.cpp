@@ -651,6 +651,13 @@ private Q_SLOTS:
         QCOMPARE(failureKind(failureOf(api.getTickets())), QStringLiteral("read"));
         h.server.enqueueJson(envelope("{}"));
         QCOMPARE(failureKind(failureOf(api.getTicketMessages(1))), QStringLiteral("read"));
+
+        // Lists are read while the answer is parsed; a refusal still wins over
+        // a list it carries that cannot be read, wherever "success" stands.
+        h.server.enqueueJson(R"({"data":{"clients":[7],"message":"Nope"},"success":false})");
+        const std::exception_ptr refused = failureOf(api.getClients());
+        QCOMPARE(failureKind(refused), QStringLiteral("api"));
+        QCOMPARE(errorText(refused), QStringLiteral("Nope"));
     }
 
     void dashboardNameFallsBackToTheSession_data()
