@@ -71,13 +71,23 @@ double medianMilliseconds(const std::function<std::size_t()> &work)
     return samples[samples.size() / 2];
 }
 
+// How the application reads the list: client lists arrive as a list answer,
+// read while it is parsed (ApiService::postList); transactions come inside the
+// wallet's answer, read from its whole tree.
+enum class Path { WholeTree, WhileParsing };
+
 template<typename Record>
-void compare(const char *label, const QByteArray &bytes, const char *key)
+void compare(const char *label, const QByteArray &bytes, const char *key, Path path)
 {
     const double dom = medianMilliseconds([&bytes] {
         return nlohmann::json::parse(bytes.cbegin(), bytes.cend()).size();
     });
-    const double records = medianMilliseconds([&bytes, key] {
+    const double records = medianMilliseconds([&bytes, key, path] {
+        if (path == Path::WhileParsing) {
+            RecordListReader<Record> list({std::string_view(key)}, ListPresence::Required);
+            nlohmann::json envelope = Envelope::decode(bytes, &list);
+            return static_cast<std::size_t>(list.take(Envelope::takeData(std::move(envelope))).size());
+        }
         const nlohmann::json data = Envelope::takeData(Envelope::decode(bytes));
         return static_cast<std::size_t>(
             readRecordList<Record>(data, {std::string_view(key)}, ListPresence::Required).size());
@@ -92,7 +102,7 @@ int main()
 {
     // As the application does at start (Application's constructor).
     quorvane::pinLocalTimeZone();
-    compare<Client>("clients (10,000)", clientsAnswer(), "clients");
-    compare<Transaction>("transactions (10,000)", transactionsAnswer(), "transactions");
+    compare<Client>("clients (10,000)", clientsAnswer(), "clients", Path::WhileParsing);
+    compare<Transaction>("transactions (10,000)", transactionsAnswer(), "transactions", Path::WholeTree);
     return 0;
 }
