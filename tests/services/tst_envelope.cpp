@@ -120,7 +120,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("presence");
         const auto required = static_cast<int>(ListPresence::Required);
         const auto optional = static_cast<int>(ListPresence::Optional);
-        const QByteArray two = R"([{"id":1,"name":"Ann","email":"a@x","created_at":"2024-01-02 10:00:00"},{"id":2,"name":"Bo"}])";
+        // Every entry has its date: a missing one reads as the current time,
+        // which two reads a moment apart would not agree on.
+        const QByteArray two = R"([{"id":1,"name":"Ann","email":"a@x","created_at":"2024-01-02 10:00:00"},{"id":2,"name":"Bo","created_at":1700000000}])";
         QTest::newRow("a list") << R"({"success":true,"data":{"clients":)" + two + "}}" << required;
         QTest::newRow("other keys around it") << R"({"data":{"before":[1,2],"clients":)" + two + R"(,"after":{"clients":[]}},"clients":[]})" << required;
         QTest::newRow("empty") << QByteArray(R"({"data":{"clients":[]}})") << required;
@@ -131,7 +133,7 @@ private Q_SLOTS:
         QTest::newRow("an entry that is not an object") << QByteArray(R"({"data":{"clients":[{"id":1},7,{"id":3}]}})") << required;
         QTest::newRow("an entry that is a list") << QByteArray(R"({"data":{"clients":[[{"id":1}]]}})") << required;
         QTest::newRow("a name that is not text") << QByteArray(R"({"data":{"clients":[{"id":1,"name":{"first":"A"}},{"id":2,"name":5}]}})") << required;
-        QTest::newRow("nested values inside entries") << QByteArray(R"({"data":{"clients":[{"id":1,"tags":[{"a":[1]}],"name":"N"}]}})") << required;
+        QTest::newRow("nested values inside entries") << QByteArray(R"({"data":{"clients":[{"id":1,"tags":[{"a":[1]}],"name":"N","created_at":5}]}})") << required;
         QTest::newRow("repeated list: the last wins") << R"({"data":{"clients":[{"id":9}],"clients":)" + two + "}}" << required;
         QTest::newRow("repeated list: a later null wins") << R"({"data":{"clients":)" + two + R"(,"clients":null}})" << required;
         QTest::newRow("repeated list: a later object wins") << R"({"data":{"clients":)" + two + R"(,"clients":{}}})" << required;
