@@ -12,11 +12,38 @@ const Provider<ClientDetailNotifier> clientDetailProvider{
 
 namespace {
 
-// The base's own parameterless read has no client to ask for; it is never
-// started (load takes the client), and would describe no client if it were.
+// What the holder reads before its first load: there is no client to ask
+// for yet. Nothing starts it (every screen loads its client), and it would
+// describe no client if something did.
 QCoro::Task<ClientDetailState> noClient(const ApiService &)
 {
     co_return ClientDetailState{LoadingStatus::loaded, std::nullopt, {}, std::nullopt, std::nullopt};
+}
+
+// The client and its services. Both requests are in flight together and both
+// are awaited whatever the first one's outcome, so that neither outlives the
+// read; the client's failure is the one reported when both fail.
+QCoro::Task<ClientDetailState> readClientDetail(ApiService api, qint64 clientId)
+{
+    QCoro::Task<Client> clientTask = api.getClientDetail(clientId);
+    QCoro::Task<QList<Service>> servicesTask = api.getClientServices(clientId);
+    std::optional<Client> client;
+    QList<Service> services;
+    std::exception_ptr failure;
+    try {
+        client.emplace(co_await std::move(clientTask));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        services = co_await std::move(servicesTask);
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return ClientDetailState{LoadingStatus::loaded, std::move(client), std::move(services), std::nullopt, clientId};
 }
 
 } // namespace
@@ -28,12 +55,13 @@ ClientDetailNotifier::ClientDetailNotifier(ApiService api)
 
 QCoro::Task<void> ClientDetailNotifier::load(qint64 clientId)
 {
-    const quint64 request = ++m_request;
+    // Loading already names the client, so a screen for another one never
+    // takes this load for its own.
     ClientDetailState loading;
     loading.status = LoadingStatus::loading;
     loading.clientId = clientId;
-    setState(std::move(loading));
-    return fetch(QPointer<ClientDetailNotifier>(this), api(), clientId, request);
+    return RemoteNotifier::load([clientId](const ApiService &service) { return readClientDetail(service, clientId); },
+                                std::move(loading));
 }
 
 ClientDetailState ClientDetailNotifier::loadedState(const ClientDetailState &, ClientDetailState value) const
@@ -41,45 +69,15 @@ ClientDetailState ClientDetailNotifier::loadedState(const ClientDetailState &, C
     return value;
 }
 
-QCoro::Task<void> ClientDetailNotifier::fetch(QPointer<ClientDetailNotifier> self, ApiService api, qint64 clientId,
-                                              quint64 request)
+ClientDetailState ClientDetailNotifier::failedState(const ClientDetailState &current, const QString &error, bool) const
 {
-    self->supersedeReads();
-    // Both requests are in flight together; both are awaited whatever the first one's outcome.
-    QCoro::Task<Client> clientTask = api.getClientDetail(clientId);
-    QCoro::Task<QList<Service>> servicesTask = api.getClientServices(clientId);
-    std::optional<Client> client;
-    QList<Service> services;
-    std::optional<QString> failure;
-    try {
-        client.emplace(co_await std::move(clientTask));
-    } catch (const std::exception &error) {
-        failure = errorText(error);
-    } catch (...) {
-        failure = errorText(std::current_exception());
-    }
-    try {
-        services = co_await std::move(servicesTask);
-    } catch (const std::exception &error) {
-        if (!failure)
-            failure = errorText(error);
-    } catch (...) {
-        if (!failure)
-            failure = errorText(std::current_exception());
-    }
-    if (!self || self->m_request != request)
-        co_return;
+    // Only the newest read publishes, and the load that started it named its
+    // client in the loading state, so the current state names the failed one.
     ClientDetailState next;
-    next.clientId = clientId;
-    if (client && !failure) {
-        next.status = LoadingStatus::loaded;
-        next.client = std::move(client);
-        next.services = std::move(services);
-    } else {
-        next.status = LoadingStatus::error;
-        next.error = failure;
-    }
-    self->publish(std::move(next));
+    next.status = LoadingStatus::error;
+    next.error = error;
+    next.clientId = current.clientId;
+    return next;
 }
 
 } // namespace quorvane

@@ -34,7 +34,7 @@ struct ClientDetailState
 // and its services together and publishes both, or the first failure's text.
 // Only the load started last publishes: the answer for a client opened
 // earlier, arriving after another client's screen has started loading, is
-// dropped.
+// dropped. A plain `refresh` reads the client loaded last again.
 class ClientDetailNotifier final : public RemoteNotifier<ClientDetailState, ClientDetailState>
 {
     Q_OBJECT
@@ -48,12 +48,8 @@ public:
 
 protected:
     ClientDetailState loadedState(const ClientDetailState &current, ClientDetailState value) const override;
-
-private:
-    static QCoro::Task<void> fetch(QPointer<ClientDetailNotifier> self, ApiService api, qint64 clientId,
-                                   quint64 request);
-
-    quint64 m_request = 0;
+    ClientDetailState failedState(const ClientDetailState &current, const QString &error,
+                                  bool wasRefresh) const override;
 };
 
 extern const Provider<ClientDetailNotifier> clientDetailProvider;

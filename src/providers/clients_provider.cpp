@@ -2,64 +2,54 @@
 
 #include "providers/session_services.h"
 
-#include <exception>
-
 namespace quorvane {
 
 const Provider<ClientsNotifier> clientsProvider{
     providerNames::clients,
     [](Registry &registry) { return std::make_unique<ClientsNotifier>(apiServiceFor(registry.platform())); }};
 
+namespace {
+
+// The answer keeps the query this request sent, so that it is labelled with
+// that one and not with whatever the holder shows when it lands.
+QCoro::Task<ClientsPage> readClients(ApiService api, QString query)
+{
+    QCoro::Task<QList<Client>> request = api.getClients(query);
+    QList<Client> clients = co_await std::move(request);
+    co_return ClientsPage{std::move(query), std::move(clients)};
+}
+
+RemoteNotifier<ClientsState, ClientsPage>::BoundFetch listFor(QString query)
+{
+    return [query = std::move(query)](const ApiService &service) { return readClients(service, query); };
+}
+
+} // namespace
+
 ClientsNotifier::ClientsNotifier(ApiService api)
-    // The base's own read is the whole list; this holder runs every read itself so
-    // that each one knows the query it sent.
-    : RemoteNotifier(std::move(api), [](const ApiService &service) { return service.getClients(); })
+    : RemoteNotifier(std::move(api), [](const ApiService &service) { return readClients(service, QString()); })
 {
 }
 
 QCoro::Task<void> ClientsNotifier::load()
 {
-    const quint64 request = ++m_request;
-    setState(loadingState(state()));
-    return fetch(QPointer<ClientsNotifier>(this), api(), QString(), request);
+    // Unfiltered whatever the last search asked for.
+    return RemoteNotifier::load(listFor(QString()));
 }
 
 QCoro::Task<void> ClientsNotifier::search(QString query)
 {
-    return fetch(QPointer<ClientsNotifier>(this), api(), query.trimmed(), ++m_request);
+    return RemoteNotifier::refresh(listFor(query.trimmed()));
 }
 
 QCoro::Task<void> ClientsNotifier::refresh()
 {
-    return fetch(QPointer<ClientsNotifier>(this), api(), state().searchQuery, ++m_request);
+    return RemoteNotifier::refresh(listFor(state().searchQuery));
 }
 
-ClientsState ClientsNotifier::loadedState(const ClientsState &, QList<Client> clients) const
+ClientsState ClientsNotifier::loadedState(const ClientsState &, ClientsPage page) const
 {
-    // Only the base's own read lands here, and it asks for the whole list.
-    return ClientsState{LoadingStatus::loaded, std::move(clients), std::nullopt, QString()};
-}
-
-QCoro::Task<void> ClientsNotifier::fetch(QPointer<ClientsNotifier> self, ApiService api, QString query,
-                                         quint64 request)
-{
-    // A read the base may have started is older than this one.
-    self->supersedeReads();
-    std::optional<QList<Client>> clients;
-    QString failure;
-    try {
-        clients.emplace(co_await api.getClients(query));
-    } catch (const std::exception &error) {
-        failure = errorText(error);
-    } catch (...) {
-        failure = errorText(std::current_exception());
-    }
-    if (!self || self->m_request != request)
-        co_return;
-    if (clients)
-        self->publish(ClientsState{LoadingStatus::loaded, std::move(*clients), std::nullopt, query});
-    else
-        self->publish(self->failedState(self->state(), failure, true));
+    return ClientsState{LoadingStatus::loaded, std::move(page.clients), std::nullopt, std::move(page.query)};
 }
 
 } // namespace quorvane

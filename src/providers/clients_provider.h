@@ -26,6 +26,13 @@ struct ClientsState
     friend bool operator==(const ClientsState &, const ClientsState &) = default;
 };
 
+// What one list read answers: the clients, and the search they answer.
+struct ClientsPage
+{
+    QString query;
+    QList<Client> clients;
+};
+
 // Holds the client list; the backend does the searching.
 //
 // `load` publishes loading, then the whole list; `search` and `refresh` keep
@@ -35,7 +42,10 @@ struct ClientsState
 // answer for "ab" can never replace the list for "abc", and an unfiltered
 // answer is never shown as the results of a search. A failure empties the list
 // and the search text.
-class ClientsNotifier final : public RemoteNotifier<ClientsState, QList<Client>>
+//
+// All three are the base's reads, bound to their query, so they share its one
+// generation count: that is what lets only the last one started publish.
+class ClientsNotifier final : public RemoteNotifier<ClientsState, ClientsPage>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ClientsNotifier)
@@ -52,13 +62,7 @@ public:
     QCoro::Task<void> refresh();
 
 protected:
-    ClientsState loadedState(const ClientsState &current, QList<Client> clients) const override;
-
-private:
-    static QCoro::Task<void> fetch(QPointer<ClientsNotifier> self, ApiService api, QString query, quint64 request);
-
-    // Counts list requests; an answer publishes only while its number is the newest.
-    quint64 m_request = 0;
+    ClientsState loadedState(const ClientsState &current, ClientsPage page) const override;
 };
 
 extern const Provider<ClientsNotifier> clientsProvider;

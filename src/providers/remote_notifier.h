@@ -31,25 +31,32 @@ namespace quorvane {
 // `State` needs `LoadingStatus status` and `std::optional<QString> error`.
 // `Value` is what one read returns. A holder says how a read becomes a state
 // through the hooks below, which run on the UI thread with the holder alive.
+//
+// A read that takes an argument (a search query, a client, a ticket) goes
+// through the same path: the holder starts it with `load(fetch)` or
+// `refresh(fetch)`, `fetch` capturing the argument. It gets its generation
+// like any other read, so the newest one wins whatever started it, and no
+// holder keeps a counter or a catch of its own.
 template <typename State, typename Value>
 class RemoteNotifier : public StateNotifier<State>
 {
 public:
     using Fetch = QCoro::Task<Value> (*)(const ApiService &api);
-    // A read that depends on what the holder shows now (one ticket's
-    // messages). It may capture values, never references, and must not itself
-    // be a coroutine: it only starts the service's call.
+    // A read bound to an argument. It may capture values, never references.
+    // It only starts the read (the service's call, or a coroutine function
+    // that takes its arguments by value) and is not a coroutine itself, so
+    // that nothing the read needs lives in the lambda.
     using BoundFetch = std::function<QCoro::Task<Value>(const ApiService &api)>;
 
     // Publishes `loadingState`, then the answer. Never raises.
     QCoro::Task<void> load()
     {
         this->setState(loadingState(this->state()));
-        co_await read(true);
+        return read(true);
     }
 
     // As load, without the loading state. Never raises.
-    QCoro::Task<void> refresh() { co_await read(false); }
+    QCoro::Task<void> refresh() { return read(false); }
 
     // How many changes are running now.
     int busyCount() const { return m_busy; }
@@ -63,8 +70,32 @@ protected:
     }
 
     const ApiService &api() const { return m_api; }
-    // What later loads and refreshes read; reads already running keep theirs.
-    void setFetch(BoundFetch fetch) { m_fetch = std::move(fetch); }
+
+    // --- Reads that take an argument. ---
+    //
+    // `fetch` becomes what this read and every later load and refresh read (so
+    // a plain `refresh()` repeats the last argument); reads already running
+    // keep theirs. Never raise.
+
+    QCoro::Task<void> load(BoundFetch fetch)
+    {
+        m_fetch = std::move(fetch);
+        return load();
+    }
+    // As load(fetch), publishing `loading` in place of `loadingState`: for a
+    // state that names what is being read (the client being opened), which
+    // the hook, given only the current state, cannot know.
+    QCoro::Task<void> load(BoundFetch fetch, State loading)
+    {
+        m_fetch = std::move(fetch);
+        this->setState(std::move(loading));
+        return read(true);
+    }
+    QCoro::Task<void> refresh(BoundFetch fetch)
+    {
+        m_fetch = std::move(fetch);
+        return refresh();
+    }
 
     // --- Hooks: how a read becomes the state. ---
 
@@ -165,7 +196,9 @@ private:
         std::optional<Value> value;
         QString failure;
         try {
-            value.emplace(co_await fetch(api));
+            // Named before it is awaited: g++ 12 mishandles non-trivial temporaries in co_await expressions.
+            QCoro::Task<Value> reading = fetch(api);
+            value.emplace(co_await std::move(reading));
         } catch (...) {
             failure = errorText(std::current_exception());
         }

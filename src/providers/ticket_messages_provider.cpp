@@ -25,8 +25,7 @@ QCoro::Task<void> TicketMessagesNotifier::load(qint64 ticketId)
     m_ticketId = ticketId;
     // The newest read wins, so a load still running for the ticket opened
     // before publishes nothing from here on.
-    setFetch([ticketId](const ApiService &service) { return service.getTicketMessages(ticketId); });
-    return RemoteNotifier::load();
+    return RemoteNotifier::load([ticketId](const ApiService &service) { return service.getTicketMessages(ticketId); });
 }
 
 TicketMessagesState TicketMessagesNotifier::loadingState(const TicketMessagesState &) const

@@ -295,6 +295,78 @@ private Q_SLOTS:
         }
     }
 
+    // The client and its services are asked for together (both requests wait
+    // on the server before either is answered), and whichever answers first,
+    // a failure of the client is the one shown: the services' failure only
+    // when the client read succeeded. The two requests are alike, so each gets
+    // the same body, and both answering orders are tried.
+    void detailFailureNamesTheClientsFirst_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("answeredFirst");
+        QTest::addColumn<QString>("error");
+
+        const QByteArray bothBad = R"({"success":true,"data":{"client":5,"services":[3]}})";
+        const QByteArray servicesBad = detailAnswer(7, "Ann", "[3]");
+        const QByteArray clientBad = R"({"success":true,"data":{"client":5,"services":[]}})";
+        const QString notARecord = QStringLiteral("Unexpected response from server: a record is not an object");
+        const QString notAService =
+            QStringLiteral("Unexpected response from server: an entry of \"services\" is not an object");
+        QTest::newRow("both fail, first to arrive answered first") << bothBad << 0 << notARecord;
+        QTest::newRow("both fail, second to arrive answered first") << bothBad << 1 << notARecord;
+        QTest::newRow("only the services fail") << servicesBad << 1 << notAService;
+        QTest::newRow("only the client fails") << clientBad << 1 << notARecord;
+    }
+
+    void detailFailureNamesTheClientsFirst()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(int, answeredFirst);
+        QFETCH(QString, error);
+        ScriptedReply held = ScriptedReply::json(answer);
+        held.held = true;
+        h->server.setDefaultReply(held);
+        ClientDetailNotifier holder(h->api());
+        QList<ClientDetailState> seen;
+        connect(&holder, &StateHolder::changed, this, [&] { seen << holder.state(); });
+        QCoro::Task<void> loading = holder.load(7);
+        QTRY_COMPARE(h->server.heldCount(), qsizetype(2));
+        h->server.releaseHeld(answeredFirst);
+        h->server.releaseHeld(0);
+        await(std::move(loading));
+
+        QCOMPARE(seen.size(), 2);
+        const ClientDetailState &state = holder.state();
+        QCOMPARE(state.status, LoadingStatus::error);
+        QCOMPARE(state.error.value_or(QString()), error);
+        QCOMPARE(state.clientId, std::optional<qint64>(7));
+        QVERIFY(!state.client && state.services.isEmpty());
+    }
+
+    // A plain refresh reads the client loaded last again, without a loading
+    // state in between, and its failure still names that client.
+    void detailRefreshRereadsTheLastClient()
+    {
+        h->server.enqueueJson(detailAnswer(7, "Seven", "[]"));
+        h->server.enqueueJson(detailAnswer(7, "Seven", "[]"));
+        h->server.enqueueJson(detailAnswer(9, "Nine", "[]"));
+        h->server.enqueueJson(detailAnswer(9, "Nine", "[]"));
+        h->server.enqueueJson(refusal("Gone"));
+        h->server.enqueueJson(refusal("Gone"));
+        ClientDetailNotifier holder(h->api());
+        await(holder.load(7));
+        await(holder.load(9));
+        QList<LoadingStatus> seen;
+        connect(&holder, &StateHolder::changed, this, [&] { seen << holder.state().status; });
+        await(holder.refresh());
+
+        QCOMPARE(seen, QList<LoadingStatus>{LoadingStatus::error});
+        QCOMPARE(h->server.requestCount(), qsizetype(6));
+        QCOMPARE(fieldOf(h->server.lastRequest(), QStringLiteral("client_id")), QStringLiteral("9"));
+        QCOMPARE(holder.state().error.value_or(QString()), QStringLiteral("Gone"));
+        QCOMPARE(holder.state().clientId, std::optional<qint64>(9));
+    }
+
     // Client 7's screen, then client 9's: 7's answer arriving last (success or
     // failure) must not replace 9.
     void olderDetailAnswerArrivingLastPublishesNothing_data()
