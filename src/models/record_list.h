@@ -21,9 +21,13 @@ inline QString firstKeyName(std::string_view first)
     return QString::fromUtf8(first.data(), static_cast<qsizetype>(first.size()));
 }
 
-[[noreturn]] inline void throwNotAnObject(const QString &name)
+// One entry of the list named `name`: an object, read by T::fromJson.
+template<typename T>
+T readEntry(const nlohmann::json &element, const QString &name)
 {
-    throw ReadError(QStringLiteral("Unexpected response from server: an entry of \"%1\" is not an object").arg(name));
+    if (!element.is_object())
+        throw ReadError(QStringLiteral("Unexpected response from server: an entry of \"%1\" is not an object").arg(name));
+    return T::fromJson(element);
 }
 
 // The elements of a JSON array, each read by T::fromJson, in order.
@@ -32,11 +36,8 @@ QList<T> readElements(const nlohmann::json &list, const QString &name)
 {
     QList<T> records;
     records.reserve(static_cast<qsizetype>(list.size()));
-    for (const nlohmann::json &element : list) {
-        if (!element.is_object())
-            throwNotAnObject(name);
-        records.append(T::fromJson(element));
-    }
+    for (const nlohmann::json &element : list)
+        records.append(readEntry<T>(element, name));
     return records;
 }
 
@@ -119,9 +120,7 @@ public:
         if (streamed.failure)
             return;
         try {
-            if (!element.is_object())
-                detail::throwNotAnObject(detail::firstKeyName(m_keys.front()));
-            streamed.records.append(T::fromJson(element));
+            streamed.records.append(detail::readEntry<T>(element, detail::firstKeyName(m_keys.front())));
         } catch (...) {
             streamed.failure = std::current_exception();
         }

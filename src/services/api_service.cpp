@@ -166,14 +166,18 @@ QCoro::Task<QList<T>> ApiService::postList(AuthService auth, QString actionText,
     const QByteArray body = co_await postBody(auth, std::move(actionText), std::move(fields));
     // The list's records are made while the answer is parsed (on a worker for
     // a large answer), so its JSON is never held whole.
-    auto decode = [body, keys = std::move(keys), presence] {
-        auto list = std::make_shared<RecordListReader<T>>(keys, presence);
-        auto envelope = std::make_shared<Json>(Envelope::decode(body, list.get()));
-        return std::make_pair(std::move(envelope), std::move(list));
+    struct Decoded
+    {
+        Json envelope;
+        RecordListReader<T> list;
     };
-    auto decoded = co_await runOffThreadIf(body.size() > offThreadAnswerBytes, std::move(decode));
-    const Json data = acceptedData(auth, std::move(*decoded.first));
-    co_return decoded.second->take(data);
+    auto decode = [body, keys = std::move(keys), presence] {
+        RecordListReader<T> list(keys, presence);
+        Json envelope = Envelope::decode(body, &list);
+        return Decoded{std::move(envelope), std::move(list)};
+    };
+    Decoded decoded = co_await runOffThreadIf(body.size() > offThreadAnswerBytes, std::move(decode));
+    co_return decoded.list.take(acceptedData(auth, std::move(decoded.envelope)));
 }
 
 QCoro::Task<QString> ApiService::uploadLogo(QString filePath) const

@@ -130,7 +130,7 @@ private:
         if (closed == m_list) {
             m_sink->complete(static_cast<std::size_t>(m_listIndex));
             m_list = nullptr;
-        } else if (closed == &m_element && streamingElement()) {
+        } else if (closed == &m_element) {
             m_sink->element(static_cast<std::size_t>(m_listIndex), m_element);
             m_element = Json();
         }
@@ -153,11 +153,6 @@ private:
 };
 
 } // namespace
-
-nlohmann::json Envelope::decode(const QByteArray &body)
-{
-    return decode(body, nullptr);
-}
 
 nlohmann::json Envelope::decode(const QByteArray &body, ListSink *sink)
 {

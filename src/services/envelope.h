@@ -23,10 +23,9 @@ public:
     // The decoded top-level object. Throws DecodeError when the body is not
     // JSON (including invalid UTF-8, truncation, numbers out of range), is
     // nested too deeply, or its top level is not an object.
-    static nlohmann::json decode(const QByteArray &body);
-    // The same, handing the lists `sink` asks for to it while parsing; they
-    // are left empty in the returned tree.
-    static nlohmann::json decode(const QByteArray &body, ListSink *sink);
+    // With a `sink`, the lists it asks for are handed to it while parsing
+    // and left empty in the returned tree.
+    static nlohmann::json decode(const QByteArray &body, ListSink *sink = nullptr);
 
     // Success only when `success` is the literal true (not 1, not "true").
     static bool succeeded(const nlohmann::json &envelope);
