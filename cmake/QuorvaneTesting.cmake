@@ -1,5 +1,5 @@
 # add_quorvane_test(NAME name SOURCES ... [LIBS ...] [DBUS] [KEYRING] [XVFB]
-#                   [NOT_UNDER_SANITIZERS] [TIMEOUT s] [ENV VAR=value ...] [LABELS ...])
+#                   [TIMEOUT s] [ENV VAR=value ...] [LABELS ...])
 #
 # Builds one QTest executable and registers it with CTest. Every test runs in a
 # throwaway home (tests/support/run-isolated.sh) on the offscreen platform with
@@ -8,12 +8,11 @@
 #
 # LIBS names the application's layers the test needs: quorvane_core,
 # quorvane_ui_kit (brings the core) or quorvane_screens (brings everything;
-# quorvane_app means the same). Tests link the layers' object files rather than
-# the shared library, whose symbols are hidden, so a class needs no export
-# macro to be tested.
+# quorvane_app means the same), and any other library. In a tree that builds the
+# tests the app library exports every symbol and each test links it
+# (quorvane_link_layers, src/CMakeLists.txt), so a class needs no export macro
+# to be tested. Every test shares one precompiled header.
 #
-# NOT_UNDER_SANITIZERS leaves the test out of the sanitizer run of
-# scripts/test.sh (CTest label "not_under_sanitizers"); say why beside it.
 set(QUORVANE_TEST_RUNNER ${PROJECT_SOURCE_DIR}/tests/support/run-isolated.sh)
 
 # How a sanitized test process reports: leaks of the deliberate
@@ -25,24 +24,30 @@ set(QUORVANE_SANITIZER_ENV
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 
 function(add_quorvane_test)
-  cmake_parse_arguments(T "DBUS;KEYRING;XVFB;NOT_UNDER_SANITIZERS" "NAME;TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+  cmake_parse_arguments(T "DBUS;KEYRING;XVFB" "NAME;TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   if(NOT T_NAME OR NOT T_SOURCES)
     message(FATAL_ERROR "add_quorvane_test needs NAME and SOURCES")
   endif()
   set(target test_${T_NAME})
   add_executable(${target} ${T_SOURCES})
+  set(layers)
   set(libs)
   foreach(lib ${T_LIBS})
-    if(lib STREQUAL "quorvane_app" OR lib STREQUAL "quorvane_screens")
-      list(APPEND libs quorvane_core quorvane_assets quorvane_ui_kit quorvane_screens)
-    elseif(lib STREQUAL "quorvane_ui_kit")
-      list(APPEND libs quorvane_core quorvane_assets quorvane_ui_kit)
+    if(lib STREQUAL "quorvane_app")
+      list(APPEND layers quorvane_screens)
+    elseif(lib MATCHES "^quorvane_(core|ui_kit|screens)$")
+      list(APPEND layers ${lib})
     else()
       list(APPEND libs ${lib})
     endif()
   endforeach()
-  list(REMOVE_DUPLICATES libs)
-  target_link_libraries(${target} PRIVATE quorvane_settings quorvane_test_support Qt6::Test ${libs})
+  target_link_libraries(${target} PRIVATE quorvane_settings quorvane_support_code quorvane_test_support Qt6::Test ${libs})
+  quorvane_link_layers(${target} ${layers})
+  quorvane_precompile(${target} TESTS REUSE_FROM quorvane_test_pch)
+  # Most tests have no moc output of their own besides the one their source
+  # includes: loading the precompiled header for an empty file costs seconds.
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 
   set(runner_args)
   if(T_XVFB)
@@ -62,9 +67,6 @@ function(add_quorvane_test)
   # reaches the real hosts (start-up opens a connection to the backend ahead of
   # its first request); tests with a server of their own set their address.
   set(offline "QUORVANE_PANEL_BASE_URL=http://127.0.0.1:9;QUORVANE_SITE_BASE_URL=http://127.0.0.1:9")
-  if(T_NOT_UNDER_SANITIZERS)
-    list(APPEND T_LABELS not_under_sanitizers)
-  endif()
   if(QUORVANE_SANITIZE)
     # Leaks of the deliberate process-lifetime objects and of what Qt's own
     # libraries keep are listed, with the reason for each, in the suppression

@@ -24,7 +24,8 @@ fi
 ./scripts/install-deps.sh
 
 echo "Building Quorvane…"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DQUORVANE_BUILD_TESTS=OFF >/dev/null
 # Only what the demo runs: the app, its library and the sandbox (not the tests).
 cmake --build build --target quorvane quorvane-sandbox
 

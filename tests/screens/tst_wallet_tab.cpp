@@ -488,6 +488,43 @@ private Q_SLOTS:
         QCOMPARE(barText(), QString());
     }
 
+    // The checkout address carries the session token: once the tab or the
+    // session that asked for it is gone, it opens for nobody.
+    void checkoutOpensOnlyWhileItsTabAndSessionStand_data()
+    {
+        QTest::addColumn<bool>("signOut");
+        QTest::newRow("tab gone") << false;
+        QTest::newRow("signed out") << true;
+    }
+
+    void checkoutOpensOnlyWhileItsTabAndSessionStand()
+    {
+        QFETCH(bool, signOut);
+        ScriptedReply intent = ScriptedReply::json(intentJson());
+        intent.held = true;
+        f->byAction.insert(QStringLiteral("create_topup_intent"), intent);
+        // The token is read at once, so the top-up has run to its end when the read shows.
+        f->credentials.setAsynchronous(false);
+        WalletTab *tab = showLoadedTab();
+        QTest::mouseClick(chip(tab, 25), Qt::LeftButton);
+        QTest::mouseClick(topUpButton(tab), Qt::LeftButton);
+        QTRY_COMPARE(f->server.heldCount(), 1);
+        if (signOut)
+            Registry::instance().invalidate(walletProvider);
+        else
+            delete tab;
+        const auto tokenReads = [this] {
+            return f->credentials.operations().count(QStringLiteral("read ") + SessionStorage::tokenKey());
+        };
+        const qsizetype readsBefore = tokenReads();
+        f->server.releaseHeld(0);
+        QTRY_COMPARE(tokenReads(), readsBefore + 1);
+        QVERIFY(f->urlOpener.opened().isEmpty());
+        QVERIFY(!f->window->findChild<Dialog *>(QStringLiteral("completePaymentDialog")));
+        if (!signOut)
+            QVERIFY(!holder().state().isToppingUp);
+    }
+
     void cardRows_data()
     {
         QTest::addColumn<int>("row");

@@ -291,8 +291,10 @@ private Q_SLOTS:
         QVERIFY(!h.preferences.read(SessionStorage::emailKey()));
 
         h.credentials.releaseWrites();
+        // The late write lands first, then its removal: the log names the
+        // removal as it starts, so wait for the store itself to be empty.
         QTRY_VERIFY(h.credentials.operations().contains(QStringLiteral("remove auth_token")));
-        QVERIFY(!h.credentials.value(SessionStorage::tokenKey()));
+        QTRY_VERIFY(!h.credentials.value(SessionStorage::tokenKey()));
     }
 
     void aKeyringFailureSaysSo()

@@ -105,8 +105,15 @@ WalletTab::WalletTab(QWidget *parent)
     watch(walletProvider, this, [this] { redraw(); });
     // The head is one row of the list: when Tab moves the focus to a control
     // in it that is scrolled out of sight, the list scrolls to show it.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { reveal(now); });
+    m_revealOnFocus = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { reveal(now); });
     redraw();
+}
+
+WalletTab::~WalletTab()
+{
+    // A focused control among the children moves the focus as it is deleted,
+    // after this tab's own part is gone: the tab must not hear of it.
+    disconnect(m_revealOnFocus);
 }
 
 void WalletTab::reveal(QWidget *widget)
@@ -196,6 +203,7 @@ QCoro::Task<void> WalletTab::handleTopUp(QPointer<WalletTab> self, QPointer<Wall
                                          UrlOpener *opener, qint64 cents)
 {
     std::exception_ptr failure;
+    bool abandoned = false;
     if (wallet)
         wallet->setTopping(true);
     try {
@@ -208,19 +216,25 @@ QCoro::Task<void> WalletTab::handleTopUp(QPointer<WalletTab> self, QPointer<Wall
         if (wallet)
             wallet->setIsFirstTopUp(readers::parseBool(readers::lookup(data, "is_first_topup")));
         const std::optional<QString> token = co_await api.auth().getToken();
-        const QString address = checkoutAddress(BuildSettings::panelBaseUrl(),
-                                                readers::fromUtf8(secret->get<std::string>()), cents,
-                                                token.value_or(QString()));
-        // The address holds the session token: it goes to the browser only, never to a log.
-        if (opener && !address.isEmpty())
-            openAddress(*opener, address);
+        // The tab (and with it whatever lent the opener) may be gone by now, or
+        // the session signed out and its wallet discarded: a checkout signed
+        // with the token is then opened for nobody.
+        abandoned = !self || !wallet || wallet->isDisposed();
+        if (!abandoned) {
+            const QString address = checkoutAddress(BuildSettings::panelBaseUrl(),
+                                                    readers::fromUtf8(secret->get<std::string>()), cents,
+                                                    token.value_or(QString()));
+            // The address holds the session token: it goes to the browser only, never to a log.
+            if (opener && !address.isEmpty())
+                openAddress(*opener, address);
+        }
     } catch (...) {
         failure = std::current_exception();
     }
     // The spinner stops on every path, whether or not the tab is still shown.
     if (wallet)
         wallet->setTopping(false);
-    if (!self)
+    if (!self || abandoned)
         co_return;
     if (failure) {
         MessageBar::showFailure(self, topUpFailureText(failure));

@@ -31,6 +31,7 @@ class WalletTab final : public QWidget
 
 public:
     explicit WalletTab(QWidget *parent = nullptr);
+    ~WalletTab() override;
 
     // While the wallet's list is shown, else nullptr.
     WalletHead *head() const;
@@ -58,6 +59,7 @@ private:
     QPointer<WalletListModel> m_model;
     QPointer<TransactionTile> m_tile;
     QPointer<WalletHead> m_head;
+    QMetaObject::Connection m_revealOnFocus;
 };
 
 } // namespace quorvane
