@@ -31,6 +31,12 @@ public:
     // Removes the key; removing an absent key is no error.
     QCoro::Task<void> remove(QString key) const;
 
+    // How many times this process has changed the stored token (writes and
+    // removals that completed). A request notes it when it reads the token, so
+    // a refusal of a token that has since been replaced (a password change, a
+    // new sign-in) is told apart from the end of the current session.
+    static quint64 tokenGeneration();
+
 private:
     CredentialStore *m_credentials;
     PreferencesStore *m_preferences;

@@ -279,6 +279,35 @@ private Q_SLOTS:
         }
     }
 
+    // A request sent before the token was replaced (a password change while
+    // the home screen's first reads run) is refused for its old token: that
+    // is no end of the session that now stands.
+    void refusalOfAReplacedTokenLeavesTheNewSession()
+    {
+        BackendHarness h;
+        h.signIn();
+        int calls = 0;
+        ApiService::setOnSessionExpired([&calls] { ++calls; });
+        ScriptedReply refused = ScriptedReply::json(refusal("Unauthorized request"));
+        refused.held = true;
+        h.server.enqueue(refused);
+        auto read = h.api().getTickets();
+        QTRY_COMPARE(h.server.heldCount(), 1);
+        testing::await(h.storage().write(SessionStorage::tokenKey(), QStringLiteral("tok-new")));
+        h.server.releaseHeld(0);
+
+        const auto failure = failureOf(std::move(read));
+        QCOMPARE(errorText(failure), QStringLiteral("Unauthorized request"));
+        QCOMPARE(calls, 0);
+        QCOMPARE(h.credentials.value(SessionStorage::tokenKey()), std::optional(QStringLiteral("tok-new")));
+
+        // The new token's own expiry still ends the session.
+        h.server.enqueueJson(refusal("Unauthorized request"));
+        QCOMPARE(errorText(failureOf(h.api().getTickets())), QStringLiteral("Session expired"));
+        QCOMPARE(calls, 1);
+        QTRY_COMPARE(h.credentials.value(SessionStorage::tokenKey()), std::nullopt);
+    }
+
     void twoExpiredRequestsBothCallTheHook()
     {
         BackendHarness h;
