@@ -221,8 +221,9 @@ void StoreTab::aimAtPaymentHeader()
     const int wanted = qBound(bar->minimum(),
                               headerY - static_cast<int>(scrollAlignment * scroll->viewport()->height()),
                               bar->maximum());
-    if (m_scrollAnimation) {
-        // Still on its way: it ends where the header now is.
+    if (m_scrollAnimation && m_scrollAnimation->state() == QAbstractAnimation::Running) {
+        // Still on its way: it ends where the header now is. (A stopped one
+        // lingers until it is deleted later and moves nothing.)
         m_scrollAnimation->setEndValue(wanted);
         return;
     }
