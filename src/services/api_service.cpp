@@ -102,9 +102,10 @@ void ApiService::raiseFailure(const AuthService &auth, const QString &failureTex
 {
     const QString lowered = failureText.toLower();
     const bool expired = lowered.contains(QLatin1String("unauthorized")) || lowered.contains(QLatin1String("expired"));
-    // A token replaced since the request read it (a password change, a new
-    // sign-in) is refused as expected: the session that now stands is not over.
-    if (expired && tokenGeneration != SessionStorage::tokenGeneration())
+    // A token replaced since the request read it, or being replaced now (a
+    // password change, a new sign-in), is refused as expected: the session
+    // that stands, or is about to, is not over.
+    if (expired && (tokenGeneration != SessionStorage::tokenGeneration() || SessionStorage::tokenBeingReplaced()))
         throw ApiException(failureText);
     if (expired) {
         // Started, not awaited: the caller hears of the expiry at once while

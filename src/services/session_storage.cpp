@@ -33,6 +33,12 @@ quint64 &tokenChanges()
     return changes;
 }
 
+int &tokenReplacements()
+{
+    static int running = 0;
+    return running;
+}
+
 // Counted once the store has taken the change: until then a read still sees
 // the earlier token.
 QCoro::Task<void> countedTokenChange(QCoro::Task<void> change)
@@ -75,6 +81,21 @@ QCoro::Task<void> SessionStorage::remove(QString key) const
 quint64 SessionStorage::tokenGeneration()
 {
     return tokenChanges();
+}
+
+SessionStorage::TokenReplacement::TokenReplacement()
+{
+    ++tokenReplacements();
+}
+
+SessionStorage::TokenReplacement::~TokenReplacement()
+{
+    --tokenReplacements();
+}
+
+bool SessionStorage::tokenBeingReplaced()
+{
+    return tokenReplacements() > 0;
 }
 
 } // namespace quorvane

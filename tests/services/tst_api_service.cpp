@@ -308,6 +308,30 @@ private Q_SLOTS:
         QTRY_COMPARE(h.credentials.value(SessionStorage::tokenKey()), std::nullopt);
     }
 
+    // The backend refuses the old token as soon as it takes a password
+    // change, before the answer carrying the new one has been stored.
+    void refusalDuringAPasswordChangeLeavesTheSession()
+    {
+        BackendHarness h;
+        h.signIn();
+        int calls = 0;
+        ApiService::setOnSessionExpired([&calls] { ++calls; });
+        ScriptedReply changed = ScriptedReply::json(R"({"success":true,"data":{"token":"tok-new"}})");
+        changed.held = true;
+        h.server.enqueue(changed);
+        auto change = h.api().changePassword(QStringLiteral("old-pass"), QStringLiteral("new-pass-1"));
+        QTRY_COMPARE(h.server.heldCount(), 1);
+
+        h.server.enqueueJson(refusal("Unauthorized request"));
+        QCOMPARE(errorText(failureOf(h.api().getTickets())), QStringLiteral("Unauthorized request"));
+        QCOMPARE(calls, 0);
+
+        h.server.releaseHeld(0);
+        QVERIFY(testing::await(std::move(change)).success);
+        QCOMPARE(h.credentials.value(SessionStorage::tokenKey()), std::optional(QStringLiteral("tok-new")));
+        QCOMPARE(calls, 0);
+    }
+
     void twoExpiredRequestsBothCallTheHook()
     {
         BackendHarness h;
