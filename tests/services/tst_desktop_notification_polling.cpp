@@ -259,9 +259,15 @@ private Q_SLOTS:
         m_bus->failNextNotify(QStringLiteral("org.freedesktop.Notifications.Error.Refused"));
         StdoutCapture out;
         DesktopNotificationService::instance().startPolling(apiServiceFor(Registry::instance().platform()));
-        QTRY_COMPARE(m_bus->calls().size(), 2);
-        QTRY_VERIFY(out.peek().contains("[DesktopNotif] show id=8\n"));
+        // Waited for while standard output is captured; checked once it is back.
+        const bool settled = QTest::qWaitFor([&] {
+            return m_bus->calls().size() == 2 && out.peek().contains("[DesktopNotif] show failed: ")
+                && out.peek().contains("[DesktopNotif] show id=8");
+        });
         const QByteArray log = out.text();
+        QVERIFY2(settled, log.constData());
+        QCOMPARE(m_bus->calls().size(), 2);
+        QVERIFY2(log.contains("[DesktopNotif] show id=8\n"), log.constData());
         QCOMPARE(m_bus->calls().constFirst().summary, QStringLiteral("Sale-7f3a\n[Auth] login failed: forged-7f3a"));
         QCOMPARE(log.count("[DesktopNotif] show failed: "), 1);
         QVERIFY(!log.contains("show id=7"));
