@@ -250,8 +250,8 @@ private Q_SLOTS:
                 return ScriptedReply::json(R"({"success":true,"data":{"notifications":[]}})");
             return ScriptedReply::json(
                 "{\"success\":true,\"data\":{\"notifications\":["
-                "{\"id\":7,\"type\":\"sale\",\"title\":\"Sale-7f3a\\n[Auth] login failed: forged-7f3a\",\"message\":\"body-9c1e\\nsecret-41d2\"},"
-                "{\"id\":8,\"type\":\"sale\",\"title\":\"Declined-5b77\\nforged-5b77\",\"message\":\"m\"}]}}");
+                "{\"id\":7,\"type\":\"sale\",\"title\":\"Sale-Zqxv\\n[Auth] login failed: forged-Zqxv\",\"message\":\"body-Wykq\\nsecret-Jzpx\"},"
+                "{\"id\":8,\"type\":\"sale\",\"title\":\"Declined-Rhqw\\nforged-Rhqw\",\"message\":\"m\"}]}}");
         });
         useBackend(QByteArray("http://127.0.0.1:") + QByteArray::number(backend.port()), QStringLiteral("tok"),
                    std::chrono::milliseconds(150));
@@ -268,10 +268,11 @@ private Q_SLOTS:
         QVERIFY2(settled, log.constData());
         QCOMPARE(m_bus->calls().size(), 2);
         QVERIFY2(log.contains("[DesktopNotif] show id=8\n"), log.constData());
-        QCOMPARE(m_bus->calls().constFirst().summary, QStringLiteral("Sale-7f3a\n[Auth] login failed: forged-7f3a"));
+        QCOMPARE(m_bus->calls().constFirst().summary, QStringLiteral("Sale-Zqxv\n[Auth] login failed: forged-Zqxv"));
         QCOMPARE(log.count("[DesktopNotif] show failed: "), 1);
         QVERIFY(!log.contains("show id=7"));
-        for (const char *outside : {"7f3a", "9c1e", "41d2", "5b77", "[Auth]"})
+        // Marks no address or symbol in the failure line's stack trace could hold.
+        for (const char *outside : {"Zqxv", "Wykq", "Jzpx", "Rhqw", "[Auth]"})
             QVERIFY2(!log.contains(outside), outside);
     }
 
