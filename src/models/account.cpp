@@ -1,8 +1,7 @@
 #include "models/account.h"
 
 #include "models/json_readers.h"
-
-#include <cmath>
+#include "models/money.h"
 
 namespace quorvane {
 
@@ -18,27 +17,14 @@ std::optional<QString> plainText(const nlohmann::json &object, std::string_view 
     return fromUtf8(value->get_ref<const std::string &>());
 }
 
-std::optional<double> number(const nlohmann::json &object, std::string_view key)
+// A number of dollars as cents; text and figures that do not fit a count of
+// cents read as absent.
+std::optional<qint64> cents(const nlohmann::json &object, std::string_view key)
 {
     const nlohmann::json *value = lookup(object, key);
     if (!value || !value->is_number())
         return std::nullopt;
-    return value->get<double>();
-}
-
-// Dollars with exactly two decimals, rounded to whole cents first so that no
-// amount can show as "-0.00".
-QString dollars(double amount)
-{
-    if (!std::isfinite(amount) || std::fabs(amount) >= 1e15)
-        return QString::number(amount, 'f', 2);
-    const qint64 cents = std::llround(amount * 100);
-    const qint64 whole = cents / 100;
-    const qint64 rest = cents % 100;
-    return QStringLiteral("%1%2.%3")
-        .arg(cents < 0 ? QStringLiteral("-") : QString())
-        .arg(qAbs(whole))
-        .arg(qAbs(rest), 2, 10, QLatin1Char('0'));
+    return toCents(value);
 }
 
 } // namespace
@@ -94,14 +80,14 @@ bool Account::autoTopupEnabled() const
     return isLiteralTrue(lookup(part("auto_topup"), "enabled"));
 }
 
-std::optional<double> Account::topupAmount() const
+std::optional<qint64> Account::topupAmountCents() const
 {
-    return number(part("auto_topup"), "topup_amount");
+    return cents(part("auto_topup"), "topup_amount");
 }
 
-std::optional<double> Account::minimumBalance() const
+std::optional<qint64> Account::minimumBalanceCents() const
 {
-    return number(part("auto_topup"), "minimum_balance");
+    return cents(part("auto_topup"), "minimum_balance");
 }
 
 nlohmann::json Account::autoTopup() const
@@ -113,10 +99,11 @@ QString Account::autoTopupSummary() const
 {
     if (!autoTopupEnabled())
         return QStringLiteral("Off");
-    const auto amount = topupAmount();
-    const auto minimum = minimumBalance();
+    const auto amount = topupAmountCents();
+    const auto minimum = minimumBalanceCents();
     return QStringLiteral("Add $%1 when balance drops below $%2")
-        .arg(amount ? dollars(*amount) : QStringLiteral("100"), minimum ? dollars(*minimum) : QStringLiteral("50"));
+        .arg(amount ? money::formatCents(*amount) : QStringLiteral("100"),
+             minimum ? money::formatCents(*minimum) : QStringLiteral("50"));
 }
 
 Account Account::withPart(const char *partName, const char *key, nlohmann::json value) const

@@ -33,8 +33,9 @@ public:
     bool pushEnabled() const;
     // On only for the literal true.
     bool autoTopupEnabled() const;
-    std::optional<double> topupAmount() const;
-    std::optional<double> minimumBalance() const;
+    // In cents; absent when not a number or not one that fits a count of cents.
+    std::optional<qint64> topupAmountCents() const;
+    std::optional<qint64> minimumBalanceCents() const;
     // The `auto_topup` part as received (an empty object when absent).
     nlohmann::json autoTopup() const;
     // "Add $100.00 when balance drops below $50.00", or "Off".

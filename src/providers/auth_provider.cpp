@@ -2,6 +2,7 @@
 
 #include "providers/session_services.h"
 #include "services/error_text.h"
+#include "services/time_limit.h"
 
 #include <QPointer>
 
@@ -40,14 +41,30 @@ void AuthNotifier::publish(AuthStatus status, std::optional<QString> token, std:
     setState(AuthState{status, std::move(token), std::move(error), std::move(challenge), std::move(email)});
 }
 
+std::chrono::milliseconds &AuthNotifier::storedSessionLimit()
+{
+    static std::chrono::milliseconds limit = defaultStoredSessionLimit;
+    return limit;
+}
+
+void AuthNotifier::setStoredSessionLimit(std::chrono::milliseconds limit)
+{
+    storedSessionLimit() = limit;
+}
+
 QCoro::Task<void> AuthNotifier::checkAuth()
 {
     QPointer<AuthNotifier> self(this);
     const AuthService auth = m_auth;
     std::optional<QString> token;
+    bool keyringSilent = false;
     try {
-        if (co_await auth.isLoggedIn())
-            token = co_await auth.getToken();
+        // One read answers both questions (is there a session, which token),
+        // and one limit bounds it: a keyring that never answers would
+        // otherwise hold the splash for a D-Bus time-out per read.
+        token = co_await withinTimeLimit(auth.getToken(), storedSessionLimit(), keyringSilentMessage());
+    } catch (const TimeoutError &) {
+        keyringSilent = true;
     } catch (...) {
         // A session that cannot be read counts as none.
         token.reset();
@@ -58,6 +75,8 @@ QCoro::Task<void> AuthNotifier::checkAuth()
         co_return;
     if (token && !token->isEmpty())
         publish(AuthStatus::authenticated, token);
+    else if (keyringSilent)
+        publish(AuthStatus::unauthenticated, {}, keyringSilentMessage());
     else
         publish(AuthStatus::unauthenticated);
 }

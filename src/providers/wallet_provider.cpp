@@ -18,12 +18,12 @@ WalletRead WalletRead::fromData(const nlohmann::json &data)
 {
     WalletRead read;
     read.transactions = readRecordList<Transaction>(data, {"transactions"}, ListPresence::Optional);
-    read.mainBalance = toDouble(lookup(data, {"balance", "main_balance"}));
-    read.profitBalance = toDouble(lookup(data, {"profit", "profit_balance"}));
+    read.mainBalanceCents = toCents(lookup(data, {"balance", "main_balance"})).value_or(0);
+    read.profitBalanceCents = toCents(lookup(data, {"profit", "profit_balance"})).value_or(0);
     const nlohmann::json *autoTopup = lookup(data, {"auto_topup", "auto_top_up"});
     if (autoTopup && autoTopup->is_object()) {
         read.autoTopupEnabled = parseBool(lookup(*autoTopup, "enabled"));
-        read.autoTopupThreshold = toDouble(lookup(*autoTopup, "threshold"));
+        read.autoTopupThresholdCents = toCents(lookup(*autoTopup, "threshold")).value_or(0);
     } else {
         // A bare true or 1 also means enabled.
         read.autoTopupEnabled = parseBool(autoTopup);
@@ -49,12 +49,12 @@ WalletState withoutError(const WalletState &current)
 {
     WalletState next;
     next.status = current.status;
-    next.mainBalance = current.mainBalance;
-    next.profitBalance = current.profitBalance;
+    next.mainBalanceCents = current.mainBalanceCents;
+    next.profitBalanceCents = current.profitBalanceCents;
     next.transactions = current.transactions;
     next.isToppingUp = current.isToppingUp;
     next.autoTopupEnabled = current.autoTopupEnabled;
-    next.autoTopupThreshold = current.autoTopupThreshold;
+    next.autoTopupThresholdCents = current.autoTopupThresholdCents;
     next.isFirstTopUp = current.isFirstTopUp;
     return next;
 }
@@ -88,11 +88,11 @@ WalletState WalletNotifier::loadedState(const WalletState &current, WalletRead r
 {
     WalletState next;
     next.status = LoadingStatus::loaded;
-    next.mainBalance = read.mainBalance;
-    next.profitBalance = read.profitBalance;
+    next.mainBalanceCents = read.mainBalanceCents;
+    next.profitBalanceCents = read.profitBalanceCents;
     next.transactions = std::move(read.transactions);
     next.autoTopupEnabled = read.autoTopupEnabled;
-    next.autoTopupThreshold = read.autoTopupThreshold.value_or(current.autoTopupThreshold);
+    next.autoTopupThresholdCents = read.autoTopupThresholdCents.value_or(current.autoTopupThresholdCents);
     next.isToppingUp = current.isToppingUp;
     next.isFirstTopUp = current.isFirstTopUp;
     return next;

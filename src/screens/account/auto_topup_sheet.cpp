@@ -65,8 +65,8 @@ AutoTopupSheet::AutoTopupSheet(const nlohmann::json &autoTopup, QWidget *parent)
     // The account record reads the part: on only for the literal true, an
     // amount only when it is a number.
     const Account stored = Account().withAutoTopup(autoTopup.is_object() ? autoTopup : nlohmann::json::object());
-    m_openedThreshold = stored.minimumBalance().value_or(50);
-    m_openedAmount = stored.topupAmount().value_or(100);
+    m_openedThreshold = double(stored.minimumBalanceCents().value_or(5000)) / 100;
+    m_openedAmount = double(stored.topupAmountCents().value_or(10000)) / 100;
     m_openedThresholdText = wholeDollars(m_openedThreshold);
     m_openedAmountText = wholeDollars(m_openedAmount);
 
