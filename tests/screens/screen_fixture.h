@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/screen_routes.h"
 #include "navigation/navigator.h"
 #include "fakes/fake_app_info.h"
 #include "fakes/fake_credential_store.h"
@@ -53,6 +54,7 @@ struct ScreenFixture
         platform.urlOpener = &urlOpener;
         platform.desktopNotifier = &notifier;
         Registry::instance().setPlatform(platform);
+        setScreenRoutes(standardScreenRoutes());
         server.setResponder([this](const RecordedRequest &request) {
             for (const auto &[key, value] : request.formFields()) {
                 if (key == u"action") {

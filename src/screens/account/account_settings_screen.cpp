@@ -1,7 +1,6 @@
 #include "screens/account/account_settings_screen.h"
 
 #include "navigation/navigator.h"
-#include "app/routes.h"
 #include "components/app_bar.h"
 #include "components/button_base.h"
 #include "components/card.h"
@@ -26,6 +25,7 @@
 #include "screens/account/elided_label.h"
 #include "screens/account/info_row.h"
 #include "screens/account/toggle_row.h"
+#include "screens/routes.h"
 #include "config/build_settings.h"
 #include "services/error_text.h"
 #include "services/open_address.h"

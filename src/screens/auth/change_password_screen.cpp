@@ -4,7 +4,7 @@
 #include "components/app_bar.h"
 #include "components/main_button.h"
 #include "components/message_bar.h"
-#include "screens/notifications/notification_bell.h"
+#include "components/notification_bell.h"
 #include "components/text_field.h"
 #include "providers/auth_provider.h"
 #include "providers/session_services.h"
