@@ -28,6 +28,7 @@ struct Attempted
     std::exception_ptr raised;
 
     bool succeeded() const { return value.has_value(); }
+    explicit operator bool() const { return succeeded(); }
     // The failure, or nothing when the call succeeded.
     std::optional<QString> failed() const { return succeeded() ? std::nullopt : std::optional<QString>(failure); }
 };
