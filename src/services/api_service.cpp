@@ -234,9 +234,9 @@ QCoro::Task<void> ApiService::logoutTask(ApiService self)
     }
 }
 
-QCoro::Task<Json> ApiService::getAccount() const
+QCoro::Task<Account> ApiService::getAccount() const
 {
-    return post(actionName("get_account"));
+    return readAfter(postAnswer(actionName("get_account")), [](const Json &data) { return Account::fromJson(data); });
 }
 
 QCoro::Task<DashboardData> ApiService::getDashboardData() const
@@ -416,14 +416,16 @@ QCoro::Task<void> ApiService::closeTicket(qint64 ticketId) const
     return ignoreData(post(actionName("close_ticket"), {{QStringLiteral("ticket_id"), QString::number(ticketId)}}));
 }
 
-QCoro::Task<Json> ApiService::getWalletData() const
+QCoro::Task<WalletData> ApiService::getWalletData() const
 {
-    return post(actionName("wallet"));
+    return readAfter(postAnswer(actionName("wallet")), [](const Json &data) { return WalletData::fromJson(data); });
 }
 
-QCoro::Task<Json> ApiService::createTopUpIntent(double amount) const
+QCoro::Task<TopUpIntent> ApiService::createTopUpIntent(double amount) const
 {
-    return post(actionName("create_topup_intent"), {{QStringLiteral("amount"), QString::number(amount, 'f', 2)}});
+    return readAfter(postAnswer(actionName("create_topup_intent"),
+                                {{QStringLiteral("amount"), QString::number(amount, 'f', 2)}}),
+                     [](const Json &data) { return TopUpIntent::fromJson(data); });
 }
 
 QCoro::Task<QList<PaymentCard>> ApiService::getCards() const
@@ -469,7 +471,7 @@ QCoro::Task<bool> ApiService::updatePushOptIn(bool enabled) const
                      [](const Json &data) { return isLiteralTrue(lookup(data, "push_enabled")); });
 }
 
-QCoro::Task<Json> ApiService::updateAutoTopup(bool enabled, double minimumBalance, double topupAmount) const
+QCoro::Task<AutoTopupSetting> ApiService::updateAutoTopup(bool enabled, double minimumBalance, double topupAmount) const
 {
     return readAfter(postAnswer(actionName("update_autotopup"),
                           {{QStringLiteral("enabled"), flag(enabled)},
@@ -478,10 +480,10 @@ QCoro::Task<Json> ApiService::updateAutoTopup(bool enabled, double minimumBalanc
                      [](const Json &data) {
                          const Json *autoTopup = lookup(data, "auto_topup");
                          if (!autoTopup)
-                             return Json::object();
+                             return AutoTopupSetting{};
                          if (!autoTopup->is_object())
                              throw ReadError(QStringLiteral("Unexpected response from server: \"auto_topup\" is not an object"));
-                         return *autoTopup;
+                         return AutoTopupSetting::fromJson(*autoTopup);
                      });
 }
 

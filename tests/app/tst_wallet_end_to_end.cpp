@@ -64,8 +64,8 @@ private:
     qint64 backendBalanceCents()
     {
         const ApiService api = m_e2e.api();
-        const nlohmann::json data = testing::await(api.getWalletData());
-        return WalletRead::fromData(data).mainBalanceCents;
+        const WalletData data = testing::await(api.getWalletData());
+        return data.mainBalanceCents;
     }
 
     static void startTopUp(WalletTab *tab, int dollars)

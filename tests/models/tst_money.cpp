@@ -131,10 +131,10 @@ private Q_SLOTS:
         QCOMPARE(ActivityEvent::fromJson(with("amount")).amountCents(), shown);
         QCOMPARE(DashboardData::fromJson(with("balance"), {}).balanceCents(), shown);
         QCOMPARE(DashboardData::fromJson(with("month_revenue"), {}).monthRevenueCents(), shown);
-        QCOMPARE(WalletRead::fromData(with("balance")).mainBalanceCents, shown);
-        QCOMPARE(WalletRead::fromData(with("profit")).profitBalanceCents, shown);
+        QCOMPARE(WalletData::fromJson(with("balance")).mainBalanceCents, shown);
+        QCOMPARE(WalletData::fromJson(with("profit")).profitBalanceCents, shown);
         const nlohmann::json autoTopup = with("threshold", {{"enabled", true}});
-        QCOMPARE(WalletRead::fromData({{"auto_topup", autoTopup}}).autoTopupThresholdCents,
+        QCOMPARE(WalletData::fromJson({{"auto_topup", autoTopup}}).autoTopupThresholdCents,
                  std::optional<qint64>(shown));
 
         // The account's amounts are numbers only: text there reads as absent,
@@ -142,7 +142,7 @@ private Q_SLOTS:
         const bool number = !value.isEmpty() && nlohmann::json::parse(value.toStdString()).is_number();
         const std::optional<qint64> accountExpected = number ? expected : std::nullopt;
         const nlohmann::json amounts = with("topup_amount", with("minimum_balance", {{"enabled", true}}));
-        const Account account(nlohmann::json{{"auto_topup", amounts}});
+        const Account account = Account::fromJson(nlohmann::json{{"auto_topup", amounts}});
         QCOMPARE(account.topupAmountCents(), accountExpected);
         QCOMPARE(account.minimumBalanceCents(), accountExpected);
         const QString amount = accountExpected ? money::formatCents(*accountExpected) : QStringLiteral("100");

@@ -2,7 +2,7 @@
 // a scripted backend that answers by action.
 #include "components/app_bar.h"
 #include "components/message_bar.h"
-#include "screens/notifications/notification_bell.h"
+#include "components/notification_bell.h"
 #include "components/pulsing_badge.h"
 #include "components/remote_state_view.h"
 #include "components/shimmer_list.h"

@@ -3,7 +3,7 @@
 #include "components/status_badge.h"
 #include "models/money.h"
 #include "screens/clients/elided_text.h"
-#include "services/date_formats.h"
+#include "theme/date_formats.h"
 #include "theme/app_theme.h"
 #include "theme/text_style.h"
 

@@ -1,7 +1,7 @@
 #include "screens/dashboard/activity_format.h"
 
 #include "models/money.h"
-#include "services/date_formats.h"
+#include "theme/date_formats.h"
 
 #include <QHash>
 
