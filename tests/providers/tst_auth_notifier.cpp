@@ -65,7 +65,7 @@ const Provider<DummyHolder> dummy{*Name, [](Registry &) { return std::make_uniqu
 const Provider<DummyHolder> signedInProviders[] = {
     dummy<&providerNames::dashboard>,    dummy<&providerNames::clients>,       dummy<&providerNames::clientDetail>,
     dummy<&providerNames::tickets>,      dummy<&providerNames::ticketMessages>, dummy<&providerNames::wallet>,
-    dummy<&providerNames::storeSettings>, dummy<&providerNames::notifications>,
+    dummy<&providerNames::storeSettings>, dummy<&providerNames::notifications>, dummy<&providerNames::palette>,
 };
 
 const QString kEmail = QStringLiteral("me@example.test");

@@ -43,6 +43,11 @@ public:
     static bool isAmountValid(std::optional<qint64> cents, std::optional<bool> isFirstTopUp);
 
 
+    // Selects the preset chip of this amount (kept selected when it is
+    // already), as a click on an unselected chip does. Nothing is paid.
+    void choosePreset(int dollars);
+    MainButton *topUpButton() const { return m_topUp; }
+
     QSize sizeHint() const override;
 
 Q_SIGNALS:

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "models/transaction.h"
+
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QWidget>
+
+#include <optional>
 
 class QAbstractScrollArea;
 
@@ -38,9 +42,20 @@ public:
     // Starts a top-up of this amount (what "Top Up" runs).
     void topUp(qint64 cents);
 
+    // Scrolls the history to this transaction's row, marks it and gives it
+    // the keyboard; while the wallet is still loading, once it has loaded.
+    // A transaction no longer in the history leaves the page as it is.
+    void showTransaction(const Transaction &transaction);
+    // Selects this preset amount and puts the keyboard on "Top Up", which
+    // the user presses to pay; while the wallet is still loading, once it has
+    // loaded.
+    void chooseAmount(int dollars);
+
 private:
     void redraw();
     QAbstractScrollArea *buildList();
+    // Carries out what showTransaction and chooseAmount asked for, once the page is there.
+    void applyRequests();
 
     static QCoro::Task<void> handleTopUp(QPointer<WalletTab> self, qint64 cents);
     // The checkout page opened in the browser, or, when it could not be, its
@@ -55,6 +70,8 @@ private:
     QMetaObject::Connection m_revealOnFocus;
     bool m_redrawing = false;
     bool m_redrawAgain = false;
+    std::optional<Transaction> m_transactionToShow;
+    std::optional<int> m_amountToChoose;
 };
 
 } // namespace quorvane
