@@ -412,7 +412,8 @@ private Q_SLOTS:
             order << call.at(0).toString();
         QCOMPARE(order, (QStringList{QStringLiteral("dashboard"), QStringLiteral("clients"), QStringLiteral("clientDetail"),
                                      QStringLiteral("tickets"), QStringLiteral("ticketMessages"), QStringLiteral("wallet"),
-                                     QStringLiteral("storeSettings"), QStringLiteral("notifications")}));
+                                     QStringLiteral("storeSettings"), QStringLiteral("notifications"),
+                                     QStringLiteral("palette")}));
         for (const auto &provider : signedInProviders) {
             QCOMPARE(registry.peek(provider), nullptr);
             QCOMPARE(registry.read(provider).state(), 0); // the next user starts from an empty record
