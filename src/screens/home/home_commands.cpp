@@ -115,26 +115,21 @@ QWidget *HomeCommands::topScreen() const
 
 void HomeCommands::openPalette()
 {
-    if (m_paletteOpen || !m_home->commandsAvailable() || ModalOverlay::isOpenIn(m_home->window()))
+    // One overlay at a time: a palette, dialog or sheet already open keeps the keyboard.
+    if (!m_home->commandsAvailable() || ModalOverlay::isOpenIn(m_home->window()))
         return;
     choose(QPointer<HomeCommands>(this));
 }
 
 QCoro::Task<void> HomeCommands::choose(QPointer<HomeCommands> self)
 {
-    self->m_paletteOpen = true;
     try {
         QCoro::Task<std::optional<PaletteEntry>> choosing = CommandPalette::choose(self->topScreen(), self->places());
         const std::optional<PaletteEntry> chosen = co_await std::move(choosing);
-        if (!self)
-            co_return;
-        self->m_paletteOpen = false;
-        if (chosen)
+        if (self && chosen)
             self->run(*chosen);
     } catch (...) {
         // Opening what was chosen raised: the window stays as it was.
-        if (self)
-            self->m_paletteOpen = false;
     }
 }
 

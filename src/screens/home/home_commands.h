@@ -47,7 +47,6 @@ public:
     QList<PaletteEntry> places() const;
 
     void openPalette();
-    bool isPaletteOpen() const { return m_paletteOpen; }
     void showShortcuts();
     // Opens a result of the palette (and puts it first in the recent list).
     void run(const PaletteEntry &entry);
@@ -73,7 +72,6 @@ private:
     HomeScreen *m_home;
     QPointer<QWidget> m_scope;
     std::vector<QPointer<QShortcut>> m_shortcuts;
-    bool m_paletteOpen = false;
     bool m_askingSignOut = false;
 };
 
