@@ -10,14 +10,6 @@ using namespace readers;
 
 namespace {
 
-std::optional<QString> plainText(const nlohmann::json &object, std::string_view key)
-{
-    const nlohmann::json *value = lookup(object, key);
-    if (!value || !value->is_string())
-        return std::nullopt;
-    return fromUtf8(value->get_ref<const std::string &>());
-}
-
 std::optional<double> number(const nlohmann::json &object, std::string_view key)
 {
     const nlohmann::json *value = lookup(object, key);

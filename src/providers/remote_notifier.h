@@ -12,9 +12,21 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace quorvane {
+
+// What a call whose answer is needed came to: its value, or the failure's
+// text (for an ApiException its message) when there is none.
+template <typename T>
+struct Attempted
+{
+    std::optional<T> value;
+    QString failure;
+
+    explicit operator bool() const { return value.has_value(); }
+};
 
 // The shape every holder of remote data shares: `load` (loading first, then the
 // answer), `refresh` (what is shown stays until the answer) and changes that
@@ -183,6 +195,44 @@ protected:
         } catch (...) {
             co_return errorText(std::current_exception());
         }
+        co_return std::nullopt;
+    }
+
+    // As attempt, for a call whose answer the holder needs (an address, the
+    // stored file's address, a DNS target): hands back the value or the
+    // failure's text. Never raises.
+    template <typename Send>
+    static auto attemptValue(ApiService api, Send send)
+        -> QCoro::Task<Attempted<typename std::invoke_result_t<Send, const ApiService &>::value_type>>
+    {
+        using T = typename std::invoke_result_t<Send, const ApiService &>::value_type;
+        Attempted<T> outcome;
+        try {
+            QCoro::Task<T> sending = send(api);
+            outcome.value.emplace(co_await std::move(sending));
+        } catch (...) {
+            outcome.failure = errorText(std::current_exception());
+        }
+        co_return outcome;
+    }
+
+    // After a change the backend confirmed: reads the value afresh, as a
+    // read started now. Reads started before it publish nothing, and it
+    // publishes only when no newer read has started meanwhile, so of
+    // overlapping changes the record read last is the one that stays. Hands
+    // back the read's failure and then publishes nothing: what a change whose
+    // record could not be read shows is the holder's to say. Never raises.
+    QCoro::Task<std::optional<QString>> readAfterChange()
+    {
+        QPointer<RemoteNotifier> self(this);
+        const quint64 generation = ++m_generation;
+        QCoro::Task<Attempted<Value>> reading = attemptValue(m_api, m_fetch);
+        Attempted<Value> answer = co_await std::move(reading);
+        if (!self || self->m_generation != generation)
+            co_return std::nullopt;
+        if (!answer)
+            co_return answer.failure;
+        self->publish(self->loadedState(self->state(), std::move(*answer.value)));
         co_return std::nullopt;
     }
 

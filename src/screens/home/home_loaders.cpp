@@ -26,7 +26,7 @@ QCoro::Task<std::optional<QString>> noWizard()
 }
 
 // Pushes the wizard above the home screen; the task completes when it closes.
-QCoro::Task<std::optional<QString>> openSetupWizardAbove(QWidget *home, nlohmann::json status)
+QCoro::Task<std::optional<QString>> openSetupWizardAbove(QWidget *home, SetupStatus status)
 {
     Navigator *navigator = Navigator::of(home);
     if (!navigator)
