@@ -35,7 +35,9 @@ AppBar::AppBar(const QString &title, QWidget *parent)
     pal.setColor(QPalette::WindowText, theme.onColor);
     m_title->setPalette(pal);
     m_title->setFullText(title);
-    m_layout->addWidget(m_title, 1, Qt::AlignVCenter | Qt::AlignLeft);
+    // The title takes the room the actions leave (it is cut to it, never wider).
+    m_title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_layout->addWidget(m_title, 1, Qt::AlignVCenter);
 
     m_actions = new QHBoxLayout;
     m_actions->setSpacing(0);

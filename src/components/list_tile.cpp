@@ -101,7 +101,7 @@ void ListTile::setTrailing(QWidget *widget)
 {
     m_trailing = widget;
     widget->setParent(this);
-    m_layout->addWidget(widget, 0, Qt::AlignRight | Qt::AlignVCenter);
+    m_layout->addWidget(widget, 0, Qt::AlignVCenter);
     widget->setVisible(!m_busy);
 }
 
