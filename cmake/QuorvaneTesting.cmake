@@ -83,3 +83,14 @@ function(add_quorvane_test)
     set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK xvfb)
   endif()
 endfunction()
+
+# add_end_to_end_test(NAME TIMEOUT [source ...]): tst_NAME.cpp in the calling
+# folder, standing on tests/support/end_to_end_fixture.h (the sandbox in the
+# test's own process on a free loopback port, the platform fakes, a stored
+# session), with any further sources of its own.
+function(add_end_to_end_test NAME TIMEOUT)
+  add_quorvane_test(NAME ${NAME}
+    SOURCES tst_${NAME}.cpp ${PROJECT_SOURCE_DIR}/tests/support/end_to_end_fixture.h ${ARGN}
+    LIBS quorvane_app quorvane_sandbox_client
+    TIMEOUT ${TIMEOUT})
+endfunction()

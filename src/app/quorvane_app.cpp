@@ -1,6 +1,7 @@
 #include "app/quorvane_app.h"
 
 #include "app/main_window.h"
+#include "app/screen_routes.h"
 #include "navigation/navigator.h"
 #include "app/tray_controller.h"
 #include "platform/app_info.h"
@@ -57,6 +58,7 @@ QCoro::Task<void> QuorvaneApp::start()
     // The registry and the desktop notification service reach the platform only
     // through what the host built; both are asked for it from here on.
     Registry::instance().setPlatform(m_platform);
+    setScreenRoutes(standardScreenRoutes());
     DesktopNotificationService::setNotifier(m_platform.desktopNotifier);
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
         AppTheme::darkTheme().applyTo(*app, AppTheme::Fonts::LoadLater);

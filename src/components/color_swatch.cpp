@@ -13,7 +13,7 @@ ColorSwatch::ColorSwatch(ColorPreset preset, QWidget *parent)
     , m_preset(std::move(preset))
 {
     setObjectName(QStringLiteral("swatch_") + m_preset.name);
-    setToolTip(plainToolTip(m_preset.name));
+    setPlainToolTip(this, m_preset.name);
     setFixedSize(sizeHint());
     m_mark.setDuration(200);
     m_mark.setStartValue(0.0);

@@ -48,7 +48,7 @@ void ElidedLabel::elide()
     const QString shown = width > 0 ? fontMetrics().elidedText(m_text, Qt::ElideRight, width) : m_text;
     if (shown != text())
         setText(shown);
-    setToolTip(shown == m_text ? QString() : plainToolTip(m_text));
+    setPlainToolTip(this, shown == m_text ? QString() : m_text);
 }
 
 } // namespace quorvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QWidget>
 
 namespace quorvane {
 
@@ -14,6 +15,19 @@ inline QString plainToolTip(const QString &text)
     if (text.isEmpty())
         return {};
     return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
+// Gives `widget` the tool tip above. Screen readers take a widget's tool tip
+// as its description when it has none, markup and all, so the description
+// is set to the same text, plain. (Elided lines set it on every resize:
+// unchanged, nothing is announced.)
+inline void setPlainToolTip(QWidget *widget, const QString &text)
+{
+    const QString toolTip = plainToolTip(text);
+    if (widget->toolTip() != toolTip)
+        widget->setToolTip(toolTip);
+    if (widget->accessibleDescription() != text)
+        widget->setAccessibleDescription(text);
 }
 
 } // namespace quorvane

@@ -2,6 +2,8 @@
 
 #include "models/json_readers.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 
 namespace quorvane {
@@ -35,70 +37,51 @@ QString dollars(double amount)
 
 } // namespace
 
-Account::Account(nlohmann::json data)
-    : m_data(data.is_object() ? std::move(data) : nlohmann::json::object())
-{
-}
+namespace {
 
-const nlohmann::json &Account::part(std::string_view name) const
+const nlohmann::json &part(const nlohmann::json &data, std::string_view name)
 {
     static const nlohmann::json empty = nlohmann::json::object();
-    const nlohmann::json *value = lookup(m_data, name);
+    const nlohmann::json *value = lookup(data, name);
     return value && value->is_object() ? *value : empty;
 }
 
-QString Account::name() const
+} // namespace
+
+AutoTopupSetting AutoTopupSetting::fromJson(const nlohmann::json &part)
 {
-    return plainText(part("user"), "name").value_or(QString());
+    AutoTopupSetting setting;
+    if (!part.is_object())
+        return setting;
+    setting.enabled = isLiteralTrue(lookup(part, "enabled"));
+    setting.minimumBalance = number(part, "minimum_balance");
+    setting.topupAmount = number(part, "topup_amount");
+    return setting;
 }
 
-QString Account::email() const
+Account Account::fromJson(const nlohmann::json &data)
 {
-    return plainText(part("user"), "email").value_or(QString());
-}
-
-bool Account::twoFactorEnabled() const
-{
-    return isLiteralTrue(lookup(part("security"), "two_factor_enabled"));
-}
-
-QString Account::activeDevices() const
-{
-    const nlohmann::json *value = lookup(part("security"), "active_devices");
-    return value ? textForm(*value) : QStringLiteral("1");
+    static const nlohmann::json empty = nlohmann::json::object();
+    const nlohmann::json &record = data.is_object() ? data : empty;
+    Account account;
+    const nlohmann::json &user = part(record, "user");
+    account.m_name = plainText(user, "name").value_or(QString());
+    account.m_email = plainText(user, "email").value_or(QString());
+    const nlohmann::json &security = part(record, "security");
+    account.m_twoFactorEnabled = isLiteralTrue(lookup(security, "two_factor_enabled"));
+    if (const nlohmann::json *devices = lookup(security, "active_devices")) {
+        account.m_activeDevices = textForm(*devices);
+        account.m_singleDevice = devices->is_number_integer() && devices->get<std::int64_t>() == 1;
+    }
+    const nlohmann::json *push = lookup(part(record, "notifications"), "push_enabled");
+    account.m_pushEnabled = !(push && push->is_boolean() && !push->get<bool>());
+    account.m_autoTopup = AutoTopupSetting::fromJson(part(record, "auto_topup"));
+    return account;
 }
 
 QString Account::activeDevicesLabel() const
 {
-    const nlohmann::json *value = lookup(part("security"), "active_devices");
-    const bool single = !value || (value->is_number_integer() && value->get<std::int64_t>() == 1);
-    return activeDevices() + (single ? QStringLiteral(" device") : QStringLiteral(" devices"));
-}
-
-bool Account::pushEnabled() const
-{
-    const nlohmann::json *value = lookup(part("notifications"), "push_enabled");
-    return !(value && value->is_boolean() && !value->get<bool>());
-}
-
-bool Account::autoTopupEnabled() const
-{
-    return isLiteralTrue(lookup(part("auto_topup"), "enabled"));
-}
-
-std::optional<double> Account::topupAmount() const
-{
-    return number(part("auto_topup"), "topup_amount");
-}
-
-std::optional<double> Account::minimumBalance() const
-{
-    return number(part("auto_topup"), "minimum_balance");
-}
-
-nlohmann::json Account::autoTopup() const
-{
-    return part("auto_topup");
+    return m_activeDevices + (m_singleDevice ? QStringLiteral(" device") : QStringLiteral(" devices"));
 }
 
 QString Account::autoTopupSummary() const
@@ -111,30 +94,25 @@ QString Account::autoTopupSummary() const
         .arg(amount ? dollars(*amount) : QStringLiteral("100"), minimum ? dollars(*minimum) : QStringLiteral("50"));
 }
 
-Account Account::withPart(const char *partName, const char *key, nlohmann::json value) const
-{
-    nlohmann::json data = m_data;
-    nlohmann::json section = part(partName);
-    section[key] = std::move(value);
-    data[partName] = std::move(section);
-    return Account(std::move(data));
-}
-
 Account Account::withTwoFactorEnabled(bool enabled) const
 {
-    return withPart("security", "two_factor_enabled", enabled);
+    Account next = *this;
+    next.m_twoFactorEnabled = enabled;
+    return next;
 }
 
 Account Account::withPushEnabled(bool enabled) const
 {
-    return withPart("notifications", "push_enabled", enabled);
+    Account next = *this;
+    next.m_pushEnabled = enabled;
+    return next;
 }
 
-Account Account::withAutoTopup(nlohmann::json autoTopup) const
+Account Account::withAutoTopup(AutoTopupSetting autoTopup) const
 {
-    nlohmann::json data = m_data;
-    data["auto_topup"] = autoTopup.is_object() ? std::move(autoTopup) : nlohmann::json::object();
-    return Account(std::move(data));
+    Account next = *this;
+    next.m_autoTopup = autoTopup;
+    return next;
 }
 
 } // namespace quorvane

@@ -8,6 +8,7 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace quorvane {
@@ -57,11 +58,23 @@ public:
     static QString noChallengeMessage() { return QStringLiteral("No active challenge. Please sign in again."); }
 
 private:
+    using Settle = std::function<AuthState(const AuthResult &result)>;
+    using Failed = std::function<AuthState(const QString &error)>;
+
     QCoro::Task<void> checkAuth();
-    // Publishes requires2fa, authenticated or error for a sign-in result.
-    void publishSignInResult(const AuthResult &result, const std::optional<QString> &fallbackEmail);
-    void publish(AuthStatus status, std::optional<QString> token = {}, std::optional<QString> error = {},
-                 std::optional<QString> challenge = {}, std::optional<QString> email = {});
+    // The one shape of every sign-in call: publishes loading, sends the call
+    // (`send` over a copy of `service`), then publishes what `settle` makes
+    // of the result. A raise on the way (no connection, a result that claims
+    // success without its values) publishes `failed` with its text. Hands
+    // back the result, or a failure result with that text.
+    template <typename Service, typename Send>
+    QCoro::Task<AuthResult> signIn(Service service, Send send, Settle settle, Failed failed);
+    // requires2fa (when the call may ask for it), authenticated or error for a
+    // sign-in result; raises for a success without its challenge or token.
+    static AuthState signInOutcome(const AuthResult &result, const std::optional<QString> &fallbackEmail,
+                                   bool allowsSecondFactor);
+    static AuthState failedSignIn(const QString &error);
+    static QCoro::Task<AuthResult> noChallenge();
 
     AuthService m_auth;
     ApiService m_api;

@@ -21,27 +21,17 @@ StoreSettingsState StoreSettingsNotifier::loadedState(const StoreSettingsState &
 }
 
 template <typename Send>
-QCoro::Task<Attempted<StoreSettingsNotifier::Answer<StoreSettingsNotifier::AnswerOf<Send>>>>
-StoreSettingsNotifier::change(Send send, Shows shows, std::optional<MarginShown> margin)
+QCoro::Task<Attempted<AttemptValueOf<ApiService, Send>>> StoreSettingsNotifier::change(Send send, Shows shows,
+                                                                                    std::optional<MarginShown> margin)
 {
-    using T = AnswerOf<Send>;
     QPointer<StoreSettingsNotifier> self(this);
     std::optional<Busy> running;
     if (shows == Shows::saving) {
         running.emplace(busy());
         publish(StoreSettingsState{LoadingStatus::loaded, state().settings, std::nullopt, false});
     }
-    Attempted<Answer<T>> outcome;
-    if constexpr (std::is_void_v<T>) {
-        auto sending = attempt(api(), std::move(send));
-        if (std::optional<QString> failure = co_await std::move(sending))
-            outcome.failure = std::move(*failure);
-        else
-            outcome.value.emplace();
-    } else {
-        auto sending = attemptValue(api(), std::move(send));
-        outcome = co_await std::move(sending);
-    }
+    auto sending = attemptValue(api(), std::move(send));
+    Attempted<AttemptValueOf<ApiService, Send>> outcome = co_await std::move(sending);
     if (!self)
         co_return outcome;
     if (outcome) {
@@ -61,12 +51,10 @@ StoreSettingsNotifier::change(Send send, Shows shows, std::optional<MarginShown>
     co_return outcome;
 }
 
-StoreSettingsNotifier::Outcome StoreSettingsNotifier::failureOf(QCoro::Task<Attempted<std::monostate>> changing)
+StoreSettingsNotifier::Outcome StoreSettingsNotifier::failureOf(QCoro::Task<Attempted<Accepted>> changing)
 {
-    const Attempted<std::monostate> answer = co_await std::move(changing);
-    if (answer)
-        co_return std::nullopt;
-    co_return answer.failure;
+    const Attempted<Accepted> answer = co_await std::move(changing);
+    co_return answer.failed();
 }
 
 StoreSettingsNotifier::Outcome StoreSettingsNotifier::toggleStorefront(bool enabled)

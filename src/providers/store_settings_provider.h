@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/store_settings.h"
-#include "providers/loading_status.h"
+#include "models/loading_status.h"
 #include "providers/registry.h"
 #include "providers/remote_notifier.h"
 #include "services/api_service.h"
@@ -10,8 +10,6 @@
 #include <QString>
 
 #include <optional>
-#include <type_traits>
-#include <variant>
 
 namespace quorvane {
 
@@ -83,18 +81,13 @@ private:
         qint64 shown;
         qint64 before;
     };
-    template <typename Send>
-    using AnswerOf = typename std::invoke_result_t<Send, const ApiService &>::value_type;
-    template <typename T>
-    using Answer = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
-
     // One change: `send` is a function over the service (capturing values
     // only) returning the change call's task. Hands back its answer, or the
     // failure's text.
     template <typename Send>
-    QCoro::Task<Attempted<Answer<AnswerOf<Send>>>> change(Send send, Shows shows,
-                                                          std::optional<MarginShown> margin = std::nullopt);
-    static Outcome failureOf(QCoro::Task<Attempted<std::monostate>> changing);
+    QCoro::Task<Attempted<AttemptValueOf<ApiService, Send>>> change(Send send, Shows shows,
+                                                                    std::optional<MarginShown> margin = std::nullopt);
+    static Outcome failureOf(QCoro::Task<Attempted<Accepted>> changing);
 };
 
 extern const Provider<StoreSettingsNotifier> storeSettingsProvider;

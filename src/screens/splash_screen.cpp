@@ -1,7 +1,7 @@
 #include "screens/splash_screen.h"
 
 #include "navigation/navigator.h"
-#include "app/routes.h"
+#include "screens/routes.h"
 #include "components/embedded_image.h"
 #include "providers/auth_provider.h"
 #include "providers/provider_watch.h"

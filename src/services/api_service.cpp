@@ -98,10 +98,16 @@ void ApiService::resetHooks()
     hooks() = Hooks{};
 }
 
-void ApiService::raiseFailure(const AuthService &auth, const QString &failureText)
+void ApiService::raiseFailure(const AuthService &auth, const QString &failureText, quint64 tokenGeneration)
 {
     const QString lowered = failureText.toLower();
-    if (lowered.contains(QLatin1String("unauthorized")) || lowered.contains(QLatin1String("expired"))) {
+    const bool expired = lowered.contains(QLatin1String("unauthorized")) || lowered.contains(QLatin1String("expired"));
+    // A token replaced since the request read it, or being replaced now (a
+    // password change, a new sign-in), is refused as expected: the session
+    // that stands, or is about to, is not over.
+    if (expired && (tokenGeneration != SessionStorage::tokenGeneration() || SessionStorage::tokenBeingReplaced()))
+        throw ApiException(failureText);
+    if (expired) {
         // Started, not awaited: the caller hears of the expiry at once while
         // the stored values are still being removed.
         auth.logout();
@@ -123,31 +129,35 @@ QCoro::Task<ApiService::Answer> ApiService::postAnswer(QString actionText, FormF
     return postTask(m_auth, std::move(actionText), std::move(fields));
 }
 
-QCoro::Task<QString> ApiService::requireToken(AuthService auth)
+QCoro::Task<ApiService::SessionToken> ApiService::requireToken(AuthService auth)
 {
     const auto token = co_await auth.getToken();
+    const quint64 generation = SessionStorage::tokenGeneration();
     if (!token || token->isEmpty())
         throw ApiException(QStringLiteral("Not authenticated"));
-    co_return *token;
+    co_return SessionToken{*token, generation};
 }
 
-QCoro::Task<QByteArray> ApiService::postBody(AuthService auth, QString actionText, FormFields fields)
+QCoro::Task<ApiService::SentForm> ApiService::postBody(AuthService auth, QString actionText, FormFields fields)
 {
-    QCoro::Task<QString> reading = requireToken(auth);
-    const QString token = co_await std::move(reading);
+    QCoro::Task<SessionToken> reading = requireToken(auth);
+    const SessionToken session = co_await std::move(reading);
+    const QString token = session.token;
+    const quint64 generation = session.generation;
 
     FormFields form;
     form.reserve(fields.size() + 1);
     form.append({QStringLiteral("action"), actionText});
     form += fields;
-    co_return co_await HttpTransport::postForm(auth.config().endpoint, HttpTransport::encodeForm(form), token,
-                                               auth.config().actionTimeout);
+    QByteArray body = co_await HttpTransport::postForm(auth.config().endpoint, HttpTransport::encodeForm(form), token,
+                                                       auth.config().actionTimeout);
+    co_return SentForm{std::move(body), generation};
 }
 
-Json ApiService::acceptedData(const AuthService &auth, Json envelope, const QString &fallback)
+Json ApiService::acceptedData(const AuthService &auth, Json envelope, quint64 tokenGeneration, const QString &fallback)
 {
     if (!Envelope::succeeded(envelope))
-        raiseFailure(auth, Envelope::failureText(envelope, fallback));
+        raiseFailure(auth, Envelope::failureText(envelope, fallback), tokenGeneration);
     Json data = Envelope::takeData(std::move(envelope));
     if (const Json *version = lookup(data, "min_app_version"); version && version->is_string()) {
         const QString text = fromUtf8(version->get_ref<const std::string &>());
@@ -159,18 +169,20 @@ Json ApiService::acceptedData(const AuthService &auth, Json envelope, const QStr
 
 QCoro::Task<ApiService::Answer> ApiService::postTask(AuthService auth, QString actionText, FormFields fields)
 {
-    const QByteArray body = co_await postBody(auth, std::move(actionText), std::move(fields));
+    const SentForm sent = co_await postBody(auth, std::move(actionText), std::move(fields));
+    const QByteArray body = sent.body;
     const bool large = body.size() > offThreadAnswerBytes;
     auto decode = [body] { return std::make_shared<Json>(Envelope::decode(body)); };
     auto envelope = co_await runOffThreadIf(large, std::move(decode));
-    co_return Answer{std::make_shared<Json>(acceptedData(auth, std::move(*envelope))), large};
+    co_return Answer{std::make_shared<Json>(acceptedData(auth, std::move(*envelope), sent.tokenGeneration)), large};
 }
 
 template<typename T>
 QCoro::Task<QList<T>> ApiService::postList(AuthService auth, QString actionText, FormFields fields,
                                            std::vector<std::string_view> keys, ListPresence presence)
 {
-    const QByteArray body = co_await postBody(auth, std::move(actionText), std::move(fields));
+    const SentForm sent = co_await postBody(auth, std::move(actionText), std::move(fields));
+    const QByteArray body = sent.body;
     // The list's records are made while the answer is parsed (on a worker for
     // a large answer), so its JSON is never held whole.
     struct Decoded
@@ -184,7 +196,7 @@ QCoro::Task<QList<T>> ApiService::postList(AuthService auth, QString actionText,
         return Decoded{std::move(envelope), std::move(list)};
     };
     Decoded decoded = co_await runOffThreadIf(body.size() > offThreadAnswerBytes, std::move(decode));
-    co_return decoded.list.take(acceptedData(auth, std::move(decoded.envelope)));
+    co_return decoded.list.take(acceptedData(auth, std::move(decoded.envelope), sent.tokenGeneration));
 }
 
 QCoro::Task<QString> ApiService::uploadLogo(QString filePath) const
@@ -194,14 +206,15 @@ QCoro::Task<QString> ApiService::uploadLogo(QString filePath) const
 
 QCoro::Task<QString> ApiService::uploadLogoTask(AuthService auth, QString filePath)
 {
-    QCoro::Task<QString> reading = requireToken(auth);
-    const QString token = co_await std::move(reading);
+    QCoro::Task<SessionToken> reading = requireToken(auth);
+    const SessionToken session = co_await std::move(reading);
     // The backend files the logo by its declared type; a kind it does not
     // take goes as plain bytes and is refused there.
     const QByteArray contentType = logo_file::contentType(QFileInfo(filePath).fileName())
                                        .value_or(QByteArrayLiteral("application/octet-stream"));
     QCoro::Task<QByteArray> sending = HttpTransport::postFile(auth.config().endpoint, actionName("upload_logo"),
-                                                              filePath, contentType, token, auth.config().uploadTimeout);
+                                                              filePath, contentType, session.token,
+                                                              auth.config().uploadTimeout);
     const QByteArray body = co_await std::move(sending);
     Json envelope = Envelope::decode(body);
     // Unlike other actions, an accepted upload without a data object is no answer.
@@ -210,7 +223,7 @@ QCoro::Task<QString> ApiService::uploadLogoTask(AuthService auth, QString filePa
         if (!data || !data->is_object())
             throw ReadError(QStringLiteral("Unexpected response from server: no data"));
     }
-    const Json data = acceptedData(auth, std::move(envelope), QStringLiteral("Upload failed"));
+    const Json data = acceptedData(auth, std::move(envelope), session.generation, QStringLiteral("Upload failed"));
     co_return text(data, {"url"});
 }
 
@@ -232,9 +245,9 @@ QCoro::Task<void> ApiService::logoutTask(ApiService self)
     }
 }
 
-QCoro::Task<Json> ApiService::getAccount() const
+QCoro::Task<Account> ApiService::getAccount() const
 {
-    return post(actionName("get_account"));
+    return readAfter(postAnswer(actionName("get_account")), [](const Json &data) { return Account::fromJson(data); });
 }
 
 QCoro::Task<DashboardData> ApiService::getDashboardData() const
@@ -394,14 +407,16 @@ QCoro::Task<void> ApiService::closeTicket(qint64 ticketId) const
     return ignoreData(post(actionName("close_ticket"), {{QStringLiteral("ticket_id"), QString::number(ticketId)}}));
 }
 
-QCoro::Task<Json> ApiService::getWalletData() const
+QCoro::Task<WalletData> ApiService::getWalletData() const
 {
-    return post(actionName("wallet"));
+    return readAfter(postAnswer(actionName("wallet")), [](const Json &data) { return WalletData::fromJson(data); });
 }
 
-QCoro::Task<Json> ApiService::createTopUpIntent(double amount) const
+QCoro::Task<TopUpIntent> ApiService::createTopUpIntent(double amount) const
 {
-    return post(actionName("create_topup_intent"), {{QStringLiteral("amount"), QString::number(amount, 'f', 2)}});
+    return readAfter(postAnswer(actionName("create_topup_intent"),
+                                {{QStringLiteral("amount"), QString::number(amount, 'f', 2)}}),
+                     [](const Json &data) { return TopUpIntent::fromJson(data); });
 }
 
 QCoro::Task<QList<PaymentCard>> ApiService::getCards() const
@@ -447,7 +462,7 @@ QCoro::Task<bool> ApiService::updatePushOptIn(bool enabled) const
                      [](const Json &data) { return isLiteralTrue(lookup(data, "push_enabled")); });
 }
 
-QCoro::Task<Json> ApiService::updateAutoTopup(bool enabled, double minimumBalance, double topupAmount) const
+QCoro::Task<AutoTopupSetting> ApiService::updateAutoTopup(bool enabled, double minimumBalance, double topupAmount) const
 {
     return readAfter(postAnswer(actionName("update_autotopup"),
                           {{QStringLiteral("enabled"), flag(enabled)},
@@ -456,10 +471,10 @@ QCoro::Task<Json> ApiService::updateAutoTopup(bool enabled, double minimumBalanc
                      [](const Json &data) {
                          const Json *autoTopup = lookup(data, "auto_topup");
                          if (!autoTopup)
-                             return Json::object();
+                             return AutoTopupSetting{};
                          if (!autoTopup->is_object())
                              throw ReadError(QStringLiteral("Unexpected response from server: \"auto_topup\" is not an object"));
-                         return *autoTopup;
+                         return AutoTopupSetting::fromJson(*autoTopup);
                      });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/account.h"
 #include "models/app_notification.h"
 #include "models/client.h"
 #include "models/record_list.h"
@@ -11,6 +12,7 @@
 #include "models/store_settings.h"
 #include "models/ticket.h"
 #include "models/ticket_message.h"
+#include "models/wallet_data.h"
 #include "services/auth_service.h"
 #include "services/form_fields.h"
 
@@ -65,7 +67,7 @@ public:
     // session. Never raises.
     QCoro::Task<void> logout() const;
 
-    QCoro::Task<nlohmann::json> getAccount() const;
+    QCoro::Task<Account> getAccount() const;
     QCoro::Task<DashboardData> getDashboardData() const;
     QCoro::Task<StoreSettings> getStoreSettings() const;
     // Store-settings changes send the change alone; the store's holder reads
@@ -99,9 +101,9 @@ public:
     QCoro::Task<QList<TicketMessage>> getTicketMessages(qint64 ticketId) const;
     QCoro::Task<TicketMessage> sendTicketReply(qint64 ticketId, QString message) const;
     QCoro::Task<void> closeTicket(qint64 ticketId) const;
-    QCoro::Task<nlohmann::json> getWalletData() const;
+    QCoro::Task<WalletData> getWalletData() const;
     // `amount` is sent with exactly two decimals (25 → "25.00").
-    QCoro::Task<nlohmann::json> createTopUpIntent(double amount) const;
+    QCoro::Task<TopUpIntent> createTopUpIntent(double amount) const;
     QCoro::Task<QList<PaymentCard>> getCards() const;
     QCoro::Task<void> setDefaultCard(QString paymentMethodId) const;
     QCoro::Task<void> deleteCard(QString paymentMethodId) const;
@@ -112,8 +114,8 @@ public:
     QCoro::Task<bool> updateTwoFactor(bool enabled) const;
     QCoro::Task<bool> updatePushOptIn(bool enabled) const;
     // Amounts as shortest decimals with a fraction (50 → "50.0"); returns the
-    // backend's `auto_topup` object (empty when absent).
-    QCoro::Task<nlohmann::json> updateAutoTopup(bool enabled, double minimumBalance, double topupAmount) const;
+    // backend's `auto_topup` setting (off, no amounts, when absent).
+    QCoro::Task<AutoTopupSetting> updateAutoTopup(bool enabled, double minimumBalance, double topupAmount) const;
     QCoro::Task<QString> requestAccountDeletion() const;
 
     // The sign-in family, forwarded unchanged to AuthService.
@@ -129,14 +131,27 @@ private:
     QCoro::Task<Answer> postAnswer(QString action, FormFields fields = {}) const;
 
     static QCoro::Task<Answer> postTask(AuthService auth, QString action, FormFields fields);
+    // An answer's bytes and the session they were sent under
+    // (SessionStorage::tokenGeneration when the token was read).
+    struct SentForm
+    {
+        QByteArray body;
+        quint64 tokenGeneration = 0;
+    };
     // Sends the action with the session's token and hands back the answer's bytes.
-    static QCoro::Task<QByteArray> postBody(AuthService auth, QString action, FormFields fields);
-    // The session's token; raises "Not authenticated" when there is none.
-    static QCoro::Task<QString> requireToken(AuthService auth);
+    static QCoro::Task<SentForm> postBody(AuthService auth, QString action, FormFields fields);
+    // The session's token and its generation; raises "Not authenticated"
+    // when there is none.
+    struct SessionToken
+    {
+        QString token;
+        quint64 generation = 0;
+    };
+    static QCoro::Task<SessionToken> requireToken(AuthService auth);
     // The envelope's data once the envelope says the action succeeded; raises
     // its refusal otherwise (`fallback` when it gives no text). Reports a
     // minimum app version it carries.
-    static nlohmann::json acceptedData(const AuthService &auth, nlohmann::json envelope,
+    static nlohmann::json acceptedData(const AuthService &auth, nlohmann::json envelope, quint64 tokenGeneration,
                                        const QString &fallback = QStringLiteral("Request failed"));
     // Posts an action whose data carries a record list under one of `keys`
     // (string literals), read as readRecordList reads it.
@@ -146,8 +161,10 @@ private:
     static QCoro::Task<QString> uploadLogoTask(AuthService auth, QString filePath);
     static QCoro::Task<void> logoutTask(ApiService self);
     static QCoro::Task<DashboardData> dashboardTask(ApiService self);
-    // Handles a refusal: expiry starts clearing the session and calls the hook.
-    [[noreturn]] static void raiseFailure(const AuthService &auth, const QString &failureText);
+    // Handles a refusal: expiry of the session the request was sent under
+    // starts clearing the session and calls the hook.
+    [[noreturn]] static void raiseFailure(const AuthService &auth, const QString &failureText,
+                                          quint64 tokenGeneration);
 
     AuthService m_auth;
 };

@@ -64,8 +64,8 @@ private:
     qint64 backendBalanceCents()
     {
         const ApiService api = m_e2e.api();
-        const nlohmann::json data = testing::await(api.getWalletData());
-        return money::toCents(WalletRead::fromData(data).mainBalance).value_or(-1);
+        const WalletData data = testing::await(api.getWalletData());
+        return money::toCents(data.mainBalance).value_or(-1);
     }
 
     static void startTopUp(WalletTab *tab, int dollars)

@@ -4,6 +4,8 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
+#include <QUrlQuery>
 
 using namespace quorvane;
 using namespace quorvane::testing;
@@ -13,6 +15,24 @@ namespace {
 QByteArray ok(const QByteArray &data)
 {
     return R"({"success":true,"data":)" + data + "}";
+}
+
+QByteArray refusal(const QByteArray &message)
+{
+    return R"({"success":false,"data":{"message":")" + message + "\"}}";
+}
+
+// A payment intent, with more fields when given.
+QByteArray intent(const QByteArray &more = {})
+{
+    return ok(R"({"client_secret":"pi_1","publishable_key":"pk_1")" + (more.isEmpty() ? QByteArray() : "," + more) + "}");
+}
+
+ScriptedReply held(const QByteArray &body)
+{
+    ScriptedReply reply = ScriptedReply::json(body);
+    reply.held = true;
+    return reply;
 }
 
 } // namespace
@@ -153,7 +173,7 @@ private Q_SLOTS:
         QCOMPARE(published[1].autoTopupThreshold, 0.0);
     }
 
-    // Only setTopping changes isToppingUp: whatever completes meanwhile keeps it.
+    // isToppingUp follows the top-up only: whatever read completes meanwhile keeps it.
     void toppingUpSurvivesEveryAnswer_data()
     {
         QTest::addColumn<bool>("isLoad");
@@ -170,20 +190,24 @@ private Q_SLOTS:
         QFETCH(bool, isLoad);
         QFETCH(QByteArray, answer);
         QFETCH(LoadingStatus, status);
+        h->server.enqueue(held(intent()));
         h->server.enqueueJson(answer);
         WalletNotifier holder(h->api());
-        holder.setTopping(true);
+        auto topUp = holder.topUp(2500);
+        QTRY_COMPARE(h->server.heldCount(), qsizetype(1));
+        QVERIFY(holder.state().isToppingUp);
         QList<bool> flags;
         connect(&holder, &StateHolder::changed, this, [&] { flags << holder.state().isToppingUp; });
         testing::await(isLoad ? holder.load() : holder.refresh());
         QCOMPARE(holder.state().status, status);
         QCOMPARE(flags, QList<bool>(isLoad ? 2 : 1, true));
-        holder.setTopping(false);
+        h->server.releaseHeld(0);
+        QCOMPARE(testing::await(std::move(topUp)).kind, TopUpOutcome::Kind::ready);
         QVERIFY(!holder.state().isToppingUp);
         QCOMPARE(holder.state().status, status);
     }
 
-    void settersClearTheErrorAndKeepTheRest()
+    void setterClearsTheErrorAndKeepsTheRest()
     {
         h->server.enqueueJson(R"({"success":false,"data":{"message":"Down"}})");
         WalletNotifier holder(h->api());
@@ -193,9 +217,122 @@ private Q_SLOTS:
         QVERIFY(!holder.state().error);
         QCOMPARE(holder.state().status, LoadingStatus::error);
         QCOMPARE(holder.state().isFirstTopUp, std::optional<bool>(true));
-        holder.setTopping(true);
-        QCOMPARE(holder.state().isFirstTopUp, std::optional<bool>(true));
-        QVERIFY(holder.state().isToppingUp);
+    }
+
+    // A top-up hands back the checkout address (the amount with two decimals,
+    // the session's token) and learns whether it was the first.
+    void topUpHandsBackTheCheckoutAndLearnsTheFirstTopUp()
+    {
+        qputenv("QUORVANE_PANEL_BASE_URL", "https://panel.example");
+        h->server.enqueueJson(intent(R"("is_first_topup":false)"));
+        WalletNotifier holder(h->api());
+        QList<bool> flags;
+        connect(&holder, &StateHolder::changed, this, [&] { flags << holder.state().isToppingUp; });
+        const TopUpOutcome outcome = testing::await(holder.topUp(2550));
+        QCOMPARE(outcome.kind, TopUpOutcome::Kind::ready);
+        const QUrl address(outcome.checkoutAddress);
+        const QUrlQuery query(address);
+        QCOMPARE(address.host(), QStringLiteral("panel.example"));
+        QCOMPARE(query.queryItemValue(QStringLiteral("client_secret"), QUrl::FullyDecoded), QStringLiteral("pi_1"));
+        QCOMPARE(query.queryItemValue(QStringLiteral("amount")), QStringLiteral("25.50"));
+        QCOMPARE(query.queryItemValue(QStringLiteral("qv_token"), QUrl::FullyDecoded), QStringLiteral("tok-123"));
+        QCOMPARE(h->server.lastRequest().formFields().value(1),
+                 qMakePair(QStringLiteral("amount"), QStringLiteral("25.50")));
+        QCOMPARE(holder.state().isFirstTopUp, std::optional<bool>(false));
+        QVERIFY(!holder.state().isToppingUp);
+        QCOMPARE(flags.first(), true);
+        qunsetenv("QUORVANE_PANEL_BASE_URL");
+    }
+
+    void topUpFailures_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("failure");
+        const QString wait = QStringLiteral("Too many failed attempts. Please wait 30 minutes and try again.");
+        const QString unprepared = QStringLiteral("Unexpected response from server: the payment could not be prepared");
+        QTest::newRow("rate limit") << refusal("Rate limit exceeded") << wait;
+        QTest::newRow("too many") << refusal("TOO MANY ATTEMPTS") << wait;
+        QTest::newRow("rate inside a word") << refusal("Invalid currency rate") << wait;
+        QTest::newRow("declined") << refusal("Card declined") << QStringLiteral("Card declined");
+        QTest::newRow("missing secret") << ok(R"({"publishable_key":"pk"})") << unprepared;
+        QTest::newRow("secret not text") << ok(R"({"client_secret":5,"publishable_key":"pk"})") << unprepared;
+        QTest::newRow("customer not text")
+            << ok(R"({"client_secret":"pi","publishable_key":"pk","customer_id":{"id":1}})") << unprepared;
+    }
+
+    void topUpFailures()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, failure);
+        h->server.enqueueJson(answer);
+        WalletNotifier holder(h->api());
+        const TopUpOutcome outcome = testing::await(holder.topUp(2500));
+        QCOMPARE(outcome.kind, TopUpOutcome::Kind::failed);
+        QCOMPARE(outcome.failure, failure);
+        QVERIFY(outcome.checkoutAddress.isEmpty());
+        QVERIFY(!holder.state().isToppingUp);
+        QVERIFY(!holder.state().isFirstTopUp);
+    }
+
+    // One top-up at a time: a second one while the first runs sends nothing.
+    void aSecondTopUpWhileOneRunsIsIgnored()
+    {
+        h->server.enqueue(held(intent()));
+        WalletNotifier holder(h->api());
+        auto first = holder.topUp(2500);
+        QTRY_COMPARE(h->server.heldCount(), qsizetype(1));
+        QCOMPARE(testing::await(holder.topUp(5000)).kind, TopUpOutcome::Kind::ignored);
+        QCOMPARE(h->server.requestCount(), qsizetype(1));
+        h->server.releaseHeld(0);
+        QCOMPARE(testing::await(std::move(first)).kind, TopUpOutcome::Kind::ready);
+    }
+
+    // Signed out while the intent was being created: the holder is discarded
+    // with the session, and the checkout, signed with the token, is for nobody.
+    void topUpOfADiscardedWalletIsAbandoned()
+    {
+        h->server.enqueue(held(intent()));
+        auto *holder = new WalletNotifier(h->api());
+        auto topUp = holder->topUp(2500);
+        QTRY_COMPARE(h->server.heldCount(), qsizetype(1));
+        holder->dispose();
+        h->server.releaseHeld(0);
+        const TopUpOutcome outcome = testing::await(std::move(topUp));
+        QCOMPARE(outcome.kind, TopUpOutcome::Kind::abandoned);
+        QVERIFY(outcome.checkoutAddress.isEmpty());
+        delete holder;
+    }
+
+    // The saved cards: read on their own, changed by id, read again after a
+    // change the backend accepted; a wallet read keeps them.
+    void cardsAreReadAndChangedThroughTheHolder()
+    {
+        h->server.enqueueJson(ok(R"({"cards":[{"id":"pm_1","last4":"4242","is_default":true},{"id":"pm_2","last4":"1881"}]})"));
+        h->server.enqueueJson(ok(R"({"balance":5})"));
+        h->server.enqueueJson(ok("{}"));
+        h->server.enqueueJson(ok(R"({"cards":[{"id":"pm_2","last4":"1881","is_default":true}]})"));
+        h->server.enqueueJson(R"({"success":false,"data":{"message":"Card in use"}})");
+        WalletNotifier holder(h->api());
+        testing::await(holder.loadCards());
+        QCOMPARE(holder.state().cards.status, LoadingStatus::loaded);
+        QCOMPARE(holder.state().cards.value.size(), qsizetype(2));
+        testing::await(holder.load());
+        QCOMPARE(holder.state().cards.value.size(), qsizetype(2));
+
+        QList<bool> changing;
+        connect(&holder, &StateHolder::changed, this, [&] { changing << holder.state().changingCards; });
+        QVERIFY(!testing::await(holder.deleteCard(QStringLiteral("pm_1"))));
+        QVERIFY(changing.contains(true));
+        QVERIFY(!holder.state().changingCards);
+        QVERIFY(h->server.requests().at(2).formFields().contains(
+            qMakePair(QStringLiteral("payment_method_id"), QStringLiteral("pm_1"))));
+        QTRY_COMPARE(holder.state().cards.status, LoadingStatus::loaded);
+        QCOMPARE(holder.state().cards.value.size(), qsizetype(1));
+        QCOMPARE(holder.state().cards.value.first().id(), QStringLiteral("pm_2"));
+
+        QCOMPARE(testing::await(holder.setDefaultCard(QStringLiteral("pm_2"))), std::optional<QString>(QStringLiteral("Card in use")));
+        QCOMPARE(h->server.requestCount(), qsizetype(5));
+        QCOMPARE(holder.state().cards.value.size(), qsizetype(1));
     }
 
     // A refresh started before paying answers after the "Refresh Balance"

@@ -2,7 +2,7 @@
 // a scripted backend that answers by action.
 #include "components/app_bar.h"
 #include "components/message_bar.h"
-#include "screens/notifications/notification_bell.h"
+#include "components/notification_bell.h"
 #include "components/pulsing_badge.h"
 #include "components/remote_state_view.h"
 #include "components/shimmer_list.h"
@@ -551,7 +551,8 @@ private Q_SLOTS:
         // Backend text is shown as it is, never as markup.
         QLabel *email = label(screen, QStringLiteral("clientHeaderEmail"));
         QCOMPARE(email->textFormat(), Qt::PlainText);
-        QCOMPARE(email->text(), QStringLiteral("<i>x</i>@example.com"));
+        // Shown whole once the header has its final width.
+        QTRY_COMPARE(email->text(), QStringLiteral("<i>x</i>@example.com"));
         screenshot(QStringLiteral("client_detail_no_services"));
     }
 

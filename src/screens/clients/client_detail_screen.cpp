@@ -4,7 +4,7 @@
 #include "components/app_bar.h"
 #include "components/card.h"
 #include "components/elided_label.h"
-#include "screens/notifications/notification_bell.h"
+#include "components/notification_bell.h"
 #include "components/remote_state_view.h"
 #include "components/shimmer_card.h"
 #include "components/shimmer_list.h"
@@ -16,7 +16,7 @@
 #include "screens/clients/client_list_model.h"
 #include "screens/clients/info_chip.h"
 #include "screens/clients/service_card.h"
-#include "services/date_formats.h"
+#include "theme/date_formats.h"
 #include "theme/app_theme.h"
 #include "theme/text_style.h"
 

@@ -2,7 +2,7 @@
 
 #include "components/status_badge.h"
 #include "components/elided_label.h"
-#include "services/date_formats.h"
+#include "theme/date_formats.h"
 #include "theme/app_theme.h"
 #include "theme/text_style.h"
 

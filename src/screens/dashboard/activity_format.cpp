@@ -1,6 +1,6 @@
 #include "screens/dashboard/activity_format.h"
 
-#include "services/date_formats.h"
+#include "theme/date_formats.h"
 
 #include <QHash>
 

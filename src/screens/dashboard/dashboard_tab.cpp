@@ -15,7 +15,7 @@
 #include "screens/dashboard/activity_format.h"
 #include "screens/dashboard/activity_tile.h"
 #include "screens/dashboard/stat_card.h"
-#include "services/date_formats.h"
+#include "theme/date_formats.h"
 #include "theme/app_theme.h"
 #include "theme/material_icons.h"
 #include "theme/text_style.h"

@@ -90,7 +90,7 @@ void BrandPage::showPreview()
     const QString full = (label.isEmpty() ? QStringLiteral("mystore") : label) + QLatin1Char('.')
         + BuildSettings::storefrontDomain();
     m_preview->setText(m_preview->fontMetrics().elidedText(full, Qt::ElideMiddle, qMax(120, m_preview->width())));
-    m_preview->setToolTip(plainToolTip(full));
+    setPlainToolTip(m_preview, full);
     m_preview->setAccessibleName(QStringLiteral("Your store address: ") + full);
 }
 

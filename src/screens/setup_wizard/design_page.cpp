@@ -127,7 +127,7 @@ void DesignPage::redraw()
     const QString file = logoFileText(state.uploadingLogo, state.chosenFileName, state.logoUrl);
     m_logoFileText->setText(
         m_logoFileText->fontMetrics().elidedText(file, Qt::ElideRight, qMax(80, m_logoFileText->width())));
-    m_logoFileText->setToolTip(plainToolTip(file));
+    setPlainToolTip(m_logoFileText, file);
     m_logoFileText->setAccessibleName(file);
     m_uploadButton->setEnabled(!state.uploadingLogo);
 }

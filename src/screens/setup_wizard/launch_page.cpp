@@ -59,7 +59,7 @@ LaunchPage::LaunchPage(SetupWizardNotifier &wizard, Clipboard *clipboard, UrlOpe
         addressText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         addressText->setMinimumWidth(1);
         addressText->setText(addressText->fontMetrics().elidedText(*address, Qt::ElideRight, 360));
-        addressText->setToolTip(plainToolTip(*address));
+        setPlainToolTip(addressText, *address);
         addressText->setAccessibleName(*address);
         addressText->setTextInteractionFlags(Qt::TextSelectableByMouse);
         row->addWidget(addressText, 1);

@@ -319,7 +319,7 @@ void StoreSettingsCard::redraw()
         return;
     const StoreSettings &s = *state.settings;
     m_name->setText(m_name->fontMetrics().elidedText(s.storeName(), Qt::ElideRight, m_name->maximumWidth()));
-    m_name->setToolTip(plainToolTip(s.storeName()));
+    setPlainToolTip(m_name, s.storeName());
     m_nameRow->setValueText(s.storeName());
     m_currency->setText(s.currency());
     m_currencyRow->setValueText(s.currency());

@@ -67,7 +67,7 @@ void setPillColours(QLabel *pill, const QColor &colour)
 
 } // namespace
 
-WalletHead::WalletHead(ApiService cardsApi, QWidget *parent)
+WalletHead::WalletHead(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("walletHead"));
@@ -88,7 +88,7 @@ WalletHead::WalletHead(ApiService cardsApi, QWidget *parent)
     column->addSpacing(16);
     column->addWidget(autoTopupRow());
     column->addSpacing(24);
-    m_cards = new PaymentMethodsSection(std::move(cardsApi), this);
+    m_cards = new PaymentMethodsSection(this);
     column->addWidget(m_cards);
     column->addSpacing(24);
     column->addWidget(plainLabel(QStringLiteral("Transaction History"), TextStyle{18, QFont::Bold, theme.onColor}, this,

@@ -1,7 +1,7 @@
 #include "screens/wallet/wallet_list_model.h"
 
 #include "models/money.h"
-#include "services/date_formats.h"
+#include "theme/date_formats.h"
 
 #include <cmath>
 
