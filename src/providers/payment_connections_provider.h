@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace quorvane {
@@ -30,6 +31,8 @@ class PaymentConnectionsNotifier final : public RemoteNotifier<PaymentConnection
 
 public:
     explicit PaymentConnectionsNotifier(ApiService api);
+    // Over the running application's session.
+    static std::unique_ptr<PaymentConnectionsNotifier> create();
 
 protected:
     PaymentConnectionsState loadedState(const PaymentConnectionsState &current, SetupStatus setup) const override;

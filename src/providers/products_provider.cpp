@@ -1,5 +1,8 @@
 #include "providers/products_provider.h"
 
+#include "providers/registry.h"
+#include "providers/session_services.h"
+
 #include <QPointer>
 
 #include <algorithm>
@@ -29,6 +32,11 @@ QList<Product> withActive(QList<Product> products, const QString &key, bool acti
 ProductsNotifier::ProductsNotifier(ApiService api)
     : RemoteNotifier(std::move(api), &readProducts)
 {
+}
+
+std::unique_ptr<ProductsNotifier> ProductsNotifier::create()
+{
+    return std::make_unique<ProductsNotifier>(apiServiceFor(Registry::instance().platform()));
 }
 
 ProductsState ProductsNotifier::loadingState(const ProductsState &current) const

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace quorvane {
@@ -41,6 +42,8 @@ public:
     using Outcome = QCoro::Task<std::optional<QString>>;
 
     explicit ProductsNotifier(ApiService api);
+    // Over the running application's session.
+    static std::unique_ptr<ProductsNotifier> create();
 
     // Offers the product (or stops offering it). Hands back the failure's
     // text, nothing when the backend accepted or the switch was ignored.

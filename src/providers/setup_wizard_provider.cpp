@@ -3,6 +3,8 @@
 #include "config/build_settings.h"
 #include "models/color_preset.h"
 #include "models/domain_rules.h"
+#include "providers/registry.h"
+#include "providers/session_services.h"
 #include "services/logo_file.h"
 
 #include <QFileInfo>
@@ -14,7 +16,7 @@ namespace quorvane {
 
 namespace {
 
-QCoro::Task<SetupStatus> readSetupStatus(const ApiService &api)
+QCoro::Task<SetupStatus> readStatus(const ApiService &api)
 {
     return api.getSetupStatus();
 }
@@ -31,13 +33,23 @@ QCoro::Task<void> saveNameThenSubdomain(ApiService api, QString name, QString su
 } // namespace
 
 SetupWizardNotifier::SetupWizardNotifier(ApiService api, SetupStatus setup)
-    : RemoteNotifier(api, &readSetupStatus, startingState(setup))
+    : RemoteNotifier(api, &readStatus, startingState(setup))
     , m_products(std::make_unique<ProductsNotifier>(api))
 {
     m_products->load();
 }
 
 SetupWizardNotifier::~SetupWizardNotifier() = default;
+
+std::unique_ptr<SetupWizardNotifier> SetupWizardNotifier::create(SetupStatus setup, const PlatformServices &platform)
+{
+    return std::make_unique<SetupWizardNotifier>(apiServiceFor(platform), std::move(setup));
+}
+
+QCoro::Task<SetupStatus> SetupWizardNotifier::readSetupStatus()
+{
+    return apiServiceFor(Registry::instance().platform()).getSetupStatus();
+}
 
 SetupWizardState SetupWizardNotifier::startingState(const SetupStatus &setup)
 {

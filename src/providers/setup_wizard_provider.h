@@ -14,6 +14,8 @@
 
 namespace quorvane {
 
+struct PlatformServices;
+
 // The first-run wizard's state: where it stands, what has been typed and
 // chosen, and what is running.
 struct SetupWizardState
@@ -71,6 +73,13 @@ public:
 
     SetupWizardNotifier(ApiService api, SetupStatus setup);
     ~SetupWizardNotifier() override;
+    // Over the session of `platform`.
+    static std::unique_ptr<SetupWizardNotifier> create(SetupStatus setup, const PlatformServices &platform);
+
+    // The backend's onboarding record, over the running application's
+    // session, for the home screen's first-run check. Raises as the
+    // service does.
+    static QCoro::Task<SetupStatus> readSetupStatus();
 
     // The wizard's state as it starts from a setup status: the welcome page
     // unless some step is reported done, then the first step not done (all

@@ -6,6 +6,7 @@
 #include "providers/provider_watch.h"
 #include "providers/registry.h"
 #include "providers/session_services.h"
+#include "providers/setup_wizard_provider.h"
 #include "providers/store_settings_provider.h"
 #include "providers/tickets_provider.h"
 #include "navigation/navigator.h"
@@ -60,7 +61,7 @@ HomeLoaders HomeLoaders::standard()
         return NotificationService::getTabForNotificationType(typeKey);
     };
     loaders.startPolling = [] { startDesktopNotificationPolling(); };
-    loaders.setupStatus = [] { return apiServiceFor(Registry::instance().platform()).getSetupStatus(); };
+    loaders.setupStatus = [] { return SetupWizardNotifier::readSetupStatus(); };
     loaders.openSetupWizard = &openSetupWizardAbove;
     loaders.afterSetupWizard = {
         [] { return Registry::instance().read(dashboardProvider).refresh(); },

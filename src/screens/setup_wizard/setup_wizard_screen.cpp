@@ -6,7 +6,6 @@
 #include "components/divider.h"
 #include "navigation/navigator.h"
 #include "platform/platform_services.h"
-#include "providers/session_services.h"
 #include "providers/setup_wizard_provider.h"
 #include "screens/setup_wizard/brand_page.h"
 #include "screens/setup_wizard/design_page.h"
@@ -23,7 +22,7 @@ namespace quorvane {
 
 SetupWizardScreen::SetupWizardScreen(SetupStatus setupStatus, const PlatformServices &platform, QWidget *parent)
     : Screen(parent)
-    , m_wizard(new SetupWizardNotifier(apiServiceFor(platform), std::move(setupStatus)))
+    , m_wizard(SetupWizardNotifier::create(std::move(setupStatus), platform))
     , m_imagePicker(platform.imagePicker)
     , m_clipboard(platform.clipboard)
     , m_urlOpener(platform.urlOpener)
@@ -32,8 +31,6 @@ SetupWizardScreen::SetupWizardScreen(SetupStatus setupStatus, const PlatformServ
     , m_divider(new Divider(Qt::Horizontal, this))
     , m_pageLayout(new QVBoxLayout)
 {
-    // The holder goes with the screen; its calls still running then publish nothing.
-    m_wizard->setParent(this);
     setObjectName(QStringLiteral("setupWizardScreen"));
     AppTheme::darkTheme().fillBackground(this);
 
@@ -47,7 +44,7 @@ SetupWizardScreen::SetupWizardScreen(SetupStatus setupStatus, const PlatformServ
     m_pageLayout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(m_pageLayout, 1);
 
-    connect(m_wizard, &StateHolder::changed, this, &SetupWizardScreen::redraw);
+    connect(m_wizard.get(), &StateHolder::changed, this, &SetupWizardScreen::redraw);
     redraw();
 }
 
@@ -55,6 +52,9 @@ SetupWizardScreen::~SetupWizardScreen()
 {
     // Whoever waits for the wizard is told it went, whichever way it went.
     m_result.answer(std::nullopt);
+    // The page goes before the holder it shows; the holder's calls still
+    // running then publish nothing.
+    delete m_page.data();
 }
 
 SetupWizardScreen::PageKey SetupWizardScreen::pageKey() const

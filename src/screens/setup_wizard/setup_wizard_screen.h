@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class QVBoxLayout;
@@ -67,7 +68,7 @@ private:
     static QCoro::Task<void> finish(QPointer<SetupWizardScreen> self, bool addFunds);
     void close(const Result &result);
 
-    SetupWizardNotifier *m_wizard;
+    std::unique_ptr<SetupWizardNotifier> m_wizard;
     ImagePicker *m_imagePicker;
     Clipboard *m_clipboard;
     UrlOpener *m_urlOpener;

@@ -10,7 +10,6 @@
 #include "components/text_button.h"
 #include "providers/payment_connections_provider.h"
 #include "providers/registry.h"
-#include "providers/session_services.h"
 #include "providers/store_settings_provider.h"
 #include "screens/store/store_card_parts.h"
 #include "screens/store/store_platform.h"
@@ -29,7 +28,7 @@ const QColor grey(0x9C, 0xA3, 0xAF);
 
 PaymentSettingsCard::PaymentSettingsCard(QWidget *parent)
     : QWidget(parent)
-    , m_connections(std::make_unique<PaymentConnectionsNotifier>(apiServiceFor(Registry::instance().platform())))
+    , m_connections(PaymentConnectionsNotifier::create())
 {
     setObjectName(QStringLiteral("paymentSettingsCard"));
     Card *card = store::addSectionCard(this, QStringLiteral("Payment Connections"));

@@ -13,7 +13,6 @@
 #include "components/toggle_switch.h"
 #include "providers/products_provider.h"
 #include "providers/provider_watch.h"
-#include "providers/session_services.h"
 #include "providers/store_settings_provider.h"
 #include "screens/store/currency_picker_sheet.h"
 #include "screens/store/product_delegate.h"
@@ -251,7 +250,7 @@ StoreSettingsCard::StoreSettingsCard(QWidget *parent)
     watch(storeSettingsProvider, this, [this] { redraw(); });
     takeMarginFromRecord(true);
     redraw();
-    m_offers = std::make_unique<ProductsNotifier>(apiServiceFor(Registry::instance().platform()));
+    m_offers = ProductsNotifier::create();
     connect(m_offers.get(), &StateHolder::changed, this, [this] { showProducts(); });
     showProducts();
     m_offers->load();
