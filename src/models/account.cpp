@@ -1,10 +1,9 @@
 #include "models/account.h"
 
 #include "models/json_readers.h"
+#include "models/money.h"
 
 #include <nlohmann/json.hpp>
-
-#include <cmath>
 
 namespace quorvane {
 
@@ -12,27 +11,14 @@ using namespace readers;
 
 namespace {
 
-std::optional<double> number(const nlohmann::json &object, std::string_view key)
+// A number of dollars as cents; text and figures that do not fit a count of
+// cents read as absent.
+std::optional<qint64> cents(const nlohmann::json &object, std::string_view key)
 {
     const nlohmann::json *value = lookup(object, key);
     if (!value || !value->is_number())
         return std::nullopt;
-    return value->get<double>();
-}
-
-// Dollars with exactly two decimals, rounded to whole cents first so that no
-// amount can show as "-0.00".
-QString dollars(double amount)
-{
-    if (!std::isfinite(amount) || std::fabs(amount) >= 1e15)
-        return QString::number(amount, 'f', 2);
-    const qint64 cents = std::llround(amount * 100);
-    const qint64 whole = cents / 100;
-    const qint64 rest = cents % 100;
-    return QStringLiteral("%1%2.%3")
-        .arg(cents < 0 ? QStringLiteral("-") : QString())
-        .arg(qAbs(whole))
-        .arg(qAbs(rest), 2, 10, QLatin1Char('0'));
+    return toCents(value);
 }
 
 } // namespace
@@ -54,8 +40,8 @@ AutoTopupSetting AutoTopupSetting::fromJson(const nlohmann::json &part)
     if (!part.is_object())
         return setting;
     setting.enabled = isLiteralTrue(lookup(part, "enabled"));
-    setting.minimumBalance = number(part, "minimum_balance");
-    setting.topupAmount = number(part, "topup_amount");
+    setting.minimumBalanceCents = cents(part, "minimum_balance");
+    setting.topupAmountCents = cents(part, "topup_amount");
     return setting;
 }
 
@@ -88,10 +74,11 @@ QString Account::autoTopupSummary() const
 {
     if (!autoTopupEnabled())
         return QStringLiteral("Off");
-    const auto amount = topupAmount();
-    const auto minimum = minimumBalance();
+    const auto amount = topupAmountCents();
+    const auto minimum = minimumBalanceCents();
     return QStringLiteral("Add $%1 when balance drops below $%2")
-        .arg(amount ? dollars(*amount) : QStringLiteral("100"), minimum ? dollars(*minimum) : QStringLiteral("50"));
+        .arg(amount ? money::formatCents(*amount) : QStringLiteral("100"),
+             minimum ? money::formatCents(*minimum) : QStringLiteral("50"));
 }
 
 Account Account::withTwoFactorEnabled(bool enabled) const

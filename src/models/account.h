@@ -9,13 +9,14 @@
 namespace quorvane {
 
 // The `auto_topup` part of the account record, as the backend confirmed it.
-// Amounts in dollars; absent when not sent as numbers.
+// Amounts in cents; absent when not sent as numbers or not ones that fit a
+// count of cents.
 struct AutoTopupSetting
 {
     // On only for the literal true.
     bool enabled = false;
-    std::optional<double> minimumBalance;
-    std::optional<double> topupAmount;
+    std::optional<qint64> minimumBalanceCents;
+    std::optional<qint64> topupAmountCents;
 
     // A part that is not an object reads as an empty one.
     static AutoTopupSetting fromJson(const nlohmann::json &part);
@@ -46,8 +47,8 @@ public:
     bool pushEnabled() const { return m_pushEnabled; }
     const AutoTopupSetting &autoTopup() const { return m_autoTopup; }
     bool autoTopupEnabled() const { return m_autoTopup.enabled; }
-    std::optional<double> topupAmount() const { return m_autoTopup.topupAmount; }
-    std::optional<double> minimumBalance() const { return m_autoTopup.minimumBalance; }
+    std::optional<qint64> topupAmountCents() const { return m_autoTopup.topupAmountCents; }
+    std::optional<qint64> minimumBalanceCents() const { return m_autoTopup.minimumBalanceCents; }
     // "Add $100.00 when balance drops below $50.00", or "Off".
     QString autoTopupSummary() const;
 

@@ -14,12 +14,12 @@ WalletData WalletData::fromJson(const nlohmann::json &data)
 {
     WalletData read;
     read.transactions = readRecordList<Transaction>(data, {"transactions"}, ListPresence::Optional);
-    read.mainBalance = toDouble(lookup(data, {"balance", "main_balance"}));
-    read.profitBalance = toDouble(lookup(data, {"profit", "profit_balance"}));
+    read.mainBalanceCents = toCents(lookup(data, {"balance", "main_balance"})).value_or(0);
+    read.profitBalanceCents = toCents(lookup(data, {"profit", "profit_balance"})).value_or(0);
     const nlohmann::json *autoTopup = lookup(data, {"auto_topup", "auto_top_up"});
     if (autoTopup && autoTopup->is_object()) {
         read.autoTopupEnabled = parseBool(lookup(*autoTopup, "enabled"));
-        read.autoTopupThreshold = toDouble(lookup(*autoTopup, "threshold"));
+        read.autoTopupThresholdCents = toCents(lookup(*autoTopup, "threshold")).value_or(0);
     } else {
         // A bare true or 1 also means enabled.
         read.autoTopupEnabled = parseBool(autoTopup);

@@ -15,12 +15,14 @@ namespace quorvane {
 // top-up value is not an object: the one known stays.
 struct WalletData
 {
-    double mainBalance = 0;
-    double profitBalance = 0;
+    // Money in cents; a figure that does not fit a count of cents reads as 0,
+    // as a missing one does.
+    qint64 mainBalanceCents = 0;
+    qint64 profitBalanceCents = 0;
     // In the order the backend sent them.
     QList<Transaction> transactions;
     bool autoTopupEnabled = false;
-    std::optional<double> autoTopupThreshold;
+    std::optional<qint64> autoTopupThresholdCents;
 
     // Throws ReadError for a `transactions` that is not a list of objects or
     // a transaction whose description is not text.

@@ -3,6 +3,7 @@
 #include "providers/attempt.h"
 #include "providers/session_services.h"
 #include "services/error_text.h"
+#include "services/time_limit.h"
 
 #include <QPointer>
 
@@ -35,14 +36,30 @@ AuthNotifier::AuthNotifier(AuthService auth, ApiService api)
     checkAuth();
 }
 
+std::chrono::milliseconds &AuthNotifier::storedSessionLimit()
+{
+    static std::chrono::milliseconds limit = defaultStoredSessionLimit;
+    return limit;
+}
+
+void AuthNotifier::setStoredSessionLimit(std::chrono::milliseconds limit)
+{
+    storedSessionLimit() = limit;
+}
+
 QCoro::Task<void> AuthNotifier::checkAuth()
 {
     QPointer<AuthNotifier> self(this);
     const AuthService auth = m_auth;
     std::optional<QString> token;
+    bool keyringSilent = false;
     try {
-        if (co_await auth.isLoggedIn())
-            token = co_await auth.getToken();
+        // One read answers both questions (is there a session, which token),
+        // and one limit bounds it: a keyring that never answers would
+        // otherwise hold the splash for a D-Bus time-out per read.
+        token = co_await withinTimeLimit(auth.getToken(), storedSessionLimit(), keyringSilentMessage());
+    } catch (const TimeoutError &) {
+        keyringSilent = true;
     } catch (...) {
         // A session that cannot be read counts as none.
         token.reset();
@@ -53,6 +70,8 @@ QCoro::Task<void> AuthNotifier::checkAuth()
         co_return;
     if (token && !token->isEmpty())
         self->setState(AuthState{AuthStatus::authenticated, token, {}, {}, {}});
+    else if (keyringSilent)
+        self->setState(AuthState{AuthStatus::unauthenticated, {}, keyringSilentMessage(), {}, {}});
     else
         self->setState(AuthState{AuthStatus::unauthenticated, {}, {}, {}, {}});
 }

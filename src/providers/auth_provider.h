@@ -8,6 +8,7 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -56,8 +57,22 @@ public:
     void authenticateWithToken(const QString &token);
 
     static QString noChallengeMessage() { return QStringLiteral("No active challenge. Please sign in again."); }
+    // The error of the unauthenticated record published when the stored
+    // session could not be read in time.
+    static QString keyringSilentMessage()
+    {
+        return QStringLiteral("The system keyring did not answer, so your saved sign-in could not be read. "
+                              "Please sign in again.");
+    }
+
+    // How long the stored-session check waits for the credential store
+    // before it counts as no session (15 s; tests shorten it). A keyring that
+    // asks for its password meanwhile says so on the splash after about 2 s.
+    static constexpr std::chrono::milliseconds defaultStoredSessionLimit{15000};
+    static void setStoredSessionLimit(std::chrono::milliseconds limit);
 
 private:
+    static std::chrono::milliseconds &storedSessionLimit();
     using Settle = std::function<AuthState(const AuthResult &result)>;
     using Failed = std::function<AuthState(const QString &error)>;
 

@@ -58,11 +58,11 @@ WalletState WalletNotifier::loadedState(const WalletState &current, WalletData r
 {
     WalletState next = keepingWhatReadsDoNotDecide(current);
     next.status = LoadingStatus::loaded;
-    next.mainBalance = read.mainBalance;
-    next.profitBalance = read.profitBalance;
+    next.mainBalanceCents = read.mainBalanceCents;
+    next.profitBalanceCents = read.profitBalanceCents;
     next.transactions = std::move(read.transactions);
     next.autoTopupEnabled = read.autoTopupEnabled;
-    next.autoTopupThreshold = read.autoTopupThreshold.value_or(current.autoTopupThreshold);
+    next.autoTopupThresholdCents = read.autoTopupThresholdCents.value_or(current.autoTopupThresholdCents);
     next.isFirstTopUp = current.isFirstTopUp;
     return next;
 }

@@ -20,16 +20,17 @@ namespace quorvane {
 struct WalletState
 {
     LoadingStatus status = LoadingStatus::initial;
-    double mainBalance = 0;
-    double profitBalance = 0;
+    // Money in cents.
+    qint64 mainBalanceCents = 0;
+    qint64 profitBalanceCents = 0;
     // In the order the backend sent them.
     QList<Transaction> transactions;
     std::optional<QString> error;
     // A card top-up is being prepared (the payment intent is being created).
     bool isToppingUp = false;
     bool autoTopupEnabled = false;
-    // The balance below which the default card is charged, dollars.
-    double autoTopupThreshold = 0;
+    // The balance below which the default card is charged, cents.
+    qint64 autoTopupThresholdCents = 0;
     // Learnt from a top-up answer only; absent or true means the first
     // top-up's higher minimum applies.
     std::optional<bool> isFirstTopUp;

@@ -190,7 +190,7 @@ private Q_SLOTS:
         QCOMPARE(shown.title, QStringLiteral("Test toast"));
         QVERIFY(shown.body.startsWith(QStringLiteral("If you see this, toasts are working. ")));
         QCOMPARE(shown.payload, QStringLiteral("announcement"));
-        QVERIFY(out.text().contains("[DesktopNotif] show id=-1 title=Test toast"));
+        QVERIFY(out.text().contains("[DesktopNotif] show id=-1\n"));
     }
 
     void quitEndsEverything()

@@ -55,44 +55,49 @@ private Q_SLOTS:
     void reading_data()
     {
         QTest::addColumn<QByteArray>("data");
-        QTest::addColumn<double>("main");
-        QTest::addColumn<double>("profit");
+        QTest::addColumn<qint64>("main");
+        QTest::addColumn<qint64>("profit");
         QTest::addColumn<bool>("autoOn");
-        QTest::addColumn<double>("threshold");
+        QTest::addColumn<qint64>("threshold");
         QTest::newRow("texts in an object") << QByteArray(R"({"balance":"12.5","profit":"3","auto_topup":{"enabled":"1","threshold":"25"}})")
-                                            << 12.5 << 3.0 << true << 25.0;
-        QTest::newRow("bare true keeps the threshold") << QByteArray(R"({"auto_topup":true})") << 0.0 << 0.0 << true << 7.0;
-        QTest::newRow("bare 1") << QByteArray(R"({"auto_topup":1})") << 0.0 << 0.0 << true << 7.0;
-        QTest::newRow("bare 2 is off") << QByteArray(R"({"auto_topup":2})") << 0.0 << 0.0 << false << 7.0;
-        QTest::newRow("absent keeps the threshold") << QByteArray(R"({})") << 0.0 << 0.0 << false << 7.0;
+                                            << qint64(1250) << qint64(300) << true << qint64(2500);
+        QTest::newRow("bare true keeps the threshold") << QByteArray(R"({"auto_topup":true})") << qint64(0) << qint64(0) << true << qint64(700);
+        QTest::newRow("bare 1") << QByteArray(R"({"auto_topup":1})") << qint64(0) << qint64(0) << true << qint64(700);
+        QTest::newRow("bare 2 is off") << QByteArray(R"({"auto_topup":2})") << qint64(0) << qint64(0) << false << qint64(700);
+        QTest::newRow("absent keeps the threshold") << QByteArray(R"({})") << qint64(0) << qint64(0) << false << qint64(700);
         QTest::newRow("second key after null") << QByteArray(R"({"auto_topup":null,"auto_top_up":{"enabled":true,"threshold":30}})")
-                                               << 0.0 << 0.0 << true << 30.0;
-        QTest::newRow("object without threshold") << QByteArray(R"({"auto_topup":{"enabled":"TRUE"}})") << 0.0 << 0.0 << true << 0.0;
+                                               << qint64(0) << qint64(0) << true << qint64(3000);
+        QTest::newRow("object without threshold") << QByteArray(R"({"auto_topup":{"enabled":"TRUE"}})") << qint64(0) << qint64(0) << true << qint64(0);
         QTest::newRow("null balance falls back") << QByteArray(R"({"balance":null,"main_balance":40,"profit":null,"profit_balance":"1.25"})")
-                                                 << 40.0 << 1.25 << false << 7.0;
-        QTest::newRow("unreadable numbers") << QByteArray(R"({"balance":"abc","profit":[1]})") << 0.0 << 0.0 << false << 7.0;
-        QTest::newRow("integer balance") << QByteArray(R"({"balance":15,"profit":-2.5})") << 15.0 << -2.5 << false << 7.0;
+                                                 << qint64(4000) << qint64(125) << false << qint64(700);
+        QTest::newRow("unreadable numbers") << QByteArray(R"({"balance":"abc","profit":[1]})") << qint64(0) << qint64(0) << false << qint64(700);
+        QTest::newRow("integer balance") << QByteArray(R"({"balance":15,"profit":-2.5})") << qint64(1500) << qint64(-250) << false << qint64(700);
+        // Figures no wallet holds read as missing ones do: 0, not a 309-digit balance.
+        QTest::newRow("beyond a count of cents") << QByteArray(R"({"balance":"1e308","profit":1e308,"auto_topup":{"enabled":1,"threshold":-1e300}})")
+                                                 << qint64(0) << qint64(0) << true << qint64(0);
+        QTest::newRow("not a number") << QByteArray(R"({"balance":"NaN","profit":"-inf","auto_topup":{"enabled":1,"threshold":"Infinity"}})")
+                                      << qint64(0) << qint64(0) << true << qint64(0);
     }
 
     void reading()
     {
         QFETCH(QByteArray, data);
-        QFETCH(double, main);
-        QFETCH(double, profit);
+        QFETCH(qint64, main);
+        QFETCH(qint64, profit);
         QFETCH(bool, autoOn);
-        QFETCH(double, threshold);
+        QFETCH(qint64, threshold);
         h->server.enqueueJson(ok(R"({"auto_topup":{"enabled":1,"threshold":7}})"));
         h->server.enqueueJson(ok(data));
         WalletNotifier holder(h->api());
         testing::await(holder.load());
-        QCOMPARE(holder.state().autoTopupThreshold, 7.0);
+        QCOMPARE(holder.state().autoTopupThresholdCents, qint64(700));
         testing::await(holder.refresh());
         const WalletState &state = holder.state();
         QCOMPARE(state.status, LoadingStatus::loaded);
-        QCOMPARE(state.mainBalance, main);
-        QCOMPARE(state.profitBalance, profit);
+        QCOMPARE(state.mainBalanceCents, main);
+        QCOMPARE(state.profitBalanceCents, profit);
         QCOMPARE(state.autoTopupEnabled, autoOn);
-        QCOMPARE(state.autoTopupThreshold, threshold);
+        QCOMPARE(state.autoTopupThresholdCents, threshold);
         QVERIFY(!state.error);
     }
 
@@ -107,11 +112,11 @@ private Q_SLOTS:
         const QList<Transaction> &list = holder.state().transactions;
         QCOMPARE(list.size(), 3);
         QCOMPARE(list[0].description(), QStringLiteral("Top-up"));
-        QCOMPARE(list[0].balanceAfter(), 140.0);
+        QCOMPARE(list[0].balanceAfterCents(), qint64(14000));
         QCOMPARE(list[0].date(), QDateTime(QDate(2025, 3, 1), QTime(10, 0), Qt::LocalTime));
         QCOMPARE(list[1].description(), QStringLiteral("Renewal"));
         QCOMPARE(list[1].type(), TransactionType::purchase);
-        QCOMPARE(list[1].balanceAfter(), 127.5);
+        QCOMPARE(list[1].balanceAfterCents(), qint64(12750));
         QCOMPARE(list[2].type(), TransactionType::topup);
     }
 
@@ -135,13 +140,13 @@ private Q_SLOTS:
         h->server.enqueueJson(answer);
         WalletNotifier holder(h->api());
         testing::await(holder.load());
-        QCOMPARE(holder.state().mainBalance, 9.0);
+        QCOMPARE(holder.state().mainBalanceCents, qint64(900));
         for (const bool viaRefresh : {true, false}) {
             testing::await(viaRefresh ? holder.refresh() : holder.load());
             const WalletState &state = holder.state();
             QCOMPARE(state.status, LoadingStatus::error);
-            QCOMPARE(state.mainBalance, 0.0);
-            QCOMPARE(state.profitBalance, 0.0);
+            QCOMPARE(state.mainBalanceCents, qint64(0));
+            QCOMPARE(state.profitBalanceCents, qint64(0));
             QVERIFY(state.transactions.isEmpty());
             QVERIFY(state.error && !state.error->isEmpty());
             if (!error.isEmpty())
@@ -160,17 +165,17 @@ private Q_SLOTS:
         testing::await(holder.refresh());
         // A refresh keeps both the first top-up flag and the threshold.
         QCOMPARE(holder.state().isFirstTopUp, std::optional<bool>(false));
-        QCOMPARE(holder.state().autoTopupThreshold, 30.0);
+        QCOMPARE(holder.state().autoTopupThresholdCents, qint64(3000));
         QList<WalletState> published;
         connect(&holder, &StateHolder::changed, this, [&] { published << holder.state(); });
         testing::await(holder.load());
         QCOMPARE(published.size(), 2);
         QCOMPARE(published[0].status, LoadingStatus::loading);
-        QCOMPARE(published[0].mainBalance, 0.0);
+        QCOMPARE(published[0].mainBalanceCents, qint64(0));
         QVERIFY(!published[0].isFirstTopUp);
-        QCOMPARE(published[1].mainBalance, 3.0);
+        QCOMPARE(published[1].mainBalanceCents, qint64(300));
         QVERIFY(!published[1].isFirstTopUp);
-        QCOMPARE(published[1].autoTopupThreshold, 0.0);
+        QCOMPARE(published[1].autoTopupThresholdCents, qint64(0));
     }
 
     // isToppingUp follows the top-up only: whatever read completes meanwhile keeps it.
@@ -347,11 +352,11 @@ private Q_SLOTS:
         QCoro::Task<void> first = holder.refresh();
         QTRY_COMPARE(h->server.requestCount(), qsizetype(1));
         testing::await(holder.refresh());
-        QCOMPARE(holder.state().mainBalance, 35.0);
+        QCOMPARE(holder.state().mainBalanceCents, qint64(3500));
         QSignalSpy spy(&holder, &StateHolder::changed);
         testing::await(std::move(first));
         QCOMPARE(spy.count(), 0);
-        QCOMPARE(holder.state().mainBalance, 35.0);
+        QCOMPARE(holder.state().mainBalanceCents, qint64(3500));
         QCOMPARE(holder.state().transactions.size(), 1);
     }
 
@@ -368,7 +373,7 @@ private Q_SLOTS:
         testing::await(holder.refresh());
         testing::await(std::move(first));
         QCOMPARE(holder.state().status, LoadingStatus::loaded);
-        QCOMPARE(holder.state().mainBalance, 8.0);
+        QCOMPARE(holder.state().mainBalanceCents, qint64(800));
     }
 };
 

@@ -274,10 +274,10 @@ private Q_SLOTS:
         QCOMPARE(model.rowCount(), 2);
         QList<Transaction> three;
         for (int i = 0; i < 3; ++i)
-            three << Transaction(QStringLiteral("t%1").arg(i), -i - 1.0, TransactionType::purchase, 10, QDateTime());
+            three << Transaction(QStringLiteral("t%1").arg(i), -100 * (i + 1), TransactionType::purchase, 1000, QDateTime());
         model.setTransactions(three);
         QCOMPARE(model.rowCount(), 4);
-        three[1] = Transaction(QStringLiteral("changed"), 2, TransactionType::topup, 12, QDateTime());
+        three[1] = Transaction(QStringLiteral("changed"), 200, TransactionType::topup, 1200, QDateTime());
         model.setTransactions(three);
         QCOMPARE(model.index(2, 0).data().toString(), QStringLiteral("changed"));
         model.setTransactions({three[0]});

@@ -649,7 +649,7 @@ private Q_SLOTS:
         h.server.enqueueJson(envelope(R"({"auto_topup":null})"));
         QVERIFY(await(api.updateAutoTopup(false, 0, 0)) == AutoTopupSetting{});
         h.server.enqueueJson(envelope(R"({"auto_topup":{"enabled":true,"minimum_balance":25,"topup_amount":"50"}})"));
-        QVERIFY((await(api.updateAutoTopup(true, 25, 50)) == AutoTopupSetting{true, 25.0, std::nullopt}));
+        QVERIFY((await(api.updateAutoTopup(true, 25, 50)) == AutoTopupSetting{true, qint64(2500), std::nullopt}));
 
         h.server.enqueueJson(envelope("{}"));
         QCOMPARE(await(api.requestAccountDeletion()), QStringLiteral("Request received."));

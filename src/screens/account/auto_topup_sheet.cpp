@@ -49,8 +49,8 @@ AutoTopupSheet::AutoTopupSheet(const AutoTopupSetting &stored, QWidget *parent)
 {
     setObjectName(QStringLiteral("autoTopupSheet"));
     const AppTheme theme = AppTheme::darkTheme();
-    m_openedThreshold = stored.minimumBalance.value_or(50);
-    m_openedAmount = stored.topupAmount.value_or(100);
+    m_openedThreshold = double(stored.minimumBalanceCents.value_or(5000)) / 100;
+    m_openedAmount = double(stored.topupAmountCents.value_or(10000)) / 100;
     m_openedThresholdText = wholeDollars(m_openedThreshold);
     m_openedAmountText = wholeDollars(m_openedAmount);
 

@@ -17,8 +17,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace quorvane {
 
 namespace {
@@ -196,18 +194,18 @@ void WalletHead::setState(const WalletState &state)
     const AppTheme theme = AppTheme::darkTheme();
     const bool first = !m_hasState;
     m_hasState = true;
-    if (first || state.mainBalance != m_state.mainBalance)
-        m_mainBalance->setValue(state.mainBalance);
-    if (first || state.profitBalance != m_state.profitBalance)
-        m_profit->setText(QStringLiteral("Profit Balance $") + money::formatDollars(state.profitBalance));
+    if (first || state.mainBalanceCents != m_state.mainBalanceCents)
+        m_mainBalance->setCents(state.mainBalanceCents);
+    if (first || state.profitBalanceCents != m_state.profitBalanceCents)
+        m_profit->setText(QStringLiteral("Profit Balance $") + money::formatCents(state.profitBalanceCents));
     if (first || state.autoTopupEnabled != m_state.autoTopupEnabled
-        || state.autoTopupThreshold != m_state.autoTopupThreshold) {
+        || state.autoTopupThresholdCents != m_state.autoTopupThresholdCents) {
         const QColor colour = state.autoTopupEnabled ? QColor(0xFF22C55E) : QColor(0xFF757575);
         m_autoIcon->setPixmap(materialIconPixmap(QStringLiteral("autorenew"), colour, 24, devicePixelRatioF()));
         // Rounded to whole dollars, half away from zero (24.6 → $25).
         m_autoStatus->setText(state.autoTopupEnabled
                                   ? QStringLiteral("Enabled · Threshold: $")
-                                      + QString::number(std::llround(state.autoTopupThreshold))
+                                      + QString::number(money::wholeDollars(state.autoTopupThresholdCents))
                                   : QStringLiteral("Disabled"));
         m_autoPill->setText(state.autoTopupEnabled ? QStringLiteral("ON") : QStringLiteral("OFF"));
         setPillColours(m_autoPill, colour);
