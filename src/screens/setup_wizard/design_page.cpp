@@ -140,6 +140,7 @@ QCoro::Task<void> DesignPage::pickAndUpload(QPointer<DesignPage> self, QPointer<
         QCoro::Task<std::optional<QString>> picking = picker->pickImage();
         path = co_await std::move(picking);
     } catch (...) {
+        // A picker that fails counts as cancelled: nothing changes.
         path.reset();
     }
     if (self)
