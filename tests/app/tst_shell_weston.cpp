@@ -20,6 +20,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <dlfcn.h>
 #include <optional>
 #include <vector>
 
@@ -95,6 +96,9 @@ private Q_SLOTS:
         QTRY_VERIFY(window->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QCOMPARE(window->size(), QSize(480, 820)); // the 1280 × 1024 output has room
+        // Qt draws the title bar itself (Weston draws none): without it the
+        // window could be neither moved nor closed.
+        QVERIFY(window->windowHandle()->frameMargins().top() > 0);
 
         // A fresh keyring holds no session: the splash hands over to sign-in.
         QTRY_COMPARE_WITH_TIMEOUT(window->navigator()->top()->objectName(), QStringLiteral("loginScreen"), 60000);
@@ -120,6 +124,12 @@ private Q_SLOTS:
 
 int main(int argc, char **argv)
 {
+    // Qt's wayland plug-in starts EGL (its window decorations need it), which
+    // loads Mesa's software driver; Mesa unloads the driver at exit with memory
+    // of its own still allocated, and LeakSanitizer then reports an unknown
+    // module. Kept loaded, the driver is named, and its leak is suppressed
+    // (tests/support/lsan.supp).
+    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
     Application app(argc, argv);
     TestShellWeston test;
     return QTest::qExec(&test, argc, argv);
