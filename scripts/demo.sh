@@ -107,6 +107,8 @@ else
 fi
 exec build/bin/quorvane
 '
+# A login without a desktop may have no runtime folder either.
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$session/runtime}"
 export session own_display
 launch=(dbus-run-session -- bash -c "$own_session")
 if [ "$own_display" -eq 1 ]; then
