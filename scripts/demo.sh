@@ -72,6 +72,9 @@ cleanup() {
   return 0
 }
 trap cleanup EXIT
+# Ctrl+C or a kill ends the demo through its clean-up too.
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 for _ in $(seq 1 100); do
   port_in_use "$port" && break
