@@ -21,10 +21,6 @@ std::optional<qint64> cents(const nlohmann::json &object, std::string_view key)
     return toCents(value);
 }
 
-} // namespace
-
-namespace {
-
 const nlohmann::json &part(const nlohmann::json &data, std::string_view name)
 {
     static const nlohmann::json empty = nlohmann::json::object();

@@ -9,8 +9,8 @@
 namespace quorvane {
 
 // The `auto_topup` part of the account record, as the backend confirmed it.
-// Amounts in cents; absent when not sent as numbers or not ones that fit a
-// count of cents.
+// Amounts in cents; absent when not sent as numbers or not as numbers that fit
+// a count of cents.
 struct AutoTopupSetting
 {
     // On only for the literal true.
@@ -47,6 +47,7 @@ public:
     bool pushEnabled() const { return m_pushEnabled; }
     const AutoTopupSetting &autoTopup() const { return m_autoTopup; }
     bool autoTopupEnabled() const { return m_autoTopup.enabled; }
+    // In cents; absent when not a number or not one that fits a count of cents.
     std::optional<qint64> topupAmountCents() const { return m_autoTopup.topupAmountCents; }
     std::optional<qint64> minimumBalanceCents() const { return m_autoTopup.minimumBalanceCents; }
     // "Add $100.00 when balance drops below $50.00", or "Off".

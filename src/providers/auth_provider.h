@@ -72,10 +72,10 @@ public:
     static void setStoredSessionLimit(std::chrono::milliseconds limit);
 
 private:
-    static std::chrono::milliseconds &storedSessionLimit();
     using Settle = std::function<AuthState(const AuthResult &result)>;
     using Failed = std::function<AuthState(const QString &error)>;
 
+    static std::chrono::milliseconds &storedSessionLimit();
     QCoro::Task<void> checkAuth();
     // The one shape of every sign-in call: publishes loading, sends the call
     // (`send` over a copy of `service`), then publishes what `settle` makes
