@@ -15,4 +15,7 @@ for bench in build/benchmarks/bench_records build/benchmarks/bench_ticket_conver
   [ -x "$bench" ] && $run -- "$bench"
 done
 $run -- build/benchmarks/bench_clients_list
+# "Find anything" on one CPU (the sandbox it starts gets them all back), with
+# the bare window's first frame measured in the same run.
+$run -- taskset -c 0 build/benchmarks/bench_palette build/bin/quorvane-sandbox build/benchmarks/bench_bare_window
 exit 0
