@@ -343,9 +343,13 @@ int main(int argc, char **argv)
             && registry.read(ticketsProvider).state().status == LoadingStatus::loaded;
     }, 60000);
     if (!loaded) {
-        std::fprintf(stderr, "the account did not load (%lld transactions, %lld clients)\n",
-                     static_cast<long long>(registry.read(walletProvider).state().transactions.size()),
-                     static_cast<long long>(registry.read(clientsProvider).state().clients.size()));
+        const auto &wallet = registry.read(walletProvider).state();
+        const auto &clients = registry.read(clientsProvider).state();
+        std::fprintf(stderr, "the account did not load (%lld transactions: %s; %lld clients: %s)\n",
+                     static_cast<long long>(wallet.transactions.size()),
+                     qPrintable(wallet.error.value_or(QStringLiteral("no error"))),
+                     static_cast<long long>(clients.clients.size()),
+                     qPrintable(clients.error.value_or(QStringLiteral("no error"))));
         kill(server, SIGKILL);
         return 1;
     }
