@@ -24,6 +24,12 @@ namespace quorvane {
 
 namespace {
 
+PaletteSearch &sharedSearch()
+{
+    static PaletteSearch search;
+    return search;
+}
+
 constexpr int kSide = 16;
 constexpr int kTop = 48;
 constexpr int kMaxHeight = 600;
@@ -67,6 +73,7 @@ CommandPalette::CommandPalette(QWidget *anyWidgetInWindow, QList<PaletteEntry> p
     , m_list(new ThemedListView)
     , m_model(new PaletteListModel(this))
     , m_debounce(new QTimer(this))
+    , m_search(sharedSearch())
 {
     setObjectName(QStringLiteral("commandPalette"));
     const AppTheme theme = AppTheme::darkTheme();

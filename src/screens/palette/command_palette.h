@@ -75,7 +75,9 @@ private:
     ThemedListView *m_list;
     PaletteListModel *m_model;
     QTimer *m_debounce;
-    PaletteSearch m_search;
+    // Shared by every opening: the lists' folded texts outlive one palette, so
+    // Ctrl+K does not fold thousands of transactions again.
+    PaletteSearch &m_search;
     // The last trimmed text handed to the client search ("" at start).
     QString m_lastQuery;
 };
