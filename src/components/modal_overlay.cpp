@@ -34,6 +34,12 @@ ModalOverlay::~ModalOverlay()
 
 QCoro::Task<QVariant> ModalOverlay::open()
 {
+    if (m_finished && m_keptAfterClosing && !isVisible()) {
+        // The earlier answer was handed over already (its copy is queued).
+        m_finished = false;
+        m_result = QVariant();
+        m_answer = PendingAnswer<QVariant>();
+    }
     if (!m_finished && !isVisible()) {
         m_previousFocus = QApplication::focusWidget();
         setGeometry(parentWidget()->rect());
@@ -61,7 +67,8 @@ void ModalOverlay::done(const QVariant &answer)
     Q_EMIT finished(answer);
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [pending = m_answer, answer] { pending.answer(answer); }, Qt::QueuedConnection);
-    deleteLater();
+    if (!m_keptAfterClosing)
+        deleteLater();
 }
 
 void ModalOverlay::dismiss()

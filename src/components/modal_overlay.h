@@ -15,7 +15,8 @@ namespace quorvane {
 // unless told otherwise, and handing its answer to whoever awaits open().
 //
 // The overlay deletes itself after it closes; do not touch it after the
-// answer arrives. A null QVariant means "dismissed".
+// answer arrives, unless the subclass keeps it for opening again (then each
+// open() waits for a new answer). A null QVariant means "dismissed".
 class ModalOverlay : public QWidget, public AccessibleSource
 {
     Q_OBJECT
@@ -52,6 +53,9 @@ protected:
     // Paints the panel's background (shape and colour).
     virtual void paintPanel(QPainter &painter, const QRect &panelRect) = 0;
     void relayout();
+    // Kept hidden after closing instead of deleted, for an overlay costly to
+    // build that opens often; open() then starts afresh.
+    void setKeptAfterClosing(bool kept) { m_keptAfterClosing = kept; }
 
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -69,6 +73,7 @@ private:
     QPointer<QWidget> m_previousFocus;
     bool m_dismissible = true;
     bool m_finished = false;
+    bool m_keptAfterClosing = false;
 };
 
 } // namespace quorvane

@@ -449,6 +449,74 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), palette->field());
     }
 
+    // The palette is built once and opened again: nothing of an earlier
+    // opening shows in the next one (the query, its undo history, the chosen
+    // row, the keyboard on the list, a client search waiting for the pause),
+    // the recent list is read again, and Escape gives the keyboard back to
+    // where it was at this opening.
+    void reopensAfresh()
+    {
+        HomeScreen *home = startHome();
+        QVERIFY(home);
+        auto *button = home->findChild<IconButton *>(QStringLiteral("homeSearchButton"));
+        QVERIFY(button);
+        button->setFocus(Qt::TabFocusReason);
+        CommandPalette *palette = pressCtrlK();
+        QVERIFY(palette);
+        const QString firstEmpty = currentSpoken(palette);
+        const QString emptyCount = spokenCount(palette);
+        const int emptyRows = palette->model()->rowCount();
+        QTest::keyClicks(palette->field(), QStringLiteral("re"));
+        QTRY_COMPARE(currentSpoken(palette), QStringLiteral("Transaction: Refund, +$5.00, Feb 27, 2025"));
+        QTest::keyClick(palette->field(), Qt::Key_Down);
+        QTest::keyClick(palette->field(), Qt::Key_Down);
+        QCOMPARE(palette->list()->currentIndex().row(), 2);
+        QTest::keyClick(palette->field(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), palette->list());
+        QTest::keyClick(palette->list(), Qt::Key_Escape);
+        QTRY_VERIFY(!shownPalette());
+        QCOMPARE(QApplication::focusWidget(), button);
+
+        // Opened from elsewhere: the clients search field.
+        QTest::keyClick(button, Qt::Key_2, Qt::AltModifier);
+        QTRY_VERIFY(qobject_cast<ClientsTab *>(home->currentTab()));
+        auto *tab = qobject_cast<ClientsTab *>(home->currentTab());
+        QTest::mouseClick(tab->searchField()->lineEdit(), Qt::LeftButton);
+        QTRY_VERIFY(tab->searchField()->lineEdit()->hasFocus());
+        CommandPalette *again = pressCtrlK();
+        QCOMPARE(again, palette);
+        QVERIFY(palette->field()->hasFocus());
+        QCOMPARE(palette->field()->text(), QString());
+        QCOMPARE(palette->list()->currentIndex().row(), 0);
+        QCOMPARE(currentSpoken(palette), firstEmpty);
+        QCOMPARE(palette->model()->rowCount(), emptyRows);
+        QCOMPARE(spokenCount(palette), emptyCount);
+        QTest::keyClick(palette->field(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(palette->field()->text(), QString());
+
+        // A client search still waiting for the pause when the palette closes is dropped.
+        QTest::keyClicks(palette->field(), QStringLiteral("ann"));
+        QVERIFY(palette->debounceTimer()->isActive());
+        QTest::keyClick(palette->field(), Qt::Key_Escape);
+        QTRY_VERIFY(!shownPalette());
+        QVERIFY(!palette->debounceTimer()->isActive());
+        QCOMPARE(QApplication::focusWidget(), tab->searchField()->lineEdit());
+        QCOMPARE(clientSearches(), QStringList());
+
+        // What the last opening opened leads the next one.
+        palette = find(QStringLiteral("#12"), QStringLiteral("Ticket: Site down, #12, Admin Reply"));
+        QVERIFY(palette);
+        QTest::keyClick(palette->field(), Qt::Key_Return);
+        QTRY_VERIFY(qobject_cast<TicketDetailScreen *>(f->navigator->top()));
+        again = pressCtrlK();
+        QCOMPARE(again, palette);
+        QCOMPARE(palette->list()->currentIndex().row(), 0);
+        QCOMPARE(currentSpoken(palette), QStringLiteral("Ticket: Site down, #12, Admin Reply"));
+        QCOMPARE(palette->model()->rowCount(), emptyRows + 1);
+        QTest::keyClick(palette->field(), Qt::Key_Escape);
+        QTRY_VERIFY(!shownPalette());
+    }
+
     // The recent list: what was opened from the palette leads it, with an
     // empty field, for this account only.
     void recentPerAccount()

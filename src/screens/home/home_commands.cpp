@@ -49,6 +49,12 @@ HomeCommands::~HomeCommands()
     // The shortcuts belong to the navigator, which outlives the home screen.
     for (const QPointer<QShortcut> &shortcut : m_shortcuts)
         delete shortcut.data();
+    // The palette belongs to the window, which outlives the home screen
+    // (sign-out); the next home builds its own.
+    if (m_palette) {
+        m_palette->hide();
+        m_palette->deleteLater();
+    }
 }
 
 void HomeCommands::attach(QWidget *scope)
@@ -121,10 +127,20 @@ void HomeCommands::openPalette()
     choose(QPointer<HomeCommands>(this));
 }
 
+CommandPalette *HomeCommands::palette()
+{
+    QWidget *window = topScreen()->window();
+    if (m_palette && m_palette->parentWidget() != window)
+        delete m_palette.data();
+    if (!m_palette)
+        m_palette = new CommandPalette(window);
+    return m_palette;
+}
+
 QCoro::Task<void> HomeCommands::choose(QPointer<HomeCommands> self)
 {
     try {
-        QCoro::Task<std::optional<PaletteEntry>> choosing = CommandPalette::choose(self->topScreen(), self->places());
+        QCoro::Task<std::optional<PaletteEntry>> choosing = self->palette()->choose(self->places());
         const std::optional<PaletteEntry> chosen = co_await std::move(choosing);
         if (self && chosen)
             self->run(*chosen);

@@ -15,6 +15,7 @@ class QShortcut;
 
 namespace quorvane {
 
+class CommandPalette;
 class HomeScreen;
 
 // The signed-in window's commands: the "Find anything" palette (Ctrl+K and
@@ -65,6 +66,8 @@ private:
     void pushScreen(QWidget *screen);
     // The screen on top of the navigator (the home screen when it stands in none).
     QWidget *topScreen() const;
+    // The palette of this home, built at the first Ctrl+K and opened again after.
+    CommandPalette *palette();
 
     static QCoro::Task<void> choose(QPointer<HomeCommands> self);
     static QCoro::Task<void> confirmSignOut(QPointer<HomeCommands> self);
@@ -72,6 +75,7 @@ private:
     HomeScreen *m_home;
     QPointer<QWidget> m_scope;
     std::vector<QPointer<QShortcut>> m_shortcuts;
+    QPointer<CommandPalette> m_palette;
     bool m_askingSignOut = false;
 };
 

@@ -12,11 +12,13 @@
 #include "theme/material_icons.h"
 #include "theme/text_style.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -40,6 +42,17 @@ PaletteNotifier &paletteHolder()
     return Registry::instance().read(paletteProvider);
 }
 
+// Fills `widget` with the panel's own colour, so that a repaint of it (the
+// results and the count change with every keystroke) does not repaint the
+// scrim and the whole window under it.
+void paintOpaque(QWidget *widget, const QColor &panelColor)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(widget->backgroundRole(), panelColor);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
 // The rounded box around the field, outlined in the accent: the field
 // always has the keyboard while the user types.
 class FieldBox final : public QWidget
@@ -50,6 +63,7 @@ public:
     {
         setObjectName(QStringLiteral("paletteFieldBox"));
         setFixedHeight(50);
+        setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
 protected:
@@ -57,6 +71,9 @@ protected:
     {
         const AppTheme theme = AppTheme::darkTheme();
         QPainter p(this);
+        // Opaque (its corners in the panel's colour): what the field repaints
+        // as the user types stops here, not in the window under the scrim.
+        p.fillRect(rect(), theme.surface);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(theme.primary, 2));
         p.setBrush(theme.background);
@@ -66,7 +83,7 @@ protected:
 
 } // namespace
 
-CommandPalette::CommandPalette(QWidget *anyWidgetInWindow, QList<PaletteEntry> places)
+CommandPalette::CommandPalette(QWidget *anyWidgetInWindow)
     : ModalOverlay(anyWidgetInWindow)
     , m_field(new QLineEdit)
     , m_count(new QLabel)
@@ -76,6 +93,7 @@ CommandPalette::CommandPalette(QWidget *anyWidgetInWindow, QList<PaletteEntry> p
     , m_search(sharedSearch())
 {
     setObjectName(QStringLiteral("commandPalette"));
+    setKeptAfterClosing(true);
     const AppTheme theme = AppTheme::darkTheme();
     auto *column = new QVBoxLayout(panel());
     column->setContentsMargins(12, 12, 12, 6);
@@ -113,6 +131,7 @@ CommandPalette::CommandPalette(QWidget *anyWidgetInWindow, QList<PaletteEntry> p
     m_count->setTextFormat(Qt::PlainText);
     m_count->setContentsMargins(6, 0, 6, 0);
     TextStyle{12, QFont::Normal, theme.textMuted}.applyTo(m_count);
+    paintOpaque(m_count, theme.surface);
     column->addWidget(m_count);
 
     m_list->setParent(panel());
@@ -123,6 +142,7 @@ CommandPalette::CommandPalette(QWidget *anyWidgetInWindow, QList<PaletteEntry> p
     // The current result is shown selected; the field keeps the keyboard.
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->installEventFilter(this);
+    paintOpaque(m_list->viewport(), theme.surface);
     connect(m_list, &ThemedListView::rowActivated, this, &CommandPalette::openRow);
     column->addWidget(m_list, 1);
 
@@ -131,27 +151,61 @@ CommandPalette::CommandPalette(QWidget *anyWidgetInWindow, QList<PaletteEntry> p
     connect(m_debounce, &QTimer::timeout, this, &CommandPalette::runPendingSearch);
     connect(m_field, &QLineEdit::textChanged, this, &CommandPalette::onTextChanged);
 
-    m_search.setPlaces(places);
-    // Each opening starts without clients: an answer kept from an earlier
-    // palette may be out of date, and its failure is not this one's.
-    PaletteNotifier &holder = watch(paletteProvider, this, [this] { redraw(false); });
-    holder.searchClients(QString());
-    holder.loadRecent();
-    watch(ticketsProvider, this, [this] { redraw(false); });
-    watch(walletProvider, this, [this] { redraw(false); });
-    redraw(true);
+    const auto redrawWhileOpen = [this] {
+        if (m_active)
+            redraw(false);
+    };
+    watch(paletteProvider, this, redrawWhileOpen);
+    watch(ticketsProvider, this, redrawWhileOpen);
+    watch(walletProvider, this, redrawWhileOpen);
+    connect(this, &ModalOverlay::finished, this, [this] {
+        m_active = false;
+        // A search waiting for the pause in typing is for a palette no longer shown.
+        m_debounce->stop();
+    });
 }
 
 CommandPalette::~CommandPalette() = default;
 
-QCoro::Task<std::optional<PaletteEntry>> CommandPalette::choose(QWidget *anyWidgetInWindow, QList<PaletteEntry> places)
+QCoro::Task<std::optional<PaletteEntry>> CommandPalette::choose(QList<PaletteEntry> places)
 {
-    auto *overlay = new CommandPalette(anyWidgetInWindow, std::move(places));
-    QCoro::Task<QVariant> answering = overlay->open();
+    const bool opening = !isVisible();
+    QCoro::Task<QVariant> answering = open();
+    // Reset once shown (it paints in the next frame either way): a list view
+    // that is hidden does not tell screen readers its rows were replaced.
+    if (opening)
+        reset(places);
+    return answerOf(std::move(answering));
+}
+
+QCoro::Task<std::optional<PaletteEntry>> CommandPalette::answerOf(QCoro::Task<QVariant> answering)
+{
     const QVariant answer = co_await std::move(answering);
     if (!answer.isValid())
         co_return std::nullopt;
     co_return answer.value<PaletteEntry>();
+}
+
+void CommandPalette::reset(const QList<PaletteEntry> &places)
+{
+    // The holders' changes below are drawn once, at the end.
+    m_active = false;
+    m_debounce->stop();
+    m_lastQuery.clear();
+    {
+        const QSignalBlocker quiet(m_field);
+        // setText, not clear(): it also forgets the undo history, so Ctrl+Z
+        // cannot bring back what was typed in an earlier opening.
+        m_field->setText(QString());
+    }
+    m_search.setPlaces(places);
+    // Each opening starts without clients: an answer kept from an earlier
+    // opening may be out of date, and its failure is not this one's.
+    PaletteNotifier &holder = paletteHolder();
+    holder.searchClients(QString());
+    holder.loadRecent();
+    m_active = true;
+    redraw(true);
 }
 
 std::optional<PaletteEntry> CommandPalette::currentEntry() const
@@ -224,6 +278,13 @@ void CommandPalette::redraw(bool queryChanged)
     const QString text = m_field->text();
     const PaletteResults results = m_search.results(text, registry.read(paletteProvider).state());
     m_model->setResults(results);
+    // The list's rows were all replaced: a screen reader's cached rows go.
+    // The view says so itself only while assistive technology is active,
+    // and a palette opened again keeps its accessible rows from before.
+    if (QAccessibleInterface *list = QAccessible::queryAccessibleInterface(m_list); list && list->tableInterface()) {
+        QAccessibleTableModelChangeEvent reset(m_list, QAccessibleTableModelChangeEvent::ModelReset);
+        list->tableInterface()->modelChange(&reset);
+    }
     const int keep = before ? m_model->rowOf(*before) : -1;
     setCurrentRow(keep >= 0 ? keep : 0);
     const QString count = countText(results, text.trimmed().isEmpty());

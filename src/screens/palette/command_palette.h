@@ -33,13 +33,17 @@ class CommandPalette final : public ModalOverlay
     Q_DISABLE_COPY_MOVE(CommandPalette)
 
 public:
-    // `places`: the places and actions offered now.
-    CommandPalette(QWidget *anyWidgetInWindow, QList<PaletteEntry> places);
+    // Built once and opened again and again: it stays, hidden, over the
+    // window between openings (Ctrl+K would otherwise build every widget and
+    // lay out the window's top layer each time).
+    explicit CommandPalette(QWidget *anyWidgetInWindow);
     ~CommandPalette() override;
 
-    // Opens a palette over the window and answers the result chosen, or
-    // nothing when the palette was closed without one.
-    static QCoro::Task<std::optional<PaletteEntry>> choose(QWidget *anyWidgetInWindow, QList<PaletteEntry> places);
+    // Opens the palette afresh (empty field, the recent list read again, the
+    // first result current, `places` as the places and actions offered now)
+    // and answers the result chosen, or nothing when it was closed without
+    // one. Do not touch the palette after awaiting: it may be gone.
+    QCoro::Task<std::optional<PaletteEntry>> choose(QList<PaletteEntry> places);
 
     QLineEdit *field() const { return m_field; }
     ThemedListView *list() const { return m_list; }
@@ -69,6 +73,9 @@ private:
     void moveCurrent(int steps);
     void setCurrentRow(int row);
     void openRow(const QModelIndex &index);
+    // Back to how a new palette starts.
+    void reset(const QList<PaletteEntry> &places);
+    static QCoro::Task<std::optional<PaletteEntry>> answerOf(QCoro::Task<QVariant> answering);
 
     QLineEdit *m_field;
     QLabel *m_count;
@@ -80,6 +87,8 @@ private:
     PaletteSearch &m_search;
     // The last trimmed text handed to the client search ("" at start).
     QString m_lastQuery;
+    // Open, or being opened: a closed palette ignores the holders' changes.
+    bool m_active = false;
 };
 
 } // namespace quorvane
