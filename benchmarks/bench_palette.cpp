@@ -2,7 +2,9 @@
 // 10,000 wallet transactions, the signed-in home screen with every list
 // loaded. Measured with typed keys, each from the key to the end of the
 // frame that paints its result:
-//   - opening: Ctrl+K to the palette painted with its recent list, places and actions;
+//   - opening: Ctrl+K to the palette painted with its recent list, places and
+//     actions (the first opening of a home builds the palette and folds the
+//     lists' texts; the later ones open it again, which is the median);
 //   - a keystroke: each letter of a query typed into the field to its local
 //     results painted (tickets, the 10,000 transactions, places and actions;
 //     the clients follow from the backend after the pause in typing);
