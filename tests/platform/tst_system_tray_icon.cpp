@@ -1,6 +1,7 @@
 #include "platform/linux/system_tray_icon.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QImage>
 #include <QMenu>
 #include <QPointer>
@@ -73,7 +74,7 @@ private Q_SLOTS:
         SystemTrayIcon tray;
         try {
             switch (setter) {
-            case 0: tray.setIcon(m_iconPath); break;
+            case 0: tray.setIcon(QIcon(m_iconPath)); break;
             case 1: tray.setToolTip(QStringLiteral("Quorvane")); break;
             default: tray.setContextMenu(shellMenu()); break;
             }
@@ -106,7 +107,7 @@ private Q_SLOTS:
     void iconAndToolTipReachTheTray()
     {
         SystemTrayIcon tray([] { return true; });
-        tray.setIcon(m_iconPath);
+        tray.setIcon(QIcon(m_iconPath));
         tray.setToolTip(QStringLiteral("Quorvane"));
         QVERIFY(tray.systemTrayIcon());
         QVERIFY(!tray.systemTrayIcon()->icon().isNull());
@@ -116,7 +117,7 @@ private Q_SLOTS:
     void anUnreadableIconImageThrows()
     {
         SystemTrayIcon tray([] { return true; });
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, tray.setIcon(m_dir.filePath(QStringLiteral("missing.png"))));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, tray.setIcon(QIcon(m_dir.filePath(QStringLiteral("missing.png")))));
     }
 
     void menuKeepsOrderLabelsAndKeys()
@@ -186,7 +187,7 @@ private Q_SLOTS:
         QFETCH(int, reason);
         QFETCH(int, clicks);
         SystemTrayIcon tray([] { return true; });
-        tray.setIcon(m_iconPath);
+        tray.setIcon(QIcon(m_iconPath));
         QSignalSpy clicked(&tray, &TrayIcon::clicked);
         Q_EMIT tray.systemTrayIcon()->activated(QSystemTrayIcon::ActivationReason(reason));
         QCOMPARE(clicked.size(), clicks);
@@ -206,7 +207,7 @@ private Q_SLOTS:
     void destroyRemovesTheIconForGood()
     {
         SystemTrayIcon tray([] { return true; });
-        tray.setIcon(m_iconPath);
+        tray.setIcon(QIcon(m_iconPath));
         tray.setContextMenu(shellMenu());
         QPointer<QSystemTrayIcon> icon = tray.systemTrayIcon();
         QPointer<QMenu> menu = tray.menu();
@@ -216,7 +217,7 @@ private Q_SLOTS:
         QTRY_VERIFY(icon.isNull());
         QTRY_VERIFY(menu.isNull());
         // Nothing comes back afterwards.
-        tray.setIcon(m_iconPath);
+        tray.setIcon(QIcon(m_iconPath));
         tray.setToolTip(QStringLiteral("Quorvane"));
         tray.setContextMenu(shellMenu());
         tray.popUpContextMenu();
@@ -228,7 +229,7 @@ private Q_SLOTS:
     void destroyFromTheMenusOwnItem()
     {
         SystemTrayIcon tray([] { return true; });
-        tray.setIcon(m_iconPath);
+        tray.setIcon(QIcon(m_iconPath));
         tray.setContextMenu(shellMenu());
         connect(&tray, &TrayIcon::menuItemClicked, &tray, [&tray](const QString &key) {
             if (key == u"quit")

@@ -38,8 +38,8 @@ QStringList summaries(const TestNotificationServer &server)
 // What the home screen hands the service: a click selects the notification's tab.
 void routeClicksToTabs()
 {
-    DesktopNotificationService::instance().onNotificationTap = [](const QString &typeKey) {
-        if (const std::optional<int> tab = NotificationService::getTabForNotificationType(typeKey))
+    DesktopNotificationService::instance().onNotificationTap = [](const ToastClick &click) {
+        if (const std::optional<int> tab = NotificationService::destinationFor(click.target).tab)
             Registry::instance().read(tabIndexProvider).set(*tab);
     };
 }
@@ -276,9 +276,10 @@ private Q_SLOTS:
             QVERIFY2(!log.contains(outside), outside);
     }
 
-    // Ticks go on while a notification is still being shown; it is known from
-    // before it is shown, so the later ticks never show it again (a later tick
-    // goes on to the next new one meanwhile).
+    // Ticks go on while a notification is still being shown; the poll that
+    // found them took them all as known before it showed the first, so the
+    // later ticks never show either again, and the poll shows the second once
+    // the first is through.
     void overlappingTicksShowEachOnce()
     {
         ScriptedHttpServer backend;
@@ -307,12 +308,12 @@ private Q_SLOTS:
         await(service.initialize());
         service.startPolling(apiServiceFor(Registry::instance().platform()));
         QTRY_VERIFY(requests >= 5); // several ticks while "Nine" is held
-        QCOMPARE(fake.attempts().size(), 2);
+        QCOMPARE(fake.attempts().size(), 1);
         QCOMPARE(fake.attempts().at(0).title, QStringLiteral("Nine"));
-        QCOMPARE(fake.attempts().at(1).title, QStringLiteral("Ten"));
-        QCOMPARE(fake.attempts().at(1).payload, QStringLiteral("renewal"));
         fake.gate().open();
         QTRY_COMPARE(fake.shown().size(), 2);
+        QCOMPARE(fake.attempts().at(1).title, QStringLiteral("Ten"));
+        QCOMPARE(fake.attempts().at(1).payload, QStringLiteral("renewal#10"));
         QTest::qWait(300);
         QCOMPARE(fake.attempts().size(), 2);
         QCOMPARE(fake.shown().at(0).id, 9);
