@@ -67,7 +67,9 @@ QRectF TrayIconPainter::badgeRect(int pixelSize, const QString &text)
     // recognisable beside it.
     const qreal height = std::round(pixelSize * 0.6);
     const qreal textWidth = QFontMetricsF(badgeFont(height)).horizontalAdvance(text);
-    const qreal width = qMin(qreal(pixelSize), qMax(height, textWidth + height * 0.45));
+    // Whole pixels: a pill and a ring on the pixel grid stay sharp at 16 px,
+    // where a half-covered pixel would blur the badge into the icon.
+    const qreal width = qMin(qreal(pixelSize), qMax(height, std::ceil(textWidth + height * 0.45)));
     return QRectF(pixelSize - width, 0, width, height);
 }
 

@@ -77,7 +77,7 @@ Card *sectionCard(const QList<QWidget *> &rows)
     for (qsizetype i = 0; i < rows.size(); ++i) {
         if (i > 0) {
             auto *divider = new Divider(Qt::Horizontal, card);
-            divider->setIndent(SettingsRow::textIndent);
+            divider->setIndent(ListTile::textIndent);
             card->contentLayout()->addWidget(divider);
         }
         card->contentLayout()->addWidget(rows.at(i));
