@@ -147,8 +147,9 @@ private Q_SLOTS:
             WalletHead *head = home->findChild<WalletTab *>()->head();
             // The window's focus (the offscreen platform activates no window).
             const auto focused = [this] { return m_app->window()->focusWidget(); };
-            QTRY_VERIFY(focused() && head->isAncestorOf(focused()));
-            QVERIFY(qobject_cast<QLineEdit *>(focused()));
+            auto *amount = head->findChild<TextField *>(QStringLiteral("amountField"));
+            QVERIFY(amount);
+            QTRY_COMPARE(focused(), amount->lineEdit());
             QVERIFY(!openNotificationsSheet(home));
         } else if (spot == u"all clients") {
             QTRY_COMPARE(Registry::instance().read(clientsProvider).state().searchQuery, QString());
