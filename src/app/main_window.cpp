@@ -43,7 +43,11 @@ void MainWindow::finishSetUp()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setPreventClose(true);
-    showAndFocus();
+    // Shown for the first time: a newly mapped window already comes up on
+    // top, so unlike showAndFocus() nothing is raised (a platform without
+    // window stacking, the offscreen one, warns at every raise).
+    show();
+    activateWindow();
 }
 
 void MainWindow::showAndFocus()
