@@ -71,9 +71,9 @@ double medianMilliseconds(const std::function<std::size_t()> &work)
     return samples[samples.size() / 2];
 }
 
-// How the application reads the list: client lists arrive as a list answer,
-// read while it is parsed (ApiService::postList); transactions come inside the
-// wallet's answer, read from its whole tree.
+// How the application reads the list: client lists and the wallet's
+// transactions are read while the answer is parsed (ApiService::postList,
+// ApiService::getWallet); the whole tree is kept for comparison.
 enum class Path { WholeTree, WhileParsing };
 
 template<typename Record>
@@ -92,7 +92,7 @@ void compare(const char *label, const QByteArray &bytes, const char *key, Path p
         return static_cast<std::size_t>(
             readRecordList<Record>(data, {std::string_view(key)}, ListPresence::Required).size());
     });
-    std::printf("%-28s %7.1f KiB  DOM parse %7.2f ms  records %7.2f ms  ratio %.2fx (goal <= 2x)\n", label,
+    std::printf("%-28s %7.1f KiB  DOM parse %7.2f ms  records %7.2f ms  ratio %.2fx (goal <= 1.2x)\n", label,
                 bytes.size() / 1024.0, dom, records, records / dom);
 }
 
@@ -103,6 +103,6 @@ int main()
     // As the application does at start (Application's constructor).
     quorvane::pinLocalTimeZone();
     compare<Client>("clients (10,000)", clientsAnswer(), "clients", Path::WhileParsing);
-    compare<Transaction>("transactions (10,000)", transactionsAnswer(), "transactions", Path::WholeTree);
+    compare<Transaction>("transactions (10,000)", transactionsAnswer(), "transactions", Path::WhileParsing);
     return 0;
 }

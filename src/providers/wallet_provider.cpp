@@ -16,8 +16,13 @@ const Provider<WalletNotifier> walletProvider{
 
 WalletRead WalletRead::fromData(const nlohmann::json &data)
 {
+    return fromData(data, readRecordList<Transaction>(data, {"transactions"}, ListPresence::Optional));
+}
+
+WalletRead WalletRead::fromData(const nlohmann::json &data, QList<Transaction> transactions)
+{
     WalletRead read;
-    read.transactions = readRecordList<Transaction>(data, {"transactions"}, ListPresence::Optional);
+    read.transactions = std::move(transactions);
     read.mainBalance = toDouble(lookup(data, {"balance", "main_balance"}));
     read.profitBalance = toDouble(lookup(data, {"profit", "profit_balance"}));
     const nlohmann::json *autoTopup = lookup(data, {"auto_topup", "auto_top_up"});
@@ -38,8 +43,9 @@ WalletNotifier::WalletNotifier(ApiService api)
 
 QCoro::Task<WalletRead> WalletNotifier::fetch(ApiService api)
 {
-    const nlohmann::json data = co_await api.getWalletData();
-    co_return WalletRead::fromData(data);
+    // The history is read while the answer is parsed, never held as JSON.
+    ApiService::WalletAnswer answer = co_await api.getWallet();
+    co_return WalletRead::fromData(answer.data, std::move(answer.transactions));
 }
 
 namespace {

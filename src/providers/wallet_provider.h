@@ -50,6 +50,8 @@ struct WalletRead
     // Throws ReadError for a `transactions` that is not a list of objects or
     // a transaction whose description is not text.
     static WalletRead fromData(const nlohmann::json &data);
+    // The same with the history already read (ApiService::getWallet).
+    static WalletRead fromData(const nlohmann::json &data, QList<Transaction> transactions);
 };
 
 // Holds the wallet: loaded when the home screen starts, refreshed by the

@@ -160,8 +160,9 @@ QCoro::Task<ApiService::Answer> ApiService::postTask(AuthService auth, QString a
 }
 
 template<typename T>
-QCoro::Task<QList<T>> ApiService::postList(AuthService auth, QString actionText, FormFields fields,
-                                           std::vector<std::string_view> keys, ListPresence presence)
+QCoro::Task<ApiService::ListAnswer<T>> ApiService::postListAnswer(AuthService auth, QString actionText, FormFields fields,
+                                                                  std::vector<std::string_view> keys,
+                                                                  ListPresence presence)
 {
     const QByteArray body = co_await postBody(auth, std::move(actionText), std::move(fields));
     // The list's records are made while the answer is parsed (on a worker for
@@ -177,7 +178,19 @@ QCoro::Task<QList<T>> ApiService::postList(AuthService auth, QString actionText,
         return Decoded{std::move(envelope), std::move(list)};
     };
     Decoded decoded = co_await runOffThreadIf(body.size() > offThreadAnswerBytes, std::move(decode));
-    co_return decoded.list.take(acceptedData(auth, std::move(decoded.envelope)));
+    ListAnswer<T> answer;
+    answer.data = acceptedData(auth, std::move(decoded.envelope));
+    answer.list = decoded.list.take(answer.data);
+    co_return answer;
+}
+
+template<typename T>
+QCoro::Task<QList<T>> ApiService::postList(AuthService auth, QString actionText, FormFields fields,
+                                           std::vector<std::string_view> keys, ListPresence presence)
+{
+    ListAnswer<T> answer = co_await postListAnswer<T>(std::move(auth), std::move(actionText), std::move(fields),
+                                                      std::move(keys), presence);
+    co_return std::move(answer.list);
 }
 
 QCoro::Task<QString> ApiService::uploadLogo(QString filePath) const
@@ -408,6 +421,20 @@ QCoro::Task<void> ApiService::closeTicket(qint64 ticketId) const
 QCoro::Task<Json> ApiService::getWalletData() const
 {
     return post(actionName("wallet"));
+}
+
+QCoro::Task<ApiService::WalletAnswer> ApiService::getWallet() const
+{
+    return walletTask(m_auth);
+}
+
+QCoro::Task<ApiService::WalletAnswer> ApiService::walletTask(AuthService auth)
+{
+    // Named: g++ 12 cannot build a braced list of views inside a co_await.
+    std::vector<std::string_view> keys{std::string_view("transactions")};
+    ListAnswer<Transaction> answer = co_await postListAnswer<Transaction>(std::move(auth), actionName("wallet"), {},
+                                                                          std::move(keys), ListPresence::Optional);
+    co_return WalletAnswer{std::move(answer.data), std::move(answer.list)};
 }
 
 QCoro::Task<Json> ApiService::createTopUpIntent(double amount) const

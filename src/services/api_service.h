@@ -9,6 +9,7 @@
 #include "models/store_settings.h"
 #include "models/ticket.h"
 #include "models/ticket_message.h"
+#include "models/transaction.h"
 #include "services/auth_service.h"
 #include "services/form_fields.h"
 
@@ -93,6 +94,15 @@ public:
     QCoro::Task<TicketMessage> sendTicketReply(qint64 ticketId, QString message) const;
     QCoro::Task<void> closeTicket(qint64 ticketId) const;
     QCoro::Task<nlohmann::json> getWalletData() const;
+    // The wallet's data with its history read while the answer is parsed:
+    // `transactions` as readRecordList reads `data.transactions` (optional),
+    // `data` the rest of the answer with that list left empty.
+    struct WalletAnswer
+    {
+        nlohmann::json data;
+        QList<Transaction> transactions;
+    };
+    QCoro::Task<WalletAnswer> getWallet() const;
     // `amount` is sent with exactly two decimals (25 → "25.00").
     QCoro::Task<nlohmann::json> createTopUpIntent(double amount) const;
     QCoro::Task<QList<PaymentCard>> getCards() const;
@@ -132,6 +142,17 @@ private:
     template<typename T>
     static QCoro::Task<QList<T>> postList(AuthService auth, QString action, FormFields fields,
                                           std::vector<std::string_view> keys, ListPresence presence);
+    // The same, handing back the rest of `data` as well.
+    template<typename T>
+    struct ListAnswer
+    {
+        nlohmann::json data;
+        QList<T> list;
+    };
+    template<typename T>
+    static QCoro::Task<ListAnswer<T>> postListAnswer(AuthService auth, QString action, FormFields fields,
+                                                     std::vector<std::string_view> keys, ListPresence presence);
+    static QCoro::Task<WalletAnswer> walletTask(AuthService auth);
     static QCoro::Task<QString> uploadLogoTask(AuthService auth, QString filePath);
     static QCoro::Task<void> logoutTask(ApiService self);
     static QCoro::Task<DashboardData> dashboardTask(ApiService self);
