@@ -12,7 +12,6 @@
 //   bench_soak SANDBOX [CYCLES [TAB_SWITCHES [SHEETS]]]   (5000 1000 500)
 #include "fakes/fake_app_info.h"
 #include "fakes/fake_clipboard.h"
-#include "fakes/fake_credential_store.h"
 #include "fakes/fake_desktop_notifier.h"
 #include "fakes/fake_image_picker.h"
 #include "fakes/fake_launch_at_login.h"
@@ -21,6 +20,7 @@
 #include "app/main_window.h"
 #include "components/bottom_sheet.h"
 #include "navigation/navigator.h"
+#include "platform/credential_store.h"
 #include "platform/platform_services.h"
 #include "providers/clients_provider.h"
 #include "providers/dashboard_provider.h"
@@ -45,6 +45,7 @@
 #include <QCoro/QCoroTimer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QTcpSocket>
 
@@ -58,6 +59,35 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr int settledAfter = 200;
+
+// The credential store as the running application has it once the session
+// has been read: the keychain store keeps what it read in memory and answers
+// from there (the tests' fake logs every operation, which would grow with
+// every request and be counted here).
+class RememberingCredentialStore final : public CredentialStore
+{
+public:
+    QCoro::Task<std::optional<QString>> read(QString key) override { return readTask(m_entries.value(key)); }
+    QCoro::Task<void> write(QString key, QString value) override
+    {
+        m_entries.insert(key, value);
+        return done();
+    }
+    QCoro::Task<void> remove(QString key) override
+    {
+        m_entries.remove(key);
+        return done();
+    }
+
+private:
+    static QCoro::Task<std::optional<QString>> readTask(QString value)
+    {
+        co_return value.isNull() ? std::nullopt : std::optional<QString>(value);
+    }
+    static QCoro::Task<void> done() { co_return; }
+
+    QMap<QString, QString> m_entries;
+};
 
 long residentKiB()
 {
@@ -231,7 +261,7 @@ int main(int argc, char **argv)
     qputenv("QUORVANE_PANEL_BASE_URL", base);
     qputenv("QUORVANE_SITE_BASE_URL", base);
 
-    testing::FakeCredentialStore credentials;
+    RememberingCredentialStore credentials;
     testing::FakePreferencesStore preferences;
     testing::FakeDesktopNotifier notifier;
     testing::FakeAppInfo appInfo;
