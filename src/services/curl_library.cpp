@@ -4,6 +4,8 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
+
 namespace quorvane {
 
 namespace {
@@ -44,10 +46,25 @@ const CurlLibrary *open()
 
 } // namespace
 
+namespace {
+
+std::atomic<bool> opened{false};
+
+} // namespace
+
 const CurlLibrary *CurlLibrary::get()
 {
-    static const CurlLibrary *const library = open();
+    static const CurlLibrary *const library = [] {
+        const CurlLibrary *result = open();
+        opened = true;
+        return result;
+    }();
     return library;
+}
+
+bool CurlLibrary::loaded()
+{
+    return opened;
 }
 
 } // namespace quorvane

@@ -31,6 +31,8 @@ struct CurlLibrary
     // The library, opened and initialised on the first call (thread-safe);
     // nullptr when it cannot be opened or lacks a function used here.
     static const CurlLibrary *get();
+    // Whether get() has finished (the library is open or known to be missing).
+    static bool loaded();
 };
 
 } // namespace quorvane

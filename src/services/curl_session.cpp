@@ -4,11 +4,13 @@
 #include "services/timeout_error.h"
 #include "services/transport_error.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -391,7 +393,22 @@ void CurlSession::warmUp(const QUrl &endpoint)
     // nor takes over one opened elsewhere, so the warm-up pays what it can
     // ahead of time: the name look-up (cached per session) and, for https,
     // the TLS handshake whose session the first request resumes.
-    Session::current().warmUp(endpoint);
+    QPointer<QThread> thread(QThread::currentThread());
+    if (CurlLibrary::loaded() || !thread) {
+        if (CurlLibrary::get())
+            Session::current().warmUp(endpoint);
+        return;
+    }
+    // Opening libcurl and binding its libraries takes this thread a good ten
+    // milliseconds that the screen being built can use: it is opened on a
+    // worker, and the warm-up follows here once it is. A request made in the
+    // meantime waits for the opening to finish (CurlLibrary::get).
+    QObject *context = QAbstractEventDispatcher::instance(thread);
+    QThreadPool::globalInstance()->start([endpoint, context = QPointer<QObject>(context)] {
+        if (!CurlLibrary::get() || !context)
+            return;
+        QMetaObject::invokeMethod(context, [endpoint] { Session::current().warmUp(endpoint); }, Qt::QueuedConnection);
+    });
 }
 
 } // namespace quorvane
