@@ -14,7 +14,7 @@ namespace quorvane {
 
 SplashScreen::SplashScreen(QWidget *parent)
     : Screen(parent)
-    , m_logo(embeddedPng(QStringLiteral(":/assets/logo.png")))
+    , m_logo(embeddedRawImage(QStringLiteral(":/assets/logo.argb")))
 {
     setObjectName(QStringLiteral("splashScreen"));
     setAccessibleName(QStringLiteral("Quorvane"));
