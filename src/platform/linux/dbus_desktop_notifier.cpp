@@ -12,7 +12,8 @@ namespace quorvane {
 
 namespace {
 
-const QString defaultAction = QStringLiteral("default");
+// A view of static text: loading the library runs no constructor of ours.
+constexpr QStringView defaultAction = u"default";
 
 } // namespace
 
@@ -61,7 +62,7 @@ QCoro::Task<void> DBusDesktopNotifier::show(int id, QString title, QString body,
                                                   QString(),
                                                   title,
                                                   body,
-                                                  {defaultAction, QStringLiteral("Open")},
+                                                  {defaultAction.toString(), QStringLiteral("Open")},
                                                   hints,
                                                   -1);
     QPointer<DBusDesktopNotifier> self(this);
