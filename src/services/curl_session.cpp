@@ -387,7 +387,7 @@ QCoro::Task<QByteArray> CurlSession::post(CurlPost request)
 void CurlSession::warmUp(const QUrl &endpoint)
 {
     if (!endpoint.isValid() || endpoint.host().isEmpty()
-        || (endpoint.scheme() != u"http" && endpoint.scheme() != u"https") || !CurlLibrary::get())
+        || (endpoint.scheme() != u"http" && endpoint.scheme() != u"https"))
         return;
     // curl (7.88) neither reuses a connect-only connection for a request
     // nor takes over one opened elsewhere, so the warm-up pays what it can
