@@ -98,10 +98,16 @@ void ApiService::resetHooks()
     hooks() = Hooks{};
 }
 
-void ApiService::raiseFailure(const AuthService &auth, const QString &failureText)
+void ApiService::raiseFailure(const AuthService &auth, const QString &failureText, quint64 tokenGeneration)
 {
     const QString lowered = failureText.toLower();
-    if (lowered.contains(QLatin1String("unauthorized")) || lowered.contains(QLatin1String("expired"))) {
+    const bool expired = lowered.contains(QLatin1String("unauthorized")) || lowered.contains(QLatin1String("expired"));
+    // A token replaced since the request read it, or being replaced now (a
+    // password change, a new sign-in), is refused as expected: the session
+    // that stands, or is about to, is not over.
+    if (expired && (tokenGeneration != SessionStorage::tokenGeneration() || SessionStorage::tokenBeingReplaced()))
+        throw ApiException(failureText);
+    if (expired) {
         // Started, not awaited: the caller hears of the expiry at once while
         // the stored values are still being removed.
         auth.logout();
@@ -123,9 +129,10 @@ QCoro::Task<ApiService::Answer> ApiService::postAnswer(QString actionText, FormF
     return postTask(m_auth, std::move(actionText), std::move(fields));
 }
 
-QCoro::Task<QByteArray> ApiService::postBody(AuthService auth, QString actionText, FormFields fields)
+QCoro::Task<ApiService::SentForm> ApiService::postBody(AuthService auth, QString actionText, FormFields fields)
 {
     const auto token = co_await auth.getToken();
+    const quint64 generation = SessionStorage::tokenGeneration();
     if (!token || token->isEmpty())
         throw ApiException(QStringLiteral("Not authenticated"));
 
@@ -133,14 +140,15 @@ QCoro::Task<QByteArray> ApiService::postBody(AuthService auth, QString actionTex
     form.reserve(fields.size() + 1);
     form.append({QStringLiteral("action"), actionText});
     form += fields;
-    co_return co_await HttpTransport::postForm(auth.config().endpoint, HttpTransport::encodeForm(form), token,
-                                               auth.config().actionTimeout);
+    QByteArray body = co_await HttpTransport::postForm(auth.config().endpoint, HttpTransport::encodeForm(form), token,
+                                                       auth.config().actionTimeout);
+    co_return SentForm{std::move(body), generation};
 }
 
-Json ApiService::acceptedData(const AuthService &auth, Json envelope)
+Json ApiService::acceptedData(const AuthService &auth, Json envelope, quint64 tokenGeneration)
 {
     if (!Envelope::succeeded(envelope))
-        raiseFailure(auth, Envelope::failureText(envelope, QStringLiteral("Request failed")));
+        raiseFailure(auth, Envelope::failureText(envelope, QStringLiteral("Request failed")), tokenGeneration);
     Json data = Envelope::takeData(std::move(envelope));
     if (const Json *version = lookup(data, "min_app_version"); version && version->is_string()) {
         const QString text = fromUtf8(version->get_ref<const std::string &>());
@@ -152,11 +160,12 @@ Json ApiService::acceptedData(const AuthService &auth, Json envelope)
 
 QCoro::Task<ApiService::Answer> ApiService::postTask(AuthService auth, QString actionText, FormFields fields)
 {
-    const QByteArray body = co_await postBody(auth, std::move(actionText), std::move(fields));
+    const SentForm sent = co_await postBody(auth, std::move(actionText), std::move(fields));
+    const QByteArray body = sent.body;
     const bool large = body.size() > offThreadAnswerBytes;
     auto decode = [body] { return std::make_shared<Json>(Envelope::decode(body)); };
     auto envelope = co_await runOffThreadIf(large, std::move(decode));
-    co_return Answer{std::make_shared<Json>(acceptedData(auth, std::move(*envelope))), large};
+    co_return Answer{std::make_shared<Json>(acceptedData(auth, std::move(*envelope), sent.tokenGeneration)), large};
 }
 
 template<typename T>
@@ -164,7 +173,8 @@ QCoro::Task<ApiService::ListAnswer<T>> ApiService::postListAnswer(AuthService au
                                                                   std::vector<std::string_view> keys,
                                                                   ListPresence presence)
 {
-    const QByteArray body = co_await postBody(auth, std::move(actionText), std::move(fields));
+    const SentForm sent = co_await postBody(auth, std::move(actionText), std::move(fields));
+    const QByteArray body = sent.body;
     // The list's records are made while the answer is parsed (on a worker for
     // a large answer), so its JSON is never held whole.
     struct Decoded
@@ -179,7 +189,7 @@ QCoro::Task<ApiService::ListAnswer<T>> ApiService::postListAnswer(AuthService au
     };
     Decoded decoded = co_await runOffThreadIf(body.size() > offThreadAnswerBytes, std::move(decode));
     ListAnswer<T> answer;
-    answer.data = acceptedData(auth, std::move(decoded.envelope));
+    answer.data = acceptedData(auth, std::move(decoded.envelope), sent.tokenGeneration);
     answer.list = decoded.list.take(answer.data);
     co_return answer;
 }
@@ -201,6 +211,7 @@ QCoro::Task<QString> ApiService::uploadLogo(QString filePath) const
 QCoro::Task<QString> ApiService::uploadLogoTask(AuthService auth, QString filePath)
 {
     const auto token = co_await auth.getToken();
+    const quint64 generation = SessionStorage::tokenGeneration();
     if (!token || token->isEmpty())
         throw ApiException(QStringLiteral("Not authenticated"));
     // The backend files the logo by its declared type; a kind it does not
@@ -211,7 +222,7 @@ QCoro::Task<QString> ApiService::uploadLogoTask(AuthService auth, QString filePa
                                                              contentType, *token, auth.config().uploadTimeout);
     const Json envelope = Envelope::decode(body);
     if (!Envelope::succeeded(envelope))
-        raiseFailure(auth, Envelope::failureText(envelope, QStringLiteral("Upload failed")));
+        raiseFailure(auth, Envelope::failureText(envelope, QStringLiteral("Upload failed")), generation);
     const Json *data = lookup(envelope, "data");
     if (!data || !data->is_object())
         throw ReadError(QStringLiteral("Unexpected response from server: no data"));

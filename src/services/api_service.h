@@ -132,11 +132,18 @@ private:
     QCoro::Task<Answer> postAnswer(QString action, FormFields fields = {}) const;
 
     static QCoro::Task<Answer> postTask(AuthService auth, QString action, FormFields fields);
+    // An answer's bytes and the session they were sent under
+    // (SessionStorage::tokenGeneration when the token was read).
+    struct SentForm
+    {
+        QByteArray body;
+        quint64 tokenGeneration = 0;
+    };
     // Sends the action with the session's token and hands back the answer's bytes.
-    static QCoro::Task<QByteArray> postBody(AuthService auth, QString action, FormFields fields);
+    static QCoro::Task<SentForm> postBody(AuthService auth, QString action, FormFields fields);
     // The envelope's data once the envelope says the action succeeded; raises
     // its refusal otherwise. Reports a minimum app version it carries.
-    static nlohmann::json acceptedData(const AuthService &auth, nlohmann::json envelope);
+    static nlohmann::json acceptedData(const AuthService &auth, nlohmann::json envelope, quint64 tokenGeneration);
     // Posts an action whose data carries a record list under one of `keys`
     // (string literals), read as readRecordList reads it.
     template<typename T>
@@ -157,8 +164,10 @@ private:
     static QCoro::Task<void> logoutTask(ApiService self);
     static QCoro::Task<DashboardData> dashboardTask(ApiService self);
     static QCoro::Task<StoreSettings> changeStoreTask(ApiService self, QCoro::Task<nlohmann::json> change);
-    // Handles a refusal: expiry starts clearing the session and calls the hook.
-    [[noreturn]] static void raiseFailure(const AuthService &auth, const QString &failureText);
+    // Handles a refusal: expiry of the session the request was sent under
+    // starts clearing the session and calls the hook.
+    [[noreturn]] static void raiseFailure(const AuthService &auth, const QString &failureText,
+                                          quint64 tokenGeneration);
 
     AuthService m_auth;
 };

@@ -454,6 +454,7 @@ QCoro::Task<AuthResult> AuthService::changePassword(QString currentPassword, QSt
 QCoro::Task<AuthResult> AuthService::changePasswordTask(AuthService self, QString currentPassword,
                                                         QString newPassword)
 {
+    const SessionStorage::TokenReplacement replacing;
     const auto stored = co_await self.getToken();
     if (!stored || stored->isEmpty())
         co_return AuthResult::failure(QStringLiteral("Not authenticated"));

@@ -27,6 +27,26 @@ QCoro::Task<void> removePreference(PreferencesStore *store, QString key)
     co_return;
 }
 
+quint64 &tokenChanges()
+{
+    static quint64 changes = 0;
+    return changes;
+}
+
+int &tokenReplacements()
+{
+    static int running = 0;
+    return running;
+}
+
+// Counted once the store has taken the change: until then a read still sees
+// the earlier token.
+QCoro::Task<void> countedTokenChange(QCoro::Task<void> change)
+{
+    co_await std::move(change);
+    ++tokenChanges();
+}
+
 } // namespace
 
 SessionStorage::SessionStorage(CredentialStore &credentials, PreferencesStore &preferences)
@@ -45,16 +65,37 @@ QCoro::Task<std::optional<QString>> SessionStorage::read(QString key) const
 QCoro::Task<void> SessionStorage::write(QString key, QString value) const
 {
     if (key == tokenKey())
-        return KeyringActivity::watch(KeyringActivity::Operation::write,
-                                      m_credentials->write(std::move(key), std::move(value)));
+        return countedTokenChange(KeyringActivity::watch(KeyringActivity::Operation::write,
+                                                         m_credentials->write(std::move(key), std::move(value))));
     return writePreference(m_preferences, std::move(key), std::move(value));
 }
 
 QCoro::Task<void> SessionStorage::remove(QString key) const
 {
     if (key == tokenKey())
-        return KeyringActivity::watch(KeyringActivity::Operation::remove, m_credentials->remove(std::move(key)));
+        return countedTokenChange(
+            KeyringActivity::watch(KeyringActivity::Operation::remove, m_credentials->remove(std::move(key))));
     return removePreference(m_preferences, std::move(key));
+}
+
+quint64 SessionStorage::tokenGeneration()
+{
+    return tokenChanges();
+}
+
+SessionStorage::TokenReplacement::TokenReplacement()
+{
+    ++tokenReplacements();
+}
+
+SessionStorage::TokenReplacement::~TokenReplacement()
+{
+    --tokenReplacements();
+}
+
+bool SessionStorage::tokenBeingReplaced()
+{
+    return tokenReplacements() > 0;
 }
 
 } // namespace quorvane

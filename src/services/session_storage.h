@@ -31,6 +31,25 @@ public:
     // Removes the key; removing an absent key is no error.
     QCoro::Task<void> remove(QString key) const;
 
+    // How many times this process has changed the stored token (writes and
+    // removals that completed). A request notes it when it reads the token, so
+    // a refusal of a token that has since been replaced (a password change, a
+    // new sign-in) is told apart from the end of the current session.
+    static quint64 tokenGeneration();
+
+    // Held while a request that replaces the live token runs (a password
+    // change): the backend refuses the old token from the moment it takes the
+    // change, before this process has stored the new one.
+    class TokenReplacement final
+    {
+    public:
+        TokenReplacement();
+        ~TokenReplacement();
+        TokenReplacement(const TokenReplacement &) = delete;
+        TokenReplacement &operator=(const TokenReplacement &) = delete;
+    };
+    static bool tokenBeingReplaced();
+
 private:
     CredentialStore *m_credentials;
     PreferencesStore *m_preferences;

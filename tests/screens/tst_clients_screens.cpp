@@ -540,7 +540,8 @@ private Q_SLOTS:
         // Backend text is shown as it is, never as markup.
         QLabel *email = label(screen, QStringLiteral("clientHeaderEmail"));
         QCOMPARE(email->textFormat(), Qt::PlainText);
-        QCOMPARE(email->text(), QStringLiteral("<i>x</i>@example.com"));
+        // Shown whole once the header has its final width.
+        QTRY_COMPARE(email->text(), QStringLiteral("<i>x</i>@example.com"));
         screenshot(QStringLiteral("client_detail_no_services"));
     }
 

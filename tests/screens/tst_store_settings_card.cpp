@@ -326,6 +326,33 @@ private Q_SLOTS:
         QCOMPARE(f->lastField(QStringLiteral("toggle_storefront"), QStringLiteral("enabled")), QStringLiteral("1"));
     }
 
+    // Products arriving after the scroll push the payments header down: it is
+    // brought back to its place.
+    void paymentsHeaderStaysInPlaceWhileTheCardsGrow()
+    {
+        ScriptedReply products = ScriptedReply::json(R"({"success":true,"data":{"products":[
+            {"key":"a","name":"A","is_active":true},{"key":"b","name":"B","is_active":true},
+            {"key":"c","name":"C","is_active":true},{"key":"d","name":"D","is_active":true},
+            {"key":"e","name":"E","is_active":true},{"key":"f","name":"F","is_active":true}]}})");
+        products.held = true;
+        f->byAction.insert(QStringLiteral("get_products"), products);
+        f->answerStore("\"store_url\":\"https://shop.quorvane.store/\",\"profit_margin\":35");
+        f->loadStore();
+        Registry::instance().read(storeScrollTargetProvider).set(QStringLiteral("payments"));
+        StoreTab *tab = f->showTab();
+        QScrollArea *scroll = tab->scrollArea();
+        const auto offset = [&] {
+            return std::abs(tab->paymentHeader()->mapTo(scroll->viewport(), QPoint()).y()
+                            - std::lround(StoreTab::scrollAlignment * scroll->viewport()->height()));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(scroll->verticalScrollBar()->value() > 0 && offset() <= 2, 10000);
+        const int contentHeight = scroll->widget()->height();
+        QTRY_COMPARE(f->server.heldCount(), 1);
+        f->server.releaseHeld(0);
+        QTRY_VERIFY(scroll->widget()->height() > contentHeight);
+        QTRY_VERIFY_WITH_TIMEOUT(offset() <= 2, 10000);
+    }
+
     // The checklist's request: the payments header comes to the top, once.
     void scrollsToPayments_data()
     {

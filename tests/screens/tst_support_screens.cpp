@@ -302,6 +302,9 @@ private Q_SLOTS:
         auto *bubbles = qobject_cast<MessageBubble *>(list->itemDelegate());
         QVERIFY(bubbles);
         QTRY_COMPARE(bubbles->animatedRow(), -1); // the last one is staff's: nothing slides in
+        // Measured once the list has its place in the window, with its rows laid out for that width.
+        QTRY_VERIFY(list->isVisible() && list->viewport()->width() <= f->window->width());
+        list->doItemsLayout();
         const int width = list->viewport()->width();
         for (int row = 0; row < 2; ++row) {
             const QModelIndex index = screen->model()->index(row);

@@ -279,6 +279,59 @@ private Q_SLOTS:
         }
     }
 
+    // A request sent before the token was replaced (a password change while
+    // the home screen's first reads run) is refused for its old token: that
+    // is no end of the session that now stands.
+    void refusalOfAReplacedTokenLeavesTheNewSession()
+    {
+        BackendHarness h;
+        h.signIn();
+        int calls = 0;
+        ApiService::setOnSessionExpired([&calls] { ++calls; });
+        ScriptedReply refused = ScriptedReply::json(refusal("Unauthorized request"));
+        refused.held = true;
+        h.server.enqueue(refused);
+        auto read = h.api().getTickets();
+        QTRY_COMPARE(h.server.heldCount(), 1);
+        testing::await(h.storage().write(SessionStorage::tokenKey(), QStringLiteral("tok-new")));
+        h.server.releaseHeld(0);
+
+        const auto failure = failureOf(std::move(read));
+        QCOMPARE(errorText(failure), QStringLiteral("Unauthorized request"));
+        QCOMPARE(calls, 0);
+        QCOMPARE(h.credentials.value(SessionStorage::tokenKey()), std::optional(QStringLiteral("tok-new")));
+
+        // The new token's own expiry still ends the session.
+        h.server.enqueueJson(refusal("Unauthorized request"));
+        QCOMPARE(errorText(failureOf(h.api().getTickets())), QStringLiteral("Session expired"));
+        QCOMPARE(calls, 1);
+        QTRY_COMPARE(h.credentials.value(SessionStorage::tokenKey()), std::nullopt);
+    }
+
+    // The backend refuses the old token as soon as it takes a password
+    // change, before the answer carrying the new one has been stored.
+    void refusalDuringAPasswordChangeLeavesTheSession()
+    {
+        BackendHarness h;
+        h.signIn();
+        int calls = 0;
+        ApiService::setOnSessionExpired([&calls] { ++calls; });
+        ScriptedReply changed = ScriptedReply::json(R"({"success":true,"data":{"token":"tok-new"}})");
+        changed.held = true;
+        h.server.enqueue(changed);
+        auto change = h.api().changePassword(QStringLiteral("old-pass"), QStringLiteral("new-pass-1"));
+        QTRY_COMPARE(h.server.heldCount(), 1);
+
+        h.server.enqueueJson(refusal("Unauthorized request"));
+        QCOMPARE(errorText(failureOf(h.api().getTickets())), QStringLiteral("Unauthorized request"));
+        QCOMPARE(calls, 0);
+
+        h.server.releaseHeld(0);
+        QVERIFY(testing::await(std::move(change)).success);
+        QCOMPARE(h.credentials.value(SessionStorage::tokenKey()), std::optional(QStringLiteral("tok-new")));
+        QCOMPARE(calls, 0);
+    }
+
     void twoExpiredRequestsBothCallTheHook()
     {
         BackendHarness h;

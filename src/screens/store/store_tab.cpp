@@ -196,19 +196,86 @@ void StoreTab::tryScroll(int triesLeft)
     QScrollArea *scroll = scrollArea();
     if (scroll && m_paymentHeader && m_paymentHeader->isVisible() && m_paymentHeader->height() > 0
         && scroll->widget()) {
-        QScrollBar *bar = scroll->verticalScrollBar();
-        const int headerY = m_paymentHeader->mapTo(scroll->widget(), QPoint(0, 0)).y();
-        const int wanted = headerY - static_cast<int>(scrollAlignment * scroll->viewport()->height());
-        auto *animation = new QPropertyAnimation(bar, "value", bar);
-        animation->setDuration(scrollAnimationMs);
-        animation->setEasingCurve(QEasingCurve::OutCubic);
-        animation->setStartValue(bar->value());
-        animation->setEndValue(qBound(bar->minimum(), wanted, bar->maximum()));
-        animation->start(QAbstractAnimation::DeleteWhenStopped);
+        releaseAnchor();
+        m_anchorContent = scroll->widget();
+        m_anchorContent->installEventFilter(this);
+        // The user taking over the list ends the anchor.
+        scroll->viewport()->installEventFilter(this);
+        scroll->verticalScrollBar()->installEventFilter(this);
+        aimAtPaymentHeader();
         return;
     }
     if (triesLeft > 1)
         QTimer::singleShot(scrollRetryMs, this, [this, triesLeft] { tryScroll(triesLeft - 1); });
+}
+
+void StoreTab::aimAtPaymentHeader()
+{
+    QScrollArea *scroll = scrollArea();
+    if (!m_anchorContent || !scroll || scroll->widget() != m_anchorContent || !m_paymentHeader) {
+        releaseAnchor();
+        return;
+    }
+    QScrollBar *bar = scroll->verticalScrollBar();
+    const int headerY = m_paymentHeader->mapTo(m_anchorContent, QPoint(0, 0)).y();
+    const int wanted = qBound(bar->minimum(),
+                              headerY - static_cast<int>(scrollAlignment * scroll->viewport()->height()),
+                              bar->maximum());
+    if (m_scrollAnimation && m_scrollAnimation->state() == QAbstractAnimation::Running) {
+        // Still on its way: it ends where the header now is. (A stopped one
+        // lingers until it is deleted later and moves nothing.)
+        m_scrollAnimation->setEndValue(wanted);
+        return;
+    }
+    if (bar->value() == wanted)
+        return;
+    auto *animation = new QPropertyAnimation(bar, "value", bar);
+    animation->setDuration(scrollAnimationMs);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    animation->setStartValue(bar->value());
+    animation->setEndValue(wanted);
+    m_scrollAnimation = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void StoreTab::releaseAnchor()
+{
+    if (m_anchorContent)
+        m_anchorContent->removeEventFilter(this);
+    if (QScrollArea *scroll = scrollArea()) {
+        scroll->viewport()->removeEventFilter(this);
+        scroll->verticalScrollBar()->removeEventFilter(this);
+    }
+    m_anchorContent = nullptr;
+}
+
+bool StoreTab::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_anchorContent && watched == m_anchorContent.data()) {
+        // The scroll area learns the new height from the same event after this
+        // filter: aim once it has.
+        if (event->type() == QEvent::Resize)
+            QMetaObject::invokeMethod(this, [this] { aimAtPaymentHeader(); }, Qt::QueuedConnection);
+    } else if (m_anchorContent) {
+        switch (event->type()) {
+        case QEvent::Wheel:
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+            if (m_scrollAnimation)
+                m_scrollAnimation->stop();
+            releaseAnchor();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void StoreTab::hideEvent(QHideEvent *event)
+{
+    releaseAnchor();
+    QWidget::hideEvent(event);
 }
 
 } // namespace quorvane

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QPropertyAnimation;
 class QScrollArea;
 
 namespace quorvane {
@@ -40,16 +41,27 @@ public:
     // The header of the payment section while it exists.
     QWidget *paymentHeader() const { return m_paymentHeader; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
     void redraw();
     void fillList(bool withRecord);
     void updateBadge();
     void maybeScrollToTarget();
     void tryScroll(int triesLeft);
+    void aimAtPaymentHeader();
+    void releaseAnchor();
 
     RemoteStateView *m_view;
     QPointer<QWidget> m_paymentHeader;
     QPointer<QWidget> m_badge;
+    // After a scroll to the payment header, the header stays where it was
+    // brought while the cards above it are still growing (a list arriving from
+    // the backend), until the user scrolls or the tab goes.
+    QPointer<QWidget> m_anchorContent;
+    QPointer<QPropertyAnimation> m_scrollAnimation;
     // Whether the list now holds the cards (true) or the unavailable panels.
     int m_listHolds = -1;
 };
