@@ -47,6 +47,7 @@
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTcpSocket>
 
 #include <cstdio>
@@ -248,12 +249,25 @@ int main(int argc, char **argv)
     plan.tabSwitches = args.value(3, QStringLiteral("1000")).toInt();
     plan.sheets = args.value(4, QStringLiteral("500")).toInt();
 
-    const auto port = static_cast<quint16>(30000 + getpid() % 20000);
+    // A port the system has just handed out, tried again should another
+    // program take it first.
     QProcess sandbox;
     sandbox.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     sandbox.setStandardOutputFile(QProcess::nullDevice());
-    sandbox.start(args.at(1), {QStringLiteral("--port"), QString::number(port)});
-    if (!sandbox.waitForStarted() || !waitForPort(port)) {
+    quint16 port = 0;
+    for (int attempt = 0; attempt < 5 && sandbox.state() != QProcess::Running; ++attempt) {
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHost, 0))
+            continue;
+        port = probe.serverPort();
+        probe.close();
+        sandbox.start(args.at(1), {QStringLiteral("--port"), QString::number(port)});
+        if (!sandbox.waitForStarted() || !waitForPort(port) || sandbox.state() != QProcess::Running) {
+            sandbox.kill();
+            sandbox.waitForFinished();
+        }
+    }
+    if (sandbox.state() != QProcess::Running) {
         std::fprintf(stderr, "the sandbox did not start\n");
         return 1;
     }
@@ -285,6 +299,8 @@ int main(int argc, char **argv)
     const AuthService auth(SessionStorage(credentials, preferences));
     if (!QCoro::waitFor(auth.login(QStringLiteral("demo@quorvane.test"), QStringLiteral("demo1234"))).success) {
         std::fprintf(stderr, "could not sign in to the sandbox\n");
+        sandbox.terminate();
+        sandbox.waitForFinished();
         return 1;
     }
 
