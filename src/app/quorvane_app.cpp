@@ -1,6 +1,7 @@
 #include "app/quorvane_app.h"
 
 #include "app/main_window.h"
+#include "app/screen_routes.h"
 #include "navigation/navigator.h"
 #include "app/tray_controller.h"
 #include "platform/app_info.h"
@@ -57,6 +58,7 @@ QCoro::Task<void> QuorvaneApp::start()
     // The registry and the desktop notification service reach the platform only
     // through what the host built; both are asked for it from here on.
     Registry::instance().setPlatform(m_platform);
+    setScreenRoutes(standardScreenRoutes());
     DesktopNotificationService::setNotifier(m_platform.desktopNotifier);
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
         AppTheme::darkTheme().applyTo(*app, AppTheme::Fonts::LoadLater);
@@ -115,10 +117,11 @@ void QuorvaneApp::trySetUpTray(bool retry)
         m_tray->setUp();
         m_window->setCloseQuits(false);
         return;
-    } catch (const TrayUnavailable &error) {
-        // A desktop without a tray is a known condition, not a crash: one line, no trace.
+    } catch (const TrayUnavailable &) {
+        // A desktop without a tray (stock GNOME) is normal, not a failure: one
+        // calm line at start that says what it means, and nothing on a retry.
         if (!retry)
-            logLine(QStringLiteral("Tray init failed: ") + QString::fromUtf8(error.what()));
+            logLine(QStringLiteral("No system tray: closing the window quits Quorvane"));
     } catch (const std::exception &error) {
         logFailure(QStringLiteral("Tray init failed: "), QString::fromUtf8(error.what()));
     }

@@ -4,26 +4,26 @@
 
 namespace quorvane {
 
-AnimatedCount::AnimatedCount(double value, const QString &prefix, const TextStyle &style, QWidget *parent)
+AnimatedCount::AnimatedCount(qint64 cents, const QString &prefix, const TextStyle &style, QWidget *parent)
     : QLabel(parent)
-    , m_value(value)
+    , m_cents(cents)
     , m_prefix(prefix)
 {
     setTextFormat(Qt::PlainText);
     style.applyTo(this);
-    setText(format(value, prefix));
+    setText(format(cents, prefix));
 }
 
-void AnimatedCount::setValue(double value)
+void AnimatedCount::setCents(qint64 cents)
 {
-    m_value = value;
-    setText(format(value, m_prefix));
+    m_cents = cents;
+    setText(format(cents, m_prefix));
 }
 
-QString AnimatedCount::format(double value, const QString &prefix)
+QString AnimatedCount::format(qint64 cents, const QString &prefix)
 {
     // Locale-free: a dot, no grouping, and never "-0.00".
-    return prefix + money::formatDollars(value);
+    return prefix + money::formatCents(cents);
 }
 
 } // namespace quorvane

@@ -4,27 +4,33 @@
 
 #include <QLabel>
 
+#include <concepts>
+
 namespace quorvane {
 
-// A money figure: the prefix, then the value with exactly two decimals and no
-// thousands separator ("$" and 152.4 give "$152.40", -3.456 gives "$-3.46").
-// On the desktop a new value is shown at once, without counting.
+// A money figure: the prefix, then the value in cents with exactly two
+// decimals and no thousands separator ("$" and 15240 give "$152.40", -346
+// gives "$-3.46"). On the desktop a new value is shown at once, without
+// counting.
 class AnimatedCount final : public QLabel
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AnimatedCount)
 
 public:
-    AnimatedCount(double value, const QString &prefix, const TextStyle &style, QWidget *parent = nullptr);
+    AnimatedCount(qint64 cents, const QString &prefix, const TextStyle &style, QWidget *parent = nullptr);
+    // Money is counted in cents: a figure in dollars is refused at compile time.
+    template <std::floating_point Dollars>
+    AnimatedCount(Dollars, const QString &, const TextStyle &, QWidget * = nullptr) = delete;
 
-    double value() const { return m_value; }
-    void setValue(double value);
+    qint64 cents() const { return m_cents; }
+    void setCents(qint64 cents);
     QString prefix() const { return m_prefix; }
 
-    static QString format(double value, const QString &prefix);
+    static QString format(qint64 cents, const QString &prefix);
 
 private:
-    double m_value;
+    qint64 m_cents;
     QString m_prefix;
 };
 

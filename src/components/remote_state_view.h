@@ -1,7 +1,7 @@
 #pragma once
 
 #include "components/pull_to_refresh.h"
-#include "providers/loading_status.h"
+#include "models/loading_status.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,8 +1,9 @@
 #include "models/account.h"
 
 #include "models/json_readers.h"
+#include "models/money.h"
 
-#include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace quorvane {
 
@@ -18,131 +19,91 @@ std::optional<QString> plainText(const nlohmann::json &object, std::string_view 
     return fromUtf8(value->get_ref<const std::string &>());
 }
 
-std::optional<double> number(const nlohmann::json &object, std::string_view key)
+// A number of dollars as cents; text and figures that do not fit a count of
+// cents read as absent.
+std::optional<qint64> cents(const nlohmann::json &object, std::string_view key)
 {
     const nlohmann::json *value = lookup(object, key);
     if (!value || !value->is_number())
         return std::nullopt;
-    return value->get<double>();
+    return toCents(value);
 }
 
-// Dollars with exactly two decimals, rounded to whole cents first so that no
-// amount can show as "-0.00".
-QString dollars(double amount)
+const nlohmann::json &part(const nlohmann::json &data, std::string_view name)
 {
-    if (!std::isfinite(amount) || std::fabs(amount) >= 1e15)
-        return QString::number(amount, 'f', 2);
-    const qint64 cents = std::llround(amount * 100);
-    const qint64 whole = cents / 100;
-    const qint64 rest = cents % 100;
-    return QStringLiteral("%1%2.%3")
-        .arg(cents < 0 ? QStringLiteral("-") : QString())
-        .arg(qAbs(whole))
-        .arg(qAbs(rest), 2, 10, QLatin1Char('0'));
+    static const nlohmann::json empty = nlohmann::json::object();
+    const nlohmann::json *value = lookup(data, name);
+    return value && value->is_object() ? *value : empty;
 }
 
 } // namespace
 
-Account::Account(nlohmann::json data)
-    : m_data(data.is_object() ? std::move(data) : nlohmann::json::object())
+AutoTopupSetting AutoTopupSetting::fromJson(const nlohmann::json &part)
 {
+    AutoTopupSetting setting;
+    if (!part.is_object())
+        return setting;
+    setting.enabled = isLiteralTrue(lookup(part, "enabled"));
+    setting.minimumBalanceCents = cents(part, "minimum_balance");
+    setting.topupAmountCents = cents(part, "topup_amount");
+    return setting;
 }
 
-const nlohmann::json &Account::part(std::string_view name) const
+Account Account::fromJson(const nlohmann::json &data)
 {
     static const nlohmann::json empty = nlohmann::json::object();
-    const nlohmann::json *value = lookup(m_data, name);
-    return value && value->is_object() ? *value : empty;
-}
-
-QString Account::name() const
-{
-    return plainText(part("user"), "name").value_or(QString());
-}
-
-QString Account::email() const
-{
-    return plainText(part("user"), "email").value_or(QString());
-}
-
-bool Account::twoFactorEnabled() const
-{
-    return isLiteralTrue(lookup(part("security"), "two_factor_enabled"));
-}
-
-QString Account::activeDevices() const
-{
-    const nlohmann::json *value = lookup(part("security"), "active_devices");
-    return value ? textForm(*value) : QStringLiteral("1");
+    const nlohmann::json &record = data.is_object() ? data : empty;
+    Account account;
+    const nlohmann::json &user = part(record, "user");
+    account.m_name = plainText(user, "name").value_or(QString());
+    account.m_email = plainText(user, "email").value_or(QString());
+    const nlohmann::json &security = part(record, "security");
+    account.m_twoFactorEnabled = isLiteralTrue(lookup(security, "two_factor_enabled"));
+    if (const nlohmann::json *devices = lookup(security, "active_devices")) {
+        account.m_activeDevices = textForm(*devices);
+        account.m_singleDevice = devices->is_number_integer() && devices->get<std::int64_t>() == 1;
+    }
+    const nlohmann::json *push = lookup(part(record, "notifications"), "push_enabled");
+    account.m_pushEnabled = !(push && push->is_boolean() && !push->get<bool>());
+    account.m_autoTopup = AutoTopupSetting::fromJson(part(record, "auto_topup"));
+    return account;
 }
 
 QString Account::activeDevicesLabel() const
 {
-    const nlohmann::json *value = lookup(part("security"), "active_devices");
-    const bool single = !value || (value->is_number_integer() && value->get<std::int64_t>() == 1);
-    return activeDevices() + (single ? QStringLiteral(" device") : QStringLiteral(" devices"));
-}
-
-bool Account::pushEnabled() const
-{
-    const nlohmann::json *value = lookup(part("notifications"), "push_enabled");
-    return !(value && value->is_boolean() && !value->get<bool>());
-}
-
-bool Account::autoTopupEnabled() const
-{
-    return isLiteralTrue(lookup(part("auto_topup"), "enabled"));
-}
-
-std::optional<double> Account::topupAmount() const
-{
-    return number(part("auto_topup"), "topup_amount");
-}
-
-std::optional<double> Account::minimumBalance() const
-{
-    return number(part("auto_topup"), "minimum_balance");
-}
-
-nlohmann::json Account::autoTopup() const
-{
-    return part("auto_topup");
+    return m_activeDevices + (m_singleDevice ? QStringLiteral(" device") : QStringLiteral(" devices"));
 }
 
 QString Account::autoTopupSummary() const
 {
     if (!autoTopupEnabled())
         return QStringLiteral("Off");
-    const auto amount = topupAmount();
-    const auto minimum = minimumBalance();
+    const auto amount = topupAmountCents();
+    const auto minimum = minimumBalanceCents();
     return QStringLiteral("Add $%1 when balance drops below $%2")
-        .arg(amount ? dollars(*amount) : QStringLiteral("100"), minimum ? dollars(*minimum) : QStringLiteral("50"));
-}
-
-Account Account::withPart(const char *partName, const char *key, nlohmann::json value) const
-{
-    nlohmann::json data = m_data;
-    nlohmann::json section = part(partName);
-    section[key] = std::move(value);
-    data[partName] = std::move(section);
-    return Account(std::move(data));
+        .arg(amount ? money::formatCents(*amount) : QStringLiteral("100"),
+             minimum ? money::formatCents(*minimum) : QStringLiteral("50"));
 }
 
 Account Account::withTwoFactorEnabled(bool enabled) const
 {
-    return withPart("security", "two_factor_enabled", enabled);
+    Account next = *this;
+    next.m_twoFactorEnabled = enabled;
+    return next;
 }
 
 Account Account::withPushEnabled(bool enabled) const
 {
-    return withPart("notifications", "push_enabled", enabled);
+    Account next = *this;
+    next.m_pushEnabled = enabled;
+    return next;
 }
 
-Account Account::withAutoTopup(nlohmann::json autoTopup) const
+Account Account::withAutoTopup(AutoTopupSetting autoTopup) const
 {
-    nlohmann::json data = m_data;
-    data["auto_topup"] = autoTopup.is_object() ? std::move(autoTopup) : nlohmann::json::object();
-    return Account(std::move(data));
+    Account next = *this;
+    next.m_autoTopup = autoTopup;
+    return next;
 }
 
 } // namespace quorvane

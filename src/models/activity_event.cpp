@@ -6,11 +6,11 @@ namespace quorvane {
 
 using namespace readers;
 
-ActivityEvent::ActivityEvent(QString type, QString description, QDateTime timestamp, double amount)
+ActivityEvent::ActivityEvent(QString type, QString description, QDateTime timestamp, qint64 amountCents)
     : m_type(std::move(type))
     , m_description(std::move(description))
     , m_timestamp(std::move(timestamp))
-    , m_amount(amount)
+    , m_amountCents(amountCents)
 {
 }
 
@@ -19,7 +19,7 @@ ActivityEvent ActivityEvent::fromJson(const nlohmann::json &object)
     return ActivityEvent(text(object, {"type"}),
                          text(object, {"description", "message"}),
                          parseDateUtc(lookup(object, {"timestamp", "date", "created_at"})),
-                         toDouble(lookup(object, "amount")));
+                         toCents(lookup(object, "amount")).value_or(0));
 }
 
 } // namespace quorvane

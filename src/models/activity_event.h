@@ -12,7 +12,7 @@ class ActivityEvent final
 {
 public:
     ActivityEvent() = default;
-    ActivityEvent(QString type, QString description, QDateTime timestamp, double amount);
+    ActivityEvent(QString type, QString description, QDateTime timestamp, qint64 amountCents);
 
     // Throws ReadError when a text field holds a non-text value.
     static ActivityEvent fromJson(const nlohmann::json &object);
@@ -21,8 +21,9 @@ public:
     QString type() const { return m_type; }
     QString description() const { return m_description; }
     QDateTime timestamp() const { return m_timestamp; }
-    // Signed money amount; 0 when the entry carries none.
-    double amount() const { return m_amount; }
+    // Signed money amount in cents; 0 when the entry carries none (or none
+    // that fits a count of cents).
+    qint64 amountCents() const { return m_amountCents; }
 
     bool operator==(const ActivityEvent &other) const = default;
 
@@ -30,7 +31,7 @@ private:
     QString m_type;
     QString m_description;
     QDateTime m_timestamp;
-    double m_amount = 0;
+    qint64 m_amountCents = 0;
 };
 
 } // namespace quorvane

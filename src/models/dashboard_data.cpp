@@ -7,14 +7,14 @@ namespace quorvane {
 
 using namespace readers;
 
-DashboardData::DashboardData(QString resellerName, double balance, qint64 activeClients, qint64 activeServices,
-                             qint64 monthSales, double monthRevenue, QList<ActivityEvent> recentActivity)
+DashboardData::DashboardData(QString resellerName, qint64 balanceCents, qint64 activeClients, qint64 activeServices,
+                             qint64 monthSales, qint64 monthRevenueCents, QList<ActivityEvent> recentActivity)
     : m_resellerName(std::move(resellerName))
-    , m_balance(balance)
+    , m_balanceCents(balanceCents)
     , m_activeClients(activeClients)
     , m_activeServices(activeServices)
     , m_monthSales(monthSales)
-    , m_monthRevenue(monthRevenue)
+    , m_monthRevenueCents(monthRevenueCents)
     , m_recentActivity(std::move(recentActivity))
 {
 }
@@ -24,11 +24,11 @@ DashboardData DashboardData::fromJson(const nlohmann::json &data, const QString 
     if (!data.is_object())
         throw ReadError(QStringLiteral("Unexpected response from server: the dashboard is not an object"));
     return DashboardData(resellerName.trimmed(),
-                         toDouble(lookup(data, "balance")),
+                         toCents(lookup(data, "balance")).value_or(0),
                          toInt(lookup(data, "active_clients")),
                          toInt(lookup(data, "active_services")),
                          toInt(lookup(data, {"month_sales", "sales_this_month"})),
-                         toDouble(lookup(data, {"month_revenue", "revenue_this_month"})),
+                         toCents(lookup(data, {"month_revenue", "revenue_this_month"})).value_or(0),
                          readRecordList<ActivityEvent>(data, {"recent_activity"}, ListPresence::Optional));
 }
 

@@ -16,8 +16,8 @@ class DashboardData final
 {
 public:
     DashboardData() = default;
-    DashboardData(QString resellerName, double balance, qint64 activeClients, qint64 activeServices,
-                  qint64 monthSales, double monthRevenue, QList<ActivityEvent> recentActivity);
+    DashboardData(QString resellerName, qint64 balanceCents, qint64 activeClients, qint64 activeServices,
+                  qint64 monthSales, qint64 monthRevenueCents, QList<ActivityEvent> recentActivity);
 
     // Reads the figures; the reseller name is worked out by the caller (it
     // may need the stored session, see resellerNameFromData/-FromEmail) and
@@ -36,22 +36,23 @@ public:
     static QString resellerNameFromEmail(const std::optional<QString> &email);
 
     QString resellerName() const { return m_resellerName; }
-    double balance() const { return m_balance; }
+    // Money in cents; 0 when absent or not a figure that fits a count of cents.
+    qint64 balanceCents() const { return m_balanceCents; }
     qint64 activeClients() const { return m_activeClients; }
     qint64 activeServices() const { return m_activeServices; }
     qint64 monthSales() const { return m_monthSales; }
-    double monthRevenue() const { return m_monthRevenue; }
+    qint64 monthRevenueCents() const { return m_monthRevenueCents; }
     QList<ActivityEvent> recentActivity() const { return m_recentActivity; }
 
     bool operator==(const DashboardData &other) const = default;
 
 private:
     QString m_resellerName;
-    double m_balance = 0;
+    qint64 m_balanceCents = 0;
     qint64 m_activeClients = 0;
     qint64 m_activeServices = 0;
     qint64 m_monthSales = 0;
-    double m_monthRevenue = 0;
+    qint64 m_monthRevenueCents = 0;
     QList<ActivityEvent> m_recentActivity;
 };
 

@@ -1,5 +1,6 @@
 #include "models/json_readers.h"
 
+#include "models/money.h"
 #include "models/read_error.h"
 
 #include <QTimeZone>
@@ -251,6 +252,31 @@ double toDouble(const Json *value)
     }
     default:
         return 0;
+    }
+}
+
+std::optional<qint64> toCents(const Json *value)
+{
+    if (!value)
+        return std::nullopt;
+    switch (value->type()) {
+    case Json::value_t::number_integer:
+        return money::centsOfWhole(qint64(value->get<std::int64_t>()));
+    case Json::value_t::number_unsigned: {
+        const auto u = value->get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max()))
+            return std::nullopt;
+        return money::centsOfWhole(static_cast<qint64>(u));
+    }
+    case Json::value_t::number_float:
+        return money::centsOf(value->get<double>());
+    case Json::value_t::string: {
+        bool ok = false;
+        const double parsed = fromUtf8(value->get_ref<const std::string &>()).trimmed().toDouble(&ok);
+        return ok ? money::centsOf(parsed) : std::nullopt;
+    }
+    default:
+        return std::nullopt;
     }
 }
 

@@ -28,6 +28,12 @@ const Json *lookup(const Json &object, std::string_view key);
 qint64 toInt(const Json *value);
 double toDouble(const Json *value);
 bool parseBool(const Json *value);
+// Money, as whole cents: an integer or a real number of dollars, or text
+// holding one (as toDouble reads it), rounded to the nearest cent. Absent, of
+// another kind, unreadable text, NaN, infinite, or beyond a signed 64-bit
+// count of cents: nothing, so the caller shows what it shows for a missing
+// value.
+std::optional<qint64> toCents(const Json *value);
 // The store settings' flag reader: also accepts "yes" in any letter case.
 bool parseStoreBool(const Json *value);
 // True only for the JSON literal true.

@@ -1,6 +1,7 @@
 #include "models/money.h"
 
 #include <cmath>
+#include <limits>
 
 namespace quorvane::money {
 
@@ -10,14 +11,25 @@ namespace {
 constexpr qint64 kMaxCents = Q_INT64_C(1000000000000);
 } // namespace
 
-std::optional<qint64> toCents(double dollars)
+std::optional<qint64> centsOf(double dollars)
 {
     if (!std::isfinite(dollars))
         return std::nullopt;
     const double cents = std::round(dollars * 100.0);
-    if (std::fabs(cents) > double(kMaxCents))
+    // 2^63 is exactly representable: anything from it on does not fit, and
+    // converting it would be undefined.
+    constexpr double limit = 9223372036854775808.0;
+    if (!(cents < limit && cents >= -limit))
         return std::nullopt;
     return qint64(cents);
+}
+
+std::optional<qint64> centsOfWhole(qint64 dollars)
+{
+    constexpr qint64 most = std::numeric_limits<qint64>::max() / 100;
+    if (dollars > most || dollars < -most)
+        return std::nullopt;
+    return dollars * 100;
 }
 
 std::optional<qint64> parseTypedCents(const QString &text)
@@ -65,13 +77,16 @@ QString formatCents(qint64 cents)
     return (negative ? QStringLiteral("-") : QString()) + QString::number(magnitude / 100) + u'.' + fraction;
 }
 
-QString formatDollars(double dollars)
+qint64 wholeDollars(qint64 cents)
 {
-    if (const std::optional<qint64> cents = toCents(dollars))
-        return formatCents(*cents);
-    // Beyond any wallet: still two decimals, without a minus zero.
-    const QString text = QString::number(dollars, 'f', 2);
-    return text == u"-0.00" ? QStringLiteral("0.00") : text;
+    // Away from zero without overflowing at either end of the range.
+    const qint64 whole = cents / 100;
+    const qint64 rest = cents % 100;
+    if (rest >= 50)
+        return whole + 1;
+    if (rest <= -50)
+        return whole - 1;
+    return whole;
 }
 
 } // namespace quorvane::money

@@ -11,9 +11,13 @@ namespace quorvane::money {
 // a double such as 20.004 or 0.1 + 0.2 must not decide whether a button is
 // enabled or what is charged.
 
-// The nearest whole cents of a dollar figure (half away from zero). Values
-// beyond what a wallet can hold (or not finite) give nothing.
-std::optional<qint64> toCents(double dollars);
+// How money from the backend is read: the nearest whole cents of a dollar
+// figure (half away from zero), or nothing when the figure is not finite or
+// its cents do not fit a signed 64-bit count. Nothing reads as absent, so a
+// figure such as 1e308 shows what a missing one shows.
+std::optional<qint64> centsOf(double dollars);
+// The same for a whole number of dollars, exactly.
+std::optional<qint64> centsOfWhole(qint64 dollars);
 
 // An amount the user typed, read strictly: digits, optionally "." and at most
 // two more digits (".5" and "5." are accepted), nothing else: no sign, no
@@ -25,7 +29,7 @@ std::optional<qint64> parseTypedCents(const QString &text);
 // Exactly two decimals, "." as the separator, no grouping; a minus sign only
 // for a value below zero (never "-0.00"): 2500 → "25.00", -5 → "-0.05".
 QString formatCents(qint64 cents);
-// The same for a dollar figure, through its nearest cents.
-QString formatDollars(double dollars);
+// Whole dollars, rounded half away from zero: 2460 → 25, -250 → -3.
+qint64 wholeDollars(qint64 cents);
 
 } // namespace quorvane::money

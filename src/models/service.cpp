@@ -30,13 +30,13 @@ constexpr std::array<std::pair<const char16_t *, const char16_t *>, 12> serviceT
 } // namespace
 
 Service::Service(qint64 id, qint64 clientId, QString serviceType, QString billingCycle, QDateTime nextBillingDate,
-                 double wholesaleCost, ServiceStatus status)
+                 qint64 wholesaleCostCents, ServiceStatus status)
     : m_id(id)
     , m_clientId(clientId)
     , m_serviceType(std::move(serviceType))
     , m_billingCycle(std::move(billingCycle))
     , m_nextBillingDate(std::move(nextBillingDate))
-    , m_wholesaleCost(wholesaleCost)
+    , m_wholesaleCostCents(wholesaleCostCents)
     , m_status(status)
 {
 }
@@ -48,7 +48,7 @@ Service Service::fromJson(const nlohmann::json &object)
                    text(object, {"service_type", "type", "product_type"}),
                    text(object, {"billing_cycle", "cycle"}, QStringLiteral("Monthly")),
                    parseDateLocal(lookup(object, {"next_billing_date", "next_due"})),
-                   toDouble(lookup(object, {"wholesale_cost", "cost", "price"})),
+                   toCents(lookup(object, {"wholesale_cost", "cost", "price"})).value_or(0),
                    parseServiceStatus(lookup(object, "status")));
 }
 

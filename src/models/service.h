@@ -15,7 +15,7 @@ class Service final
 public:
     Service() = default;
     Service(qint64 id, qint64 clientId, QString serviceType, QString billingCycle, QDateTime nextBillingDate,
-            double wholesaleCost, ServiceStatus status);
+            qint64 wholesaleCostCents, ServiceStatus status);
 
     // Throws ReadError when a text field holds a non-text value.
     static Service fromJson(const nlohmann::json &object);
@@ -25,7 +25,8 @@ public:
     QString serviceType() const { return m_serviceType; }
     QString billingCycle() const { return m_billingCycle; }
     QDateTime nextBillingDate() const { return m_nextBillingDate; }
-    double wholesaleCost() const { return m_wholesaleCost; }
+    // Cents; 0 when absent or not a figure that fits a count of cents.
+    qint64 wholesaleCostCents() const { return m_wholesaleCostCents; }
     ServiceStatus status() const { return m_status; }
 
     // The platform's name for the service type; a key the platform does not
@@ -41,7 +42,7 @@ private:
     QString m_serviceType;
     QString m_billingCycle = QStringLiteral("Monthly");
     QDateTime m_nextBillingDate;
-    double m_wholesaleCost = 0;
+    qint64 m_wholesaleCostCents = 0;
     ServiceStatus m_status = ServiceStatus::active;
 };
 

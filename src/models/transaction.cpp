@@ -35,26 +35,26 @@ bool isTopupType(const nlohmann::json *type)
 
 } // namespace
 
-Transaction::Transaction(QString description, double amount, TransactionType type, double balanceAfter,
+Transaction::Transaction(QString description, qint64 amountCents, TransactionType type, qint64 balanceAfterCents,
                          QDateTime date)
     : m_description(std::move(description))
-    , m_amount(amount)
+    , m_amountCents(amountCents)
     , m_type(type)
-    , m_balanceAfter(balanceAfter)
+    , m_balanceAfterCents(balanceAfterCents)
     , m_date(std::move(date))
 {
 }
 
 Transaction Transaction::fromJson(const nlohmann::json &object)
 {
-    const double amount = toDouble(lookup(object, "amount"));
+    const qint64 amount = toCents(lookup(object, "amount")).value_or(0);
     // Money in is recognised by its type or, whatever the type says, by a
     // positive amount.
     const bool isTopup = amount > 0 || isTopupType(lookup(object, "type"));
     return Transaction(text(object, {"description", "note", "memo"}),
                        amount,
                        isTopup ? TransactionType::topup : TransactionType::purchase,
-                       toDouble(lookup(object, {"balance_after", "running_balance"})),
+                       toCents(lookup(object, {"balance_after", "running_balance"})).value_or(0),
                        parseDateLocal(lookup(object, {"created_at", "date", "timestamp"})));
 }
 

@@ -15,26 +15,28 @@ class Transaction final
 {
 public:
     Transaction() = default;
-    Transaction(QString description, double amount, TransactionType type, double balanceAfter, QDateTime date);
+    Transaction(QString description, qint64 amountCents, TransactionType type, qint64 balanceAfterCents,
+                QDateTime date);
 
     // Throws ReadError when a text field holds a non-text value.
     static Transaction fromJson(const nlohmann::json &object);
 
     QString description() const { return m_description; }
-    // Dollars, signed as the backend sends it.
-    double amount() const { return m_amount; }
+    // Cents, signed as the backend sends it; 0 when absent or not a figure
+    // that fits a count of cents.
+    qint64 amountCents() const { return m_amountCents; }
     TransactionType type() const { return m_type; }
-    // The main balance after the transaction, dollars.
-    double balanceAfter() const { return m_balanceAfter; }
+    // The main balance after the transaction, cents (0 likewise).
+    qint64 balanceAfterCents() const { return m_balanceAfterCents; }
     QDateTime date() const { return m_date; }
 
     bool operator==(const Transaction &other) const = default;
 
 private:
     QString m_description;
-    double m_amount = 0;
+    qint64 m_amountCents = 0;
     TransactionType m_type = TransactionType::purchase;
-    double m_balanceAfter = 0;
+    qint64 m_balanceAfterCents = 0;
     QDateTime m_date;
 };
 

@@ -1,32 +1,20 @@
 #include "providers/account_notifier.h"
 
-#include "services/error_text.h"
+#include "providers/registry.h"
+#include "providers/session_services.h"
 
-#include <exception>
+#include <QPointer>
 
 namespace quorvane {
-
-using nlohmann::json;
-
-namespace {
-
-// The calls answer in different shapes; each is turned into a json value so
-// that one change routine serves all three.
-QCoro::Task<json> twoFactorCall(ApiService api, bool enabled)
-{
-    co_return json(co_await api.updateTwoFactor(enabled));
-}
-
-QCoro::Task<json> pushCall(ApiService api, bool enabled)
-{
-    co_return json(co_await api.updatePushOptIn(enabled));
-}
-
-} // namespace
 
 AccountNotifier::AccountNotifier(ApiService api)
     : RemoteNotifier(std::move(api), [](const ApiService &service) { return service.getAccount(); })
 {
+}
+
+std::unique_ptr<AccountNotifier> AccountNotifier::create()
+{
+    return std::make_unique<AccountNotifier>(apiServiceFor(Registry::instance().platform()));
 }
 
 AccountState AccountNotifier::loadingState(const AccountState &current) const
@@ -36,12 +24,12 @@ AccountState AccountNotifier::loadingState(const AccountState &current) const
     return next;
 }
 
-AccountState AccountNotifier::loadedState(const AccountState &current, json value) const
+AccountState AccountNotifier::loadedState(const AccountState &current, Account account) const
 {
     AccountState next = current;
     next.status = LoadingStatus::loaded;
     next.error.reset();
-    next.account = Account(std::move(value));
+    next.account = std::move(account);
     next.confirmed = true;
     return next;
 }
@@ -55,59 +43,57 @@ AccountState AccountNotifier::failedState(const AccountState &current, const QSt
     return next;
 }
 
-void AccountNotifier::setBusy(BusyFlag flag, bool busy)
+void AccountNotifier::confirm(Account account)
 {
+    // Confirmed now: whatever a read started earlier answers is older.
+    supersedeReads();
     AccountState next = state();
-    next.*flag = busy;
-    setState(std::move(next));
+    next.account = std::move(account);
+    publish(std::move(next));
 }
 
 QCoro::Task<std::optional<QString>> AccountNotifier::setTwoFactor(bool enabled)
 {
-    return change(this, &AccountState::twoFactorBusy, twoFactorCall(api(), enabled),
-                  [](const Account &current, const json &answer) {
-                      return current.withTwoFactorEnabled(answer.get<bool>());
-                  });
+    QPointer<AccountNotifier> self(this);
+    auto running = busy(&AccountState::twoFactorBusy);
+    auto sent = attemptValue(api(), [enabled](const ApiService &service) { return service.updateTwoFactor(enabled); });
+    const Attempted<bool> answer = co_await std::move(sent);
+    if (self && answer.succeeded())
+        self->confirm(self->state().account.withTwoFactorEnabled(*answer.value));
+    co_return answer.failed();
 }
 
 QCoro::Task<std::optional<QString>> AccountNotifier::setPushEnabled(bool enabled)
 {
-    return change(this, &AccountState::pushBusy, pushCall(api(), enabled),
-                  [](const Account &current, const json &answer) { return current.withPushEnabled(answer.get<bool>()); });
+    QPointer<AccountNotifier> self(this);
+    auto running = busy(&AccountState::pushBusy);
+    auto sent = attemptValue(api(), [enabled](const ApiService &service) { return service.updatePushOptIn(enabled); });
+    const Attempted<bool> answer = co_await std::move(sent);
+    if (self && answer.succeeded())
+        self->confirm(self->state().account.withPushEnabled(*answer.value));
+    co_return answer.failed();
 }
 
 QCoro::Task<std::optional<QString>> AccountNotifier::setAutoTopup(bool enabled, double minimumBalance,
                                                                  double topupAmount)
 {
-    return change(this, &AccountState::autoTopupBusy, api().updateAutoTopup(enabled, minimumBalance, topupAmount),
-                  [](const Account &current, const json &answer) { return current.withAutoTopup(answer); });
+    QPointer<AccountNotifier> self(this);
+    auto running = busy(&AccountState::autoTopupBusy);
+    auto sent = attemptValue(api(), [enabled, minimumBalance, topupAmount](const ApiService &service) {
+        return service.updateAutoTopup(enabled, minimumBalance, topupAmount);
+    });
+    const Attempted<AutoTopupSetting> answer = co_await std::move(sent);
+    if (self && answer.succeeded())
+        self->confirm(self->state().account.withAutoTopup(*answer.value));
+    co_return answer.failed();
 }
 
-QCoro::Task<std::optional<QString>> AccountNotifier::change(QPointer<AccountNotifier> self, BusyFlag flag,
-                                                           QCoro::Task<json> call, Apply apply)
+QCoro::Task<AccountNotifier::DeletionAnswer> AccountNotifier::requestDeletion()
 {
-    if (self)
-        self->setBusy(flag, true);
-    std::optional<json> answer;
-    QString failure;
-    try {
-        answer.emplace(co_await std::move(call));
-    } catch (...) {
-        failure = errorText(std::current_exception());
-    }
-    if (!self)
-        co_return answer ? std::nullopt : std::optional<QString>(failure);
-    AccountState next = self->state();
-    next.*flag = false;
-    if (answer) {
-        // Confirmed now: whatever a read started earlier answers is older.
-        self->supersedeReads();
-        next.account = apply(next.account, *answer);
-    }
-    self->setState(std::move(next));
-    if (answer)
-        co_return std::nullopt;
-    co_return failure;
+    auto running = busy(&AccountState::deletionBusy);
+    auto sent = attemptValue(api(), [](const ApiService &service) { return service.requestAccountDeletion(); });
+    const Attempted<QString> answer = co_await std::move(sent);
+    co_return DeletionAnswer{answer.value, answer.failure};
 }
 
 } // namespace quorvane

@@ -1,16 +1,14 @@
 #pragma once
 
 #include "models/account.h"
-#include "providers/loading_status.h"
+#include "models/loading_status.h"
 #include "providers/remote_notifier.h"
 #include "services/api_service.h"
 
 #include <QCoro/QCoroTask>
-#include <QPointer>
 #include <QString>
 
-#include <nlohmann/json.hpp>
-
+#include <memory>
 #include <optional>
 
 namespace quorvane {
@@ -27,9 +25,11 @@ struct AccountState
     bool confirmed = false;
     // How many reads have failed; the page shows each failure once.
     int failedReads = 0;
+    // Changes running, one flag per row.
     bool twoFactorBusy = false;
     bool pushBusy = false;
     bool autoTopupBusy = false;
+    bool deletionBusy = false;
 
     // The first load is still running (a refresh never shows this).
     bool firstLoadRunning() const { return status == LoadingStatus::initial || status == LoadingStatus::loading; }
@@ -44,14 +44,16 @@ struct AccountState
 // A failed read keeps the last confirmed record. A change the backend has
 // confirmed is patched into the record and overtakes every read started
 // before it, so a slow pull-to-refresh cannot bring back an older position.
-// Each change raises its own busy flag for as long as it runs.
-class AccountNotifier final : public RemoteNotifier<AccountState, nlohmann::json>
+// Each kind of change shows as busy on its own row for as long as one runs.
+class AccountNotifier final : public RemoteNotifier<AccountState, Account>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AccountNotifier)
 
 public:
     explicit AccountNotifier(ApiService api);
+    // Over the running application's session.
+    static std::unique_ptr<AccountNotifier> create();
 
     // Each sends one change and completes with the failure's text, or with
     // nothing when the backend confirmed it (the record then holds the
@@ -60,20 +62,25 @@ public:
     QCoro::Task<std::optional<QString>> setPushEnabled(bool enabled);
     QCoro::Task<std::optional<QString>> setAutoTopup(bool enabled, double minimumBalance, double topupAmount);
 
+    // What a deletion request answered: the backend's message ("" when it
+    // gave none), or the failure's text.
+    struct DeletionAnswer
+    {
+        std::optional<QString> message;
+        QString failure;
+    };
+    // Asks the backend to delete the account later; the record is unchanged.
+    // Never raises.
+    QCoro::Task<DeletionAnswer> requestDeletion();
+
 protected:
     AccountState loadingState(const AccountState &current) const override;
-    AccountState loadedState(const AccountState &current, nlohmann::json value) const override;
+    AccountState loadedState(const AccountState &current, Account account) const override;
     AccountState failedState(const AccountState &current, const QString &error, bool wasRefresh) const override;
 
 private:
-    using BusyFlag = bool AccountState::*;
-    using Apply = Account (*)(const Account &current, const nlohmann::json &answer);
-
-    // Runs one change: raises `flag`, awaits the call, patches the answer in
-    // with `apply`, lowers the flag whatever the outcome.
-    static QCoro::Task<std::optional<QString>> change(QPointer<AccountNotifier> self, BusyFlag flag,
-                                                      QCoro::Task<nlohmann::json> call, Apply apply);
-    void setBusy(BusyFlag flag, bool busy);
+    // Patches a confirmed answer into the record; older reads publish nothing.
+    void confirm(Account account);
 };
 
 } // namespace quorvane

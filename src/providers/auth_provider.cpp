@@ -1,7 +1,9 @@
 #include "providers/auth_provider.h"
 
+#include "providers/attempt.h"
 #include "providers/session_services.h"
 #include "services/error_text.h"
+#include "services/time_limit.h"
 
 #include <QPointer>
 
@@ -34,10 +36,15 @@ AuthNotifier::AuthNotifier(AuthService auth, ApiService api)
     checkAuth();
 }
 
-void AuthNotifier::publish(AuthStatus status, std::optional<QString> token, std::optional<QString> error,
-                           std::optional<QString> challenge, std::optional<QString> email)
+std::chrono::milliseconds &AuthNotifier::storedSessionLimit()
 {
-    setState(AuthState{status, std::move(token), std::move(error), std::move(challenge), std::move(email)});
+    static std::chrono::milliseconds limit = defaultStoredSessionLimit;
+    return limit;
+}
+
+void AuthNotifier::setStoredSessionLimit(std::chrono::milliseconds limit)
+{
+    storedSessionLimit() = limit;
 }
 
 QCoro::Task<void> AuthNotifier::checkAuth()
@@ -45,9 +52,14 @@ QCoro::Task<void> AuthNotifier::checkAuth()
     QPointer<AuthNotifier> self(this);
     const AuthService auth = m_auth;
     std::optional<QString> token;
+    bool keyringSilent = false;
     try {
-        if (co_await auth.isLoggedIn())
-            token = co_await auth.getToken();
+        // One read answers both questions (is there a session, which token),
+        // and one limit bounds it: a keyring that never answers would
+        // otherwise hold the splash for a D-Bus time-out per read.
+        token = co_await withinTimeLimit(auth.getToken(), storedSessionLimit(), keyringSilentMessage());
+    } catch (const TimeoutError &) {
+        keyringSilent = true;
     } catch (...) {
         // A session that cannot be read counts as none.
         token.reset();
@@ -57,71 +69,80 @@ QCoro::Task<void> AuthNotifier::checkAuth()
     if (!self || self->state().status != AuthStatus::initial)
         co_return;
     if (token && !token->isEmpty())
-        publish(AuthStatus::authenticated, token);
+        self->setState(AuthState{AuthStatus::authenticated, token, {}, {}, {}});
+    else if (keyringSilent)
+        self->setState(AuthState{AuthStatus::unauthenticated, {}, keyringSilentMessage(), {}, {}});
     else
-        publish(AuthStatus::unauthenticated);
+        self->setState(AuthState{AuthStatus::unauthenticated, {}, {}, {}, {}});
 }
 
-void AuthNotifier::publishSignInResult(const AuthResult &result, const std::optional<QString> &fallbackEmail)
+AuthState AuthNotifier::signInOutcome(const AuthResult &result, const std::optional<QString> &fallbackEmail,
+                                      bool allowsSecondFactor)
 {
-    if (result.success && result.require2fa) {
+    if (result.success && result.require2fa && allowsSecondFactor) {
         const QString challenge = required(result.challenge, "challenge");
-        publish(AuthStatus::requires2fa, {}, {}, challenge, result.email ? result.email : fallbackEmail);
-    } else if (result.success) {
-        publish(AuthStatus::authenticated, required(result.token, "token"));
-    } else {
-        publish(AuthStatus::error, {}, result.error.value_or(QString()));
+        return AuthState{AuthStatus::requires2fa, {}, {}, challenge, result.email ? result.email : fallbackEmail};
     }
+    if (result.success)
+        return AuthState{AuthStatus::authenticated, required(result.token, "token"), {}, {}, {}};
+    return failedSignIn(result.error.value_or(QString()));
+}
+
+AuthState AuthNotifier::failedSignIn(const QString &error)
+{
+    return AuthState{AuthStatus::error, {}, error, {}, {}};
+}
+
+template <typename Service, typename Send>
+QCoro::Task<AuthResult> AuthNotifier::signIn(Service service, Send send, Settle settle, Failed failed)
+{
+    QPointer<AuthNotifier> self(this);
+    setState(state().loading());
+    auto call = attemptCall(std::move(service), std::move(send));
+    const Attempted<AuthResult> answer = co_await std::move(call);
+    QString failure = answer.failure;
+    if (answer.succeeded()) {
+        if (!self)
+            co_return *answer.value;
+        try {
+            self->setState(settle(*answer.value));
+            co_return *answer.value;
+        } catch (...) {
+            // A result that claims success without its values.
+            failure = errorText(std::current_exception());
+        }
+    }
+    if (self)
+        self->setState(failed(failure));
+    co_return AuthResult::failure(failure);
 }
 
 QCoro::Task<void> AuthNotifier::login(QString email, QString password)
 {
-    QPointer<AuthNotifier> self(this);
-    setState(state().loading());
-    try {
-        const AuthResult result = co_await m_auth.login(email, password);
-        if (!self)
-            co_return;
-        publishSignInResult(result, email);
-    } catch (...) {
-        if (self)
-            publish(AuthStatus::error, {}, errorText(std::current_exception()));
-    }
+    auto signingIn = signIn(
+        m_auth, [email, password](const AuthService &auth) { return auth.login(email, password); },
+        [email](const AuthResult &result) { return signInOutcome(result, email, true); }, &failedSignIn);
+    co_await std::move(signingIn);
 }
 
 QCoro::Task<void> AuthNotifier::registerAccount(QString name, QString email, QString username, QString password)
 {
-    QPointer<AuthNotifier> self(this);
-    setState(state().loading());
-    try {
-        const AuthResult result = co_await m_api.registerAccount(name, email, username, password);
-        if (!self)
-            co_return;
-        if (result.success)
-            publish(AuthStatus::authenticated, required(result.token, "token"));
-        else
-            publish(AuthStatus::error, {}, result.error.value_or(QString()));
-    } catch (...) {
-        if (self)
-            publish(AuthStatus::error, {}, errorText(std::current_exception()));
-    }
+    // Registration never leads to a second factor.
+    auto signingIn = signIn(
+        m_api,
+        [name, email, username, password](const ApiService &api) {
+            return api.registerAccount(name, email, username, password);
+        },
+        [](const AuthResult &result) { return signInOutcome(result, std::nullopt, false); }, &failedSignIn);
+    co_await std::move(signingIn);
 }
 
 QCoro::Task<AuthResult> AuthNotifier::googleLogin(QString idToken)
 {
-    QPointer<AuthNotifier> self(this);
-    setState(state().loading());
-    try {
-        const AuthResult result = co_await m_api.googleAuth(idToken);
-        if (self)
-            publishSignInResult(result, QString()); // no e-mail in the reply stays an empty one
-        co_return result;
-    } catch (...) {
-        const QString text = errorText(std::current_exception());
-        if (self)
-            publish(AuthStatus::error, {}, text);
-        co_return AuthResult::failure(text);
-    }
+    // No e-mail in the reply stays an empty one.
+    return signIn(
+        m_api, [idToken](const ApiService &api) { return api.googleAuth(idToken); },
+        [](const AuthResult &result) { return signInOutcome(result, QString(), true); }, &failedSignIn);
 }
 
 QCoro::Task<AuthResult> AuthNotifier::verifyTwoFactor(QString code)
@@ -129,30 +150,29 @@ QCoro::Task<AuthResult> AuthNotifier::verifyTwoFactor(QString code)
     const std::optional<QString> challenge = state().challenge;
     const std::optional<QString> email = state().email;
     if (!challenge || challenge->isEmpty())
-        co_return AuthResult::failure(noChallengeMessage());
+        return noChallenge();
+    // A refused or failed code keeps the challenge, so that another code can be tried.
+    const auto again = [challenge, email](const QString &error) {
+        return AuthState{AuthStatus::requires2fa, {}, error, challenge, email};
+    };
+    return signIn(
+        m_auth,
+        [challenge, code, email](const AuthService &auth) { return auth.verifyTwoFactor(*challenge, code, email); },
+        [again](const AuthResult &result) {
+            return result.success ? signInOutcome(result, std::nullopt, false)
+                                  : again(result.error.value_or(QString()));
+        },
+        again);
+}
 
-    QPointer<AuthNotifier> self(this);
-    setState(state().loading());
-    try {
-        const AuthResult result = co_await m_auth.verifyTwoFactor(*challenge, code, email);
-        if (!self)
-            co_return result;
-        if (result.success)
-            publish(AuthStatus::authenticated, required(result.token, "token"));
-        else
-            publish(AuthStatus::requires2fa, {}, result.error.value_or(QString()), challenge, email);
-        co_return result;
-    } catch (...) {
-        const QString text = errorText(std::current_exception());
-        if (self)
-            publish(AuthStatus::requires2fa, {}, text, challenge, email);
-        co_return AuthResult::failure(text);
-    }
+QCoro::Task<AuthResult> AuthNotifier::noChallenge()
+{
+    co_return AuthResult::failure(noChallengeMessage());
 }
 
 void AuthNotifier::cancelTwoFactor()
 {
-    publish(AuthStatus::unauthenticated);
+    setState(AuthState{AuthStatus::unauthenticated, {}, {}, {}, {}});
 }
 
 QCoro::Task<void> AuthNotifier::logout()
@@ -164,12 +184,12 @@ QCoro::Task<void> AuthNotifier::logout()
         co_return;
     for (const char *name : signedInProviderNames)
         Registry::instance().invalidate(QString::fromLatin1(name));
-    publish(AuthStatus::unauthenticated);
+    self->setState(AuthState{AuthStatus::unauthenticated, {}, {}, {}, {}});
 }
 
 void AuthNotifier::authenticateWithToken(const QString &token)
 {
-    publish(AuthStatus::authenticated, token);
+    setState(AuthState{AuthStatus::authenticated, token, {}, {}, {}});
 }
 
 } // namespace quorvane

@@ -8,6 +8,8 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <chrono>
+#include <functional>
 #include <optional>
 
 namespace quorvane {
@@ -55,13 +57,39 @@ public:
     void authenticateWithToken(const QString &token);
 
     static QString noChallengeMessage() { return QStringLiteral("No active challenge. Please sign in again."); }
+    // The error of the unauthenticated record published when the stored
+    // session could not be read in time.
+    static QString keyringSilentMessage()
+    {
+        return QStringLiteral("The system keyring did not answer, so your saved sign-in could not be read. "
+                              "Please sign in again.");
+    }
+
+    // How long the stored-session check waits for the credential store
+    // before it counts as no session (15 s; tests shorten it). A keyring that
+    // asks for its password meanwhile says so on the splash after about 2 s.
+    static constexpr std::chrono::milliseconds defaultStoredSessionLimit{15000};
+    static void setStoredSessionLimit(std::chrono::milliseconds limit);
 
 private:
+    using Settle = std::function<AuthState(const AuthResult &result)>;
+    using Failed = std::function<AuthState(const QString &error)>;
+
+    static std::chrono::milliseconds &storedSessionLimit();
     QCoro::Task<void> checkAuth();
-    // Publishes requires2fa, authenticated or error for a sign-in result.
-    void publishSignInResult(const AuthResult &result, const std::optional<QString> &fallbackEmail);
-    void publish(AuthStatus status, std::optional<QString> token = {}, std::optional<QString> error = {},
-                 std::optional<QString> challenge = {}, std::optional<QString> email = {});
+    // The one shape of every sign-in call: publishes loading, sends the call
+    // (`send` over a copy of `service`), then publishes what `settle` makes
+    // of the result. A raise on the way (no connection, a result that claims
+    // success without its values) publishes `failed` with its text. Hands
+    // back the result, or a failure result with that text.
+    template <typename Service, typename Send>
+    QCoro::Task<AuthResult> signIn(Service service, Send send, Settle settle, Failed failed);
+    // requires2fa (when the call may ask for it), authenticated or error for a
+    // sign-in result; raises for a success without its challenge or token.
+    static AuthState signInOutcome(const AuthResult &result, const std::optional<QString> &fallbackEmail,
+                                   bool allowsSecondFactor);
+    static AuthState failedSignIn(const QString &error);
+    static QCoro::Task<AuthResult> noChallenge();
 
     AuthService m_auth;
     ApiService m_api;

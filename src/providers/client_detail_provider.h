@@ -2,7 +2,7 @@
 
 #include "models/client.h"
 #include "models/service.h"
-#include "providers/loading_status.h"
+#include "models/loading_status.h"
 #include "providers/registry.h"
 #include "providers/remote_notifier.h"
 #include "services/api_service.h"

@@ -47,6 +47,17 @@ QCoro::Task<void> ClientsNotifier::refresh()
     return RemoteNotifier::refresh(listFor(state().searchQuery));
 }
 
+QCoro::Task<Attempted<QString>> ClientsNotifier::addClientPageAddress()
+{
+    if (busyCount(&ClientsState::openingAddClientPage) > 0)
+        co_return Attempted<QString>{};
+    auto running = busy(&ClientsState::openingAddClientPage);
+    auto asking = attemptValue(api(), [](const ApiService &service) {
+        return service.getAutoLoginUrl(QStringLiteral("add-client"));
+    });
+    co_return co_await std::move(asking);
+}
+
 ClientsState ClientsNotifier::loadedState(const ClientsState &, ClientsPage page) const
 {
     return ClientsState{LoadingStatus::loaded, std::move(page.clients), std::nullopt, std::move(page.query)};

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/client.h"
-#include "providers/loading_status.h"
+#include "models/loading_status.h"
 #include "providers/registry.h"
 #include "providers/remote_notifier.h"
 #include "services/api_service.h"
@@ -22,6 +22,8 @@ struct ClientsState
     QList<Client> clients;
     std::optional<QString> error;
     QString searchQuery;
+    // The signed-in address of the panel's "add client" page is being asked for.
+    bool openingAddClientPage = false;
 
     friend bool operator==(const ClientsState &, const ClientsState &) = default;
 };
@@ -60,6 +62,11 @@ public:
     QCoro::Task<void> search(QString query);
     // The list again for the search it answers now. Never raises.
     QCoro::Task<void> refresh();
+
+    // The panel's signed-in address of its "add client" page, or the
+    // failure's text. One at a time: nothing (and no failure) while one runs.
+    // Never raises.
+    QCoro::Task<Attempted<QString>> addClientPageAddress();
 
 protected:
     ClientsState loadedState(const ClientsState &current, ClientsPage page) const override;

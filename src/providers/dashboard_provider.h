@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/dashboard_data.h"
-#include "providers/loading_status.h"
+#include "models/loading_status.h"
 #include "providers/registry.h"
 #include "providers/remote_notifier.h"
 #include "services/api_service.h"

@@ -4,8 +4,6 @@
 
 #include <QPointer>
 
-#include <exception>
-
 namespace quorvane {
 
 const Provider<NotificationsNotifier> notificationsProvider{
@@ -25,32 +23,31 @@ NotificationsState NotificationsNotifier::loadedState(const NotificationsState &
 QCoro::Task<void> NotificationsNotifier::dismiss(qint64 notificationId)
 {
     QPointer<NotificationsNotifier> self(this);
-    const ApiService service = api();
-    try {
-        co_await service.dismissNotification(notificationId);
-    } catch (...) {
-        // A refused dismissal leaves the notification where it was, silently.
+    auto sent = attempt(api(), [notificationId](const ApiService &service) {
+        return service.dismissNotification(notificationId);
+    });
+    const std::optional<QString> failure = co_await std::move(sent);
+    // A refused dismissal leaves the notification where it was, silently.
+    if (!self || failure)
         co_return;
-    }
-    if (!self)
-        co_return;
+    // A read started before the backend accepted may still list the
+    // notification: it must not bring it back.
+    supersedeReads();
     // The list current now, not the one at the request: a refresh may have replaced it meanwhile.
     QList<AppNotification> remaining = state().notifications;
     remaining.removeIf([notificationId](const AppNotification &n) { return n.id() == notificationId; });
-    setState(NotificationsState{LoadingStatus::loaded, std::move(remaining), std::nullopt});
+    publish(NotificationsState{LoadingStatus::loaded, std::move(remaining), std::nullopt});
 }
 
 QCoro::Task<void> NotificationsNotifier::dismissAll()
 {
     QPointer<NotificationsNotifier> self(this);
-    const ApiService service = api();
-    try {
-        co_await service.dismissAllNotifications();
-    } catch (...) {
+    auto sent = attempt(api(), [](const ApiService &service) { return service.dismissAllNotifications(); });
+    const std::optional<QString> failure = co_await std::move(sent);
+    if (!self || failure)
         co_return;
-    }
-    if (self)
-        setState(NotificationsState{LoadingStatus::loaded, {}, std::nullopt});
+    supersedeReads();
+    publish(NotificationsState{LoadingStatus::loaded, {}, std::nullopt});
 }
 
 } // namespace quorvane

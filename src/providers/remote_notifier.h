@@ -1,14 +1,16 @@
 #pragma once
 
-#include "providers/loading_status.h"
-#include "providers/state_holder.h"
+#include "models/loading_status.h"
+#include "providers/change_notifier.h"
 #include "services/api_service.h"
 #include "services/error_text.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -16,9 +18,22 @@
 
 namespace quorvane {
 
+// A part of a holder's state that comes from a read of its own, beside the
+// holder's main record (the wallet's saved cards). `loadPart` fills it.
+template <typename T>
+struct RemotePart
+{
+    LoadingStatus status = LoadingStatus::initial;
+    T value{};
+    std::optional<QString> error;
+
+    friend bool operator==(const RemotePart &, const RemotePart &) = default;
+};
+
 // The shape every holder of remote data shares: `load` (loading first, then the
 // answer), `refresh` (what is shown stays until the answer) and changes that
-// count as busy while they run.
+// count as busy while they run (ChangeNotifier: `busy`, `attempt`,
+// `attemptValue`).
 //
 // Built in, so that no holder can forget them:
 // - newest request wins: every read takes a generation; an answer from a read
@@ -38,7 +53,7 @@ namespace quorvane {
 // like any other read, so the newest one wins whatever started it, and no
 // holder keeps a counter or a catch of its own.
 template <typename State, typename Value>
-class RemoteNotifier : public StateNotifier<State>
+class RemoteNotifier : public ChangeNotifier<State>
 {
 public:
     using Fetch = QCoro::Task<Value> (*)(const ApiService &api);
@@ -51,25 +66,22 @@ public:
     // Publishes `loadingState`, then the answer. Never raises.
     QCoro::Task<void> load()
     {
-        this->setState(loadingState(this->state()));
+        this->publish(loadingState(this->state()));
         return read(true);
     }
 
     // As load, without the loading state. Never raises.
     QCoro::Task<void> refresh() { return read(false); }
 
-    // How many changes are running now.
-    int busyCount() const { return m_busy; }
-
 protected:
     RemoteNotifier(ApiService api, Fetch fetch, State initial = State{})
-        : StateNotifier<State>(std::move(initial))
-        , m_api(std::move(api))
+        : ChangeNotifier<State>(std::move(api), std::move(initial))
         , m_fetch(fetch)
     {
     }
 
-    const ApiService &api() const { return m_api; }
+    using ChangeNotifier<State>::api;
+    using ChangeNotifier<State>::publish;
 
     // --- Reads that take an argument. ---
     //
@@ -88,7 +100,7 @@ protected:
     QCoro::Task<void> load(BoundFetch fetch, State loading)
     {
         m_fetch = std::move(fetch);
-        this->setState(std::move(loading));
+        this->publish(std::move(loading));
         return read(true);
     }
     QCoro::Task<void> refresh(BoundFetch fetch)
@@ -119,78 +131,65 @@ protected:
         next.error = error;
         return next;
     }
-    // Writes whether changes are running into a state (isSaving, sending ...).
-    virtual void applyBusy(State &state, bool busy) const
-    {
-        Q_UNUSED(state);
-        Q_UNUSED(busy);
-    }
-
     // --- For the holder's own changes. ---
 
     // Every read started before this will publish nothing: a confirmed change
     // is newer than what those reads will answer.
     void supersedeReads() { ++m_generation; }
 
-    // Publishes a state with the busy flag it should carry now.
-    void publish(State next)
-    {
-        applyBusy(next, m_busy > 0);
-        this->setState(std::move(next));
-    }
+    // --- A part of the state with a read of its own. ---
 
-    // Marks one change as running until the returned value goes away. Hold it
-    // in the change's coroutine frame: it ends the change even when the holder
-    // was deleted meanwhile (it then does nothing).
-    class Busy final
-    {
-    public:
-        explicit Busy(RemoteNotifier *holder)
-            : m_holder(holder)
-        {
-            if (++m_holder->m_busy == 1)
-                m_holder->publish(m_holder->state());
-        }
-        Busy(Busy &&other) noexcept
-            : m_holder(std::exchange(other.m_holder, nullptr))
-        {
-        }
-        Busy(const Busy &) = delete;
-        Busy &operator=(const Busy &) = delete;
-        Busy &operator=(Busy &&) = delete;
-        ~Busy()
-        {
-            if (m_holder && --m_holder->m_busy == 0)
-                m_holder->publish(m_holder->state());
-        }
+    template <typename T>
+    using PartFetch = std::function<QCoro::Task<T>(const ApiService &api)>;
 
-    private:
-        QPointer<RemoteNotifier> m_holder;
-    };
-    Busy busy() { return Busy(this); }
-
-    // Runs one backend change (`send` is a plain function or a lambda that
-    // captures values only, returning the call's task) and hands back the
-    // failure's text, or nothing when the backend accepted. Never raises; the
-    // caller re-checks its own QPointer afterwards. Name the task before
-    // awaiting it (`auto sent = attempt(...); co_await std::move(sent)`): g++ 12
-    // mishandles non-trivial temporaries inside a co_await expression.
-    template <typename Send>
-    static QCoro::Task<std::optional<QString>> attempt(ApiService api, Send send)
+    // Reads one part of the state through its own call (the same rules as
+    // BoundFetch): publishes the part as loading (its value kept), then its
+    // value, or its failure with an empty value. Of the reads of one part only
+    // the newest publishes; they neither overtake nor are overtaken by the
+    // holder's main reads. Never raises.
+    template <typename T>
+    QCoro::Task<void> loadPart(RemotePart<T> State::*part, PartFetch<T> fetch)
     {
+        QPointer<RemoteNotifier> self(this);
+        const ApiService api = this->api();
+        const std::size_t key = partKey(part);
+        const quint64 generation = ++m_partGenerations[key];
+        State loading = this->state();
+        (loading.*part).status = LoadingStatus::loading;
+        (loading.*part).error.reset();
+        publish(std::move(loading));
+        std::optional<T> value;
+        QString failure;
         try {
-            co_await send(api);
+            // Named before it is awaited: g++ 12 mishandles non-trivial temporaries in co_await expressions.
+            QCoro::Task<T> reading = fetch(api);
+            value.emplace(co_await std::move(reading));
         } catch (...) {
-            co_return errorText(std::current_exception());
+            failure = errorText(std::current_exception());
         }
-        co_return std::nullopt;
+        if (!self || self->m_partGenerations.value(key) != generation)
+            co_return;
+        State next = self->state();
+        RemotePart<T> &target = next.*part;
+        target.status = value ? LoadingStatus::loaded : LoadingStatus::error;
+        target.value = value ? std::move(*value) : T{};
+        target.error = value ? std::nullopt : std::optional<QString>(failure);
+        self->publish(std::move(next));
     }
 
 private:
+    // Which part a member names: its place in the record.
+    template <typename Member>
+    std::size_t partKey(Member State::*part) const
+    {
+        const State &record = this->state();
+        return std::size_t(reinterpret_cast<const char *>(&(record.*part)) - reinterpret_cast<const char *>(&record));
+    }
+
     QCoro::Task<void> read(bool isLoad)
     {
         QPointer<RemoteNotifier> self(this);
-        const ApiService api = m_api;
+        const ApiService api = this->api();
         const BoundFetch fetch = m_fetch;
         const quint64 generation = ++m_generation;
         std::optional<Value> value;
@@ -210,10 +209,9 @@ private:
             self->publish(self->failedState(self->state(), failure, !isLoad));
     }
 
-    ApiService m_api;
     BoundFetch m_fetch;
     quint64 m_generation = 0;
-    int m_busy = 0;
+    QHash<std::size_t, quint64> m_partGenerations;
 };
 
 } // namespace quorvane

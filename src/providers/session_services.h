@@ -3,6 +3,10 @@
 #include "services/api_service.h"
 #include "services/auth_service.h"
 
+#include <QString>
+
+#include <functional>
+
 namespace quorvane {
 
 struct PlatformServices;
@@ -11,6 +15,15 @@ struct PlatformServices;
 // hold no copy of the session, so every one of them sees the same stored token.
 AuthService authServiceFor(const PlatformServices &platform);
 ApiService apiServiceFor(const PlatformServices &platform);
+
+// The process-wide hooks of every backend answer, which the home screen sets:
+// a session the backend says has expired, and a minimum app version it
+// reports. A later call replaces the earlier hooks.
+void setSessionHooks(std::function<void()> onSessionExpired, std::function<void(const QString &)> onMinAppVersion);
+
+// Starts (or restarts) the desktop notification poller over the running
+// application's session.
+void startDesktopNotificationPolling();
 
 // The registry names of the holders that sign-out discards, in the order it
 // discards them. The providers use these names, so the two cannot drift apart.

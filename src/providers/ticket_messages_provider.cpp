@@ -69,16 +69,11 @@ QCoro::Task<bool> TicketMessagesNotifier::sendReply(qint64 ticketId, QString tex
         publish(std::move(next));
     }
 
-    std::optional<TicketMessage> accepted;
-    QString failure;
-    // Named before it is awaited: g++ 12 mishandles non-trivial temporaries in co_await expressions.
-    QCoro::Task<TicketMessage> request = service.sendTicketReply(ticketId, text);
-    try {
-        accepted.emplace(co_await std::move(request));
-    } catch (...) {
-        failure = errorText(std::current_exception());
-    }
-    const bool ok = accepted.has_value();
+    auto sent = attemptValue(service, [ticketId, text](const ApiService &api) {
+        return api.sendTicketReply(ticketId, text);
+    });
+    Attempted<TicketMessage> answer = co_await std::move(sent);
+    const bool ok = answer.succeeded();
     if (!self || !shown)
         co_return ok;
     const auto entry = std::find_if(m_pending.begin(), m_pending.end(),
@@ -87,11 +82,11 @@ QCoro::Task<bool> TicketMessagesNotifier::sendReply(qint64 ticketId, QString tex
     if (entry == m_pending.end())
         co_return ok;
     entry->done = true;
-    entry->accepted = std::move(accepted);
+    entry->accepted = std::move(answer.value);
     if (!ok) {
         TicketMessagesState next = state();
         next.status = LoadingStatus::loaded;
-        next.error = failure;
+        next.error = answer.failure;
         publish(std::move(next));
     }
     flushReplies();

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "models/ticket.h"
-#include "providers/loading_status.h"
+#include "models/loading_status.h"
 #include "providers/registry.h"
 #include "providers/remote_notifier.h"
 #include "services/api_service.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -20,6 +21,13 @@ struct TicketsState
     // In the backend's order.
     QList<Ticket> tickets;
     std::optional<QString> error;
+    // Tickets whose close is being sent (one entry per close running), and
+    // tickets closed since the holder was created: their conversations take
+    // no reply, whatever the list shows.
+    QList<qint64> closing;
+    QSet<qint64> closed;
+
+    bool acceptsReplies(qint64 ticketId) const { return !closing.contains(ticketId) && !closed.contains(ticketId); }
 
     // Tickets in which the staff answered and the reseller has not yet.
     int adminReplyCount() const
@@ -38,7 +46,8 @@ struct TicketsState
 // The reseller's support tickets: the support tab's list and the home
 // screen's Support badge. `load` publishes loading with an empty list, then
 // the list or the failure; `refresh` keeps the list on screen until the
-// answer, and a failure empties it.
+// answer, and a failure empties it. Which tickets are being closed, or were
+// closed here, survives every read.
 class TicketsNotifier final : public RemoteNotifier<TicketsState, QList<Ticket>>
 {
     Q_OBJECT
@@ -50,12 +59,15 @@ public:
     // Opens a ticket and refreshes the list. True when the backend accepted;
     // a refusal leaves the list as it was. Never raises.
     QCoro::Task<bool> createTicket(QString subject, QString message);
-    // Closes a ticket, then refreshes the list. Raises the backend's failure,
-    // after which nothing else has happened.
-    QCoro::Task<void> closeTicket(qint64 ticketId);
+    // Closes a ticket, then refreshes the list; the failure's text, or
+    // nothing when the backend closed it. A refused close changes nothing
+    // else. Never raises.
+    QCoro::Task<std::optional<QString>> closeTicket(qint64 ticketId);
 
 protected:
+    TicketsState loadingState(const TicketsState &current) const override;
     TicketsState loadedState(const TicketsState &current, QList<Ticket> tickets) const override;
+    TicketsState failedState(const TicketsState &current, const QString &error, bool wasRefresh) const override;
 };
 
 extern const Provider<TicketsNotifier> ticketsProvider;

@@ -1,78 +1,43 @@
 #include "providers/wallet_provider.h"
 
-#include "models/json_readers.h"
-#include "models/record_list.h"
+#include "config/build_settings.h"
 #include "providers/session_services.h"
+#include "services/api_exception.h"
+#include "services/checkout_address.h"
+#include "services/error_text.h"
 
-#include <nlohmann/json.hpp>
+#include <QPointer>
 
 namespace quorvane {
-
-using namespace readers;
 
 const Provider<WalletNotifier> walletProvider{
     providerNames::wallet,
     [](Registry &registry) { return std::make_unique<WalletNotifier>(apiServiceFor(registry.platform())); }};
 
-WalletRead WalletRead::fromData(const nlohmann::json &data)
-{
-    return fromData(data, readRecordList<Transaction>(data, {"transactions"}, ListPresence::Optional));
-}
-
-WalletRead WalletRead::fromData(const nlohmann::json &data, QList<Transaction> transactions)
-{
-    WalletRead read;
-    read.transactions = std::move(transactions);
-    read.mainBalance = toDouble(lookup(data, {"balance", "main_balance"}));
-    read.profitBalance = toDouble(lookup(data, {"profit", "profit_balance"}));
-    const nlohmann::json *autoTopup = lookup(data, {"auto_topup", "auto_top_up"});
-    if (autoTopup && autoTopup->is_object()) {
-        read.autoTopupEnabled = parseBool(lookup(*autoTopup, "enabled"));
-        read.autoTopupThreshold = toDouble(lookup(*autoTopup, "threshold"));
-    } else {
-        // A bare true or 1 also means enabled.
-        read.autoTopupEnabled = parseBool(autoTopup);
-    }
-    return read;
-}
-
 WalletNotifier::WalletNotifier(ApiService api)
-    : RemoteNotifier(std::move(api), [](const ApiService &service) { return fetch(service); })
+    : RemoteNotifier(std::move(api), [](const ApiService &service) { return service.getWalletData(); })
 {
-}
-
-QCoro::Task<WalletRead> WalletNotifier::fetch(ApiService api)
-{
-    // The history is read while the answer is parsed, never held as JSON.
-    ApiService::WalletAnswer answer = co_await api.getWallet();
-    co_return WalletRead::fromData(answer.data, std::move(answer.transactions));
 }
 
 namespace {
 
-// A copy of everything but the error, which the setters drop.
+// A copy of everything but the error, which the setter drops.
 WalletState withoutError(const WalletState &current)
 {
+    WalletState next = current;
+    next.error.reset();
+    return next;
+}
+
+// What a wallet read leaves alone: what the top-up and the cards keep.
+WalletState keepingWhatReadsDoNotDecide(const WalletState &current)
+{
     WalletState next;
-    next.status = current.status;
-    next.mainBalance = current.mainBalance;
-    next.profitBalance = current.profitBalance;
-    next.transactions = current.transactions;
-    next.isToppingUp = current.isToppingUp;
-    next.autoTopupEnabled = current.autoTopupEnabled;
-    next.autoTopupThreshold = current.autoTopupThreshold;
-    next.isFirstTopUp = current.isFirstTopUp;
+    next.cards = current.cards;
     return next;
 }
 
 } // namespace
-
-void WalletNotifier::setTopping(bool toppingUp)
-{
-    WalletState next = withoutError(state());
-    next.isToppingUp = toppingUp;
-    publish(std::move(next));
-}
 
 void WalletNotifier::setIsFirstTopUp(bool isFirstTopUp)
 {
@@ -84,33 +49,104 @@ void WalletNotifier::setIsFirstTopUp(bool isFirstTopUp)
 WalletState WalletNotifier::loadingState(const WalletState &current) const
 {
     // A full load forgets what was learnt (first top-up, threshold).
-    WalletState next;
+    WalletState next = keepingWhatReadsDoNotDecide(current);
     next.status = LoadingStatus::loading;
-    next.isToppingUp = current.isToppingUp;
     return next;
 }
 
-WalletState WalletNotifier::loadedState(const WalletState &current, WalletRead read) const
+WalletState WalletNotifier::loadedState(const WalletState &current, WalletData read) const
 {
-    WalletState next;
+    WalletState next = keepingWhatReadsDoNotDecide(current);
     next.status = LoadingStatus::loaded;
-    next.mainBalance = read.mainBalance;
-    next.profitBalance = read.profitBalance;
+    next.mainBalanceCents = read.mainBalanceCents;
+    next.profitBalanceCents = read.profitBalanceCents;
     next.transactions = std::move(read.transactions);
     next.autoTopupEnabled = read.autoTopupEnabled;
-    next.autoTopupThreshold = read.autoTopupThreshold.value_or(current.autoTopupThreshold);
-    next.isToppingUp = current.isToppingUp;
+    next.autoTopupThresholdCents = read.autoTopupThresholdCents.value_or(current.autoTopupThresholdCents);
     next.isFirstTopUp = current.isFirstTopUp;
     return next;
 }
 
 WalletState WalletNotifier::failedState(const WalletState &current, const QString &error, bool) const
 {
-    WalletState next;
+    WalletState next = keepingWhatReadsDoNotDecide(current);
     next.status = LoadingStatus::error;
     next.error = error;
-    next.isToppingUp = current.isToppingUp;
     return next;
+}
+
+QString WalletNotifier::topUpFailureText(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiException &error) {
+        const QString lower = error.message().toLower();
+        if (lower.contains(QLatin1String("too many")) || lower.contains(QLatin1String("rate")))
+            return QStringLiteral("Too many failed attempts. Please wait 30 minutes and try again.");
+        return error.message();
+    } catch (...) {
+        return errorText(std::current_exception());
+    }
+}
+
+QCoro::Task<TopUpOutcome> WalletNotifier::topUp(qint64 cents)
+{
+    if (busyCount(&WalletState::isToppingUp) > 0)
+        co_return TopUpOutcome{};
+    QPointer<WalletNotifier> self(this);
+    // Held by value: the session's services must outlive a holder discarded mid-way.
+    const ApiService service = api();
+    // The spinner stops on every path, whether or not anyone still shows it.
+    auto running = busy(&WalletState::isToppingUp);
+
+    auto creating = attemptValue(service, [cents](const ApiService &api) {
+        return api.createTopUpIntent(double(cents) / 100.0);
+    });
+    const Attempted<TopUpIntent> intent = co_await std::move(creating);
+    if (!intent.succeeded())
+        co_return TopUpOutcome{TopUpOutcome::Kind::failed, topUpFailureText(intent.raised), {}};
+    if (self && !self->isDisposed())
+        self->setIsFirstTopUp(intent.value->isFirstTopUp);
+
+    auto reading = attemptCall(service.auth(), [](const AuthService &auth) { return auth.getToken(); });
+    const Attempted<std::optional<QString>> token = co_await std::move(reading);
+    // Signed out meanwhile (the wallet discarded with the session): a checkout
+    // signed with the token would be opened for nobody.
+    if (!self || self->isDisposed())
+        co_return TopUpOutcome{TopUpOutcome::Kind::abandoned, {}, {}};
+    if (!token.succeeded())
+        co_return TopUpOutcome{TopUpOutcome::Kind::failed, topUpFailureText(token.raised), {}};
+    co_return TopUpOutcome{TopUpOutcome::Kind::ready, {},
+                           checkoutAddress(BuildSettings::panelBaseUrl(), intent.value->clientSecret, cents,
+                                           token.value->value_or(QString()))};
+}
+
+QCoro::Task<void> WalletNotifier::loadCards()
+{
+    return loadPart<QList<PaymentCard>>(&WalletState::cards,
+                                        [](const ApiService &service) { return service.getCards(); });
+}
+
+QCoro::Task<std::optional<QString>> WalletNotifier::setDefaultCard(QString cardId)
+{
+    QPointer<WalletNotifier> self(this);
+    auto running = busy(&WalletState::changingCards);
+    auto sent = attempt(api(), [cardId](const ApiService &service) { return service.setDefaultCard(cardId); });
+    const std::optional<QString> failure = co_await std::move(sent);
+    if (self && !failure)
+        self->loadCards();
+    co_return failure;
+}
+
+QCoro::Task<std::optional<QString>> WalletNotifier::deleteCard(QString cardId)
+{
+    QPointer<WalletNotifier> self(this);
+    auto running = busy(&WalletState::changingCards);
+    auto sent = attempt(api(), [cardId](const ApiService &service) { return service.deleteCard(cardId); });
+    const std::optional<QString> failure = co_await std::move(sent);
+    if (self && !failure)
+        self->loadCards();
+    co_return failure;
 }
 
 } // namespace quorvane

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "models/loading_status.h"
+#include "models/payment_card.h"
 #include "models/transaction.h"
-#include "providers/loading_status.h"
+#include "models/wallet_data.h"
 #include "providers/registry.h"
 #include "providers/remote_notifier.h"
 #include "services/api_service.h"
@@ -9,8 +11,6 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QString>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include <optional>
 
@@ -20,48 +20,57 @@ namespace quorvane {
 struct WalletState
 {
     LoadingStatus status = LoadingStatus::initial;
-    double mainBalance = 0;
-    double profitBalance = 0;
+    // Money in cents.
+    qint64 mainBalanceCents = 0;
+    qint64 profitBalanceCents = 0;
     // In the order the backend sent them.
     QList<Transaction> transactions;
     std::optional<QString> error;
     // A card top-up is being prepared (the payment intent is being created).
     bool isToppingUp = false;
     bool autoTopupEnabled = false;
-    // The balance below which the default card is charged, dollars.
-    double autoTopupThreshold = 0;
+    // The balance below which the default card is charged, cents.
+    qint64 autoTopupThresholdCents = 0;
     // Learnt from a top-up answer only; absent or true means the first
     // top-up's higher minimum applies.
     std::optional<bool> isFirstTopUp;
+    // The saved payment cards, read on their own (each time the wallet tab's
+    // cards section appears); the wallet's reads keep them.
+    RemotePart<QList<PaymentCard>> cards;
+    // A card is being made the default or removed.
+    bool changingCards = false;
 
     friend bool operator==(const WalletState &, const WalletState &) = default;
 };
 
-// What one read of the wallet answers. The threshold is absent when the
-// answer's auto top-up value is not an object: the one known stays.
-struct WalletRead
+// How a top-up ended.
+struct TopUpOutcome
 {
-    double mainBalance = 0;
-    double profitBalance = 0;
-    QList<Transaction> transactions;
-    bool autoTopupEnabled = false;
-    std::optional<double> autoTopupThreshold;
-
-    // Throws ReadError for a `transactions` that is not a list of objects or
-    // a transaction whose description is not text.
-    static WalletRead fromData(const nlohmann::json &data);
-    // The same with the history already read (ApiService::getWallet).
-    static WalletRead fromData(const nlohmann::json &data, QList<Transaction> transactions);
+    enum class Kind {
+        // Another top-up was running: nothing was sent.
+        ignored,
+        // The session it started in is gone: nothing is to be opened.
+        abandoned,
+        // The intent could not be created; `failure` is the red bar's text.
+        failed,
+        // The checkout page is ready at `checkoutAddress`.
+        ready,
+    };
+    Kind kind = Kind::ignored;
+    QString failure;
+    // Carries the session token: for the browser, or the user's clipboard,
+    // never a log. Empty when the panel address is not a web address.
+    QString checkoutAddress;
 };
 
 // Holds the wallet: loaded when the home screen starts, refreshed by the
-// wallet tab (pull-to-refresh, "Refresh Balance"), and told by the tab how a
-// top-up goes.
+// wallet tab (pull-to-refresh, "Refresh Balance"); runs the card top-up and
+// the saved cards' changes.
 //
-// `isToppingUp` changes only through setTopping: a load or refresh that
-// completes while a payment intent is being created keeps it, so the "Top Up"
-// button cannot come back mid-request and start a second payment.
-class WalletNotifier final : public RemoteNotifier<WalletState, WalletRead>
+// `isToppingUp` is set for as long as a top-up runs, whatever completes
+// meanwhile: a load or refresh cannot bring the "Top Up" button back
+// mid-request and start a second payment.
+class WalletNotifier final : public RemoteNotifier<WalletState, WalletData>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(WalletNotifier)
@@ -69,17 +78,28 @@ class WalletNotifier final : public RemoteNotifier<WalletState, WalletRead>
 public:
     explicit WalletNotifier(ApiService api);
 
-    // Publish a copy with the flag set and no error.
-    void setTopping(bool toppingUp);
+    // Creates a payment intent for this amount, learns from it whether this
+    // was the first top-up, and hands back the checkout page's address with
+    // the session's token; one top-up at a time. Never raises.
+    QCoro::Task<TopUpOutcome> topUp(qint64 cents);
+    // The red bar's text for a top-up that failed this way.
+    static QString topUpFailureText(const std::exception_ptr &failure);
+
+    // Reads the saved cards into `cards`; only the newest read publishes.
+    QCoro::Task<void> loadCards();
+    // Each changes one card (by its id), then reads the cards again; the
+    // failure's text, or nothing when the backend accepted. While one runs
+    // `changingCards` is set. Never raise.
+    QCoro::Task<std::optional<QString>> setDefaultCard(QString cardId);
+    QCoro::Task<std::optional<QString>> deleteCard(QString cardId);
+
+    // Publishes a copy with the flag set and no error.
     void setIsFirstTopUp(bool isFirstTopUp);
 
 protected:
     WalletState loadingState(const WalletState &current) const override;
-    WalletState loadedState(const WalletState &current, WalletRead read) const override;
+    WalletState loadedState(const WalletState &current, WalletData read) const override;
     WalletState failedState(const WalletState &current, const QString &error, bool wasRefresh) const override;
-
-private:
-    static QCoro::Task<WalletRead> fetch(ApiService api);
 };
 
 extern const Provider<WalletNotifier> walletProvider;

@@ -1,10 +1,11 @@
 #include "screens/splash_screen.h"
 
 #include "navigation/navigator.h"
-#include "app/routes.h"
+#include "screens/routes.h"
 #include "components/embedded_image.h"
 #include "providers/auth_provider.h"
 #include "providers/provider_watch.h"
+#include "screens/auth/keyring_hint.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -15,6 +16,7 @@ namespace quorvane {
 SplashScreen::SplashScreen(QWidget *parent)
     : Screen(parent)
     , m_logo(embeddedRawImage(QStringLiteral(":/assets/logo.argb")))
+    , m_keyringHint(new KeyringHint(this))
 {
     setObjectName(QStringLiteral("splashScreen"));
     setAccessibleName(QStringLiteral("Quorvane"));
@@ -50,6 +52,14 @@ void SplashScreen::route()
     const bool signedIn = status == AuthStatus::authenticated;
     Q_EMIT routed(signedIn);
     navigator->replace(signedIn ? createHomeScreen() : createLoginScreen());
+}
+
+void SplashScreen::resizeEvent(QResizeEvent *event)
+{
+    Screen::resizeEvent(event);
+    // Under the logo, across the window but for a margin.
+    const int width = qMax(0, this->width() - 64);
+    m_keyringHint->setGeometry(32, height() / 2 + logoSize / 2 + 24, width, m_keyringHint->heightForWidth(width));
 }
 
 void SplashScreen::paintEvent(QPaintEvent *)

@@ -4,10 +4,14 @@
 
 #include <QPixmap>
 
+class QLabel;
+
 namespace quorvane {
 
 // The logo on the page background until the first authentication decision,
-// then replaced by the home screen or the sign-in screen.
+// then replaced by the home screen or the sign-in screen. While the system
+// keyring keeps the stored session waiting (its unlock prompt, or no answer
+// at all), a line under the logo says so.
 class SplashScreen final : public Screen
 {
     Q_OBJECT
@@ -31,12 +35,14 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void subscribe();
     void route();
 
     QPixmap m_logo;
+    QLabel *m_keyringHint;
     bool m_subscribed = false;
     bool m_watching = false;
     bool m_routed = false;

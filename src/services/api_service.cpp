@@ -247,9 +247,9 @@ QCoro::Task<void> ApiService::logoutTask(ApiService self)
     }
 }
 
-QCoro::Task<Json> ApiService::getAccount() const
+QCoro::Task<Account> ApiService::getAccount() const
 {
-    return post(actionName("get_account"));
+    return readAfter(postAnswer(actionName("get_account")), [](const Json &data) { return Account::fromJson(data); });
 }
 
 QCoro::Task<DashboardData> ApiService::getDashboardData() const
@@ -429,28 +429,27 @@ QCoro::Task<void> ApiService::closeTicket(qint64 ticketId) const
     return ignoreData(post(actionName("close_ticket"), {{QStringLiteral("ticket_id"), QString::number(ticketId)}}));
 }
 
-QCoro::Task<Json> ApiService::getWalletData() const
-{
-    return post(actionName("wallet"));
-}
-
-QCoro::Task<ApiService::WalletAnswer> ApiService::getWallet() const
+QCoro::Task<WalletData> ApiService::getWalletData() const
 {
     return walletTask(m_auth);
 }
 
-QCoro::Task<ApiService::WalletAnswer> ApiService::walletTask(AuthService auth)
+// The history is read while the answer is parsed (on a worker for a large
+// one), so it is never held as JSON; the few other fields come from the rest.
+QCoro::Task<WalletData> ApiService::walletTask(AuthService auth)
 {
     // Named: g++ 12 cannot build a braced list of views inside a co_await.
     std::vector<std::string_view> keys{std::string_view("transactions")};
     ListAnswer<Transaction> answer = co_await postListAnswer<Transaction>(std::move(auth), actionName("wallet"), {},
                                                                           std::move(keys), ListPresence::Optional);
-    co_return WalletAnswer{std::move(answer.data), std::move(answer.list)};
+    co_return WalletData::fromJson(answer.data, std::move(answer.list));
 }
 
-QCoro::Task<Json> ApiService::createTopUpIntent(double amount) const
+QCoro::Task<TopUpIntent> ApiService::createTopUpIntent(double amount) const
 {
-    return post(actionName("create_topup_intent"), {{QStringLiteral("amount"), QString::number(amount, 'f', 2)}});
+    return readAfter(postAnswer(actionName("create_topup_intent"),
+                                {{QStringLiteral("amount"), QString::number(amount, 'f', 2)}}),
+                     [](const Json &data) { return TopUpIntent::fromJson(data); });
 }
 
 QCoro::Task<QList<PaymentCard>> ApiService::getCards() const
@@ -496,7 +495,7 @@ QCoro::Task<bool> ApiService::updatePushOptIn(bool enabled) const
                      [](const Json &data) { return isLiteralTrue(lookup(data, "push_enabled")); });
 }
 
-QCoro::Task<Json> ApiService::updateAutoTopup(bool enabled, double minimumBalance, double topupAmount) const
+QCoro::Task<AutoTopupSetting> ApiService::updateAutoTopup(bool enabled, double minimumBalance, double topupAmount) const
 {
     return readAfter(postAnswer(actionName("update_autotopup"),
                           {{QStringLiteral("enabled"), flag(enabled)},
@@ -505,10 +504,10 @@ QCoro::Task<Json> ApiService::updateAutoTopup(bool enabled, double minimumBalanc
                      [](const Json &data) {
                          const Json *autoTopup = lookup(data, "auto_topup");
                          if (!autoTopup)
-                             return Json::object();
+                             return AutoTopupSetting{};
                          if (!autoTopup->is_object())
                              throw ReadError(QStringLiteral("Unexpected response from server: \"auto_topup\" is not an object"));
-                         return *autoTopup;
+                         return AutoTopupSetting::fromJson(*autoTopup);
                      });
 }
 

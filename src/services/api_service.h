@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/account.h"
 #include "models/app_notification.h"
 #include "models/client.h"
 #include "models/record_list.h"
@@ -9,7 +10,7 @@
 #include "models/store_settings.h"
 #include "models/ticket.h"
 #include "models/ticket_message.h"
-#include "models/transaction.h"
+#include "models/wallet_data.h"
 #include "services/auth_service.h"
 #include "services/form_fields.h"
 
@@ -64,7 +65,7 @@ public:
     // session. Never raises.
     QCoro::Task<void> logout() const;
 
-    QCoro::Task<nlohmann::json> getAccount() const;
+    QCoro::Task<Account> getAccount() const;
     QCoro::Task<DashboardData> getDashboardData() const;
     QCoro::Task<StoreSettings> getStoreSettings() const;
     // Store-settings changes return the backend's fresh record (a second request).
@@ -93,18 +94,9 @@ public:
     QCoro::Task<QList<TicketMessage>> getTicketMessages(qint64 ticketId) const;
     QCoro::Task<TicketMessage> sendTicketReply(qint64 ticketId, QString message) const;
     QCoro::Task<void> closeTicket(qint64 ticketId) const;
-    QCoro::Task<nlohmann::json> getWalletData() const;
-    // The wallet's data with its history read while the answer is parsed:
-    // `transactions` as readRecordList reads `data.transactions` (optional),
-    // `data` the rest of the answer with that list left empty.
-    struct WalletAnswer
-    {
-        nlohmann::json data;
-        QList<Transaction> transactions;
-    };
-    QCoro::Task<WalletAnswer> getWallet() const;
+    QCoro::Task<WalletData> getWalletData() const;
     // `amount` is sent with exactly two decimals (25 → "25.00").
-    QCoro::Task<nlohmann::json> createTopUpIntent(double amount) const;
+    QCoro::Task<TopUpIntent> createTopUpIntent(double amount) const;
     QCoro::Task<QList<PaymentCard>> getCards() const;
     QCoro::Task<void> setDefaultCard(QString paymentMethodId) const;
     QCoro::Task<void> deleteCard(QString paymentMethodId) const;
@@ -115,8 +107,8 @@ public:
     QCoro::Task<bool> updateTwoFactor(bool enabled) const;
     QCoro::Task<bool> updatePushOptIn(bool enabled) const;
     // Amounts as shortest decimals with a fraction (50 → "50.0"); returns the
-    // backend's `auto_topup` object (empty when absent).
-    QCoro::Task<nlohmann::json> updateAutoTopup(bool enabled, double minimumBalance, double topupAmount) const;
+    // backend's `auto_topup` setting (off, no amounts, when absent).
+    QCoro::Task<AutoTopupSetting> updateAutoTopup(bool enabled, double minimumBalance, double topupAmount) const;
     QCoro::Task<QString> requestAccountDeletion() const;
 
     // The sign-in family, forwarded unchanged to AuthService.
@@ -159,7 +151,7 @@ private:
     template<typename T>
     static QCoro::Task<ListAnswer<T>> postListAnswer(AuthService auth, QString action, FormFields fields,
                                                      std::vector<std::string_view> keys, ListPresence presence);
-    static QCoro::Task<WalletAnswer> walletTask(AuthService auth);
+    static QCoro::Task<WalletData> walletTask(AuthService auth);
     static QCoro::Task<QString> uploadLogoTask(AuthService auth, QString filePath);
     static QCoro::Task<void> logoutTask(ApiService self);
     static QCoro::Task<DashboardData> dashboardTask(ApiService self);

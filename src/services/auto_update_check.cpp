@@ -112,6 +112,35 @@ QCoro::Task<std::optional<UpdateOffer>> AutoUpdateCheck::fetchOffer(QString runn
         else
             pending->abort();
     });
+    // The body is taken in as it arrives and the download ends as soon as it
+    // is longer than any manifest: a huge or endless answer is never held.
+    // The HTTP thread buffers no more than that either, so it stops reading
+    // from the connection meanwhile.
+    struct Received
+    {
+        QByteArray body;
+        bool tooLong = false;
+    };
+    const auto received = std::make_shared<Received>();
+    pending->setReadBufferSize(maxManifestBytes + 1);
+    QObject::connect(pending, &QNetworkReply::metaDataChanged, pending, [pending, received] {
+        bool known = false;
+        const qint64 declared = pending->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && declared > maxManifestBytes) {
+            received->tooLong = true;
+            pending->abort(); // last: the check may be over once this returns
+        }
+    });
+    QObject::connect(pending, &QNetworkReply::readyRead, pending, [pending, received] {
+        if (received->tooLong)
+            return;
+        received->body += pending->readAll();
+        if (received->body.size() > maxManifestBytes) {
+            received->tooLong = true;
+            received->body.clear();
+            pending->abort(); // last: the check may be over once this returns
+        }
+    });
     // The limit covers the complete answer, not just a pause between bytes.
     QTimer deadline;
     deadline.setSingleShot(true);
@@ -119,10 +148,14 @@ QCoro::Task<std::optional<UpdateOffer>> AutoUpdateCheck::fetchOffer(QString runn
     deadline.start(timeout);
     co_await reply.get();
     deadline.stop();
-    if (reply->error() != QNetworkReply::NoError
+    if (received->tooLong || reply->error() != QNetworkReply::NoError
         || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
         co_return std::nullopt;
-    co_return offerFromManifest(reply->readAll(), runningVersion);
+    received->body += reply->readAll();
+    if (received->body.size() > maxManifestBytes)
+        co_return std::nullopt;
+    // At most 64 KiB: read here at once, well within a frame.
+    co_return offerFromManifest(received->body, runningVersion);
 }
 
 } // namespace quorvane

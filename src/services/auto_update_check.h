@@ -23,6 +23,9 @@ class AutoUpdateCheck final
 {
 public:
     static constexpr std::chrono::milliseconds defaultTimeout{10000};
+    // A manifest is a few hundred bytes; anything longer than this is refused
+    // without being read further.
+    static constexpr qint64 maxManifestBytes = 64 * 1024;
 
     // The OS's short lower-case name used in the manifest's "url_" key.
     static QString osKey();
@@ -35,7 +38,8 @@ public:
     // object with text values, or offers nothing newer.
     static std::optional<UpdateOffer> offerFromManifest(const QByteArray &body, const QString &runningVersion);
 
-    // GETs the manifest without the token header; never throws: every failure is nothing.
+    // GETs the manifest without the token header; never throws: every failure
+    // is nothing, and so is a manifest longer than maxManifestBytes.
     static QCoro::Task<std::optional<UpdateOffer>> fetchOffer(QString runningVersion,
                                                               std::chrono::milliseconds timeout = defaultTimeout);
 };

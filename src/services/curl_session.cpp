@@ -43,7 +43,6 @@ struct Transfer
     QByteArray answer;
     qint64 maxAnswer = 0;
     bool tooLarge = false;
-    int attempts = 0;
     bool refusedResend = false;
     bool done = false;
     CURLcode code = CURLE_OK;
@@ -281,8 +280,11 @@ size_t onBodyWanted(char *buffer, size_t size, size_t count, void *userp)
     return static_cast<size_t>(n);
 }
 
-// curl rewinds the body only to send the request again; that is allowed only
-// while none of it has been handed over.
+// curl rewinds the body only to send the request again (a kept-alive
+// connection found closed, a retry on a fresh one): it cannot send the body a
+// second time without this. That is allowed only while none of it has been
+// handed over, so the backend cannot have acted on the first attempt; this
+// is the one place a re-send is refused.
 int onRewind(void *userp, curl_off_t offset, int origin)
 {
     auto *transfer = static_cast<Transfer *>(userp);
@@ -290,19 +292,6 @@ int onRewind(void *userp, curl_off_t offset, int origin)
         return CURL_SEEKFUNC_OK;
     transfer->refusedResend = true;
     return CURL_SEEKFUNC_FAIL;
-}
-
-// Called before every attempt to send the request. A second attempt after
-// body bytes went out may repeat an action the backend already took.
-int onBeforeRequest(void *userp, char *, char *, int, int)
-{
-    auto *transfer = static_cast<Transfer *>(userp);
-    ++transfer->attempts;
-    if (transfer->attempts > 1 && transfer->bodyHandedOver > 0) {
-        transfer->refusedResend = true;
-        return CURL_PREREQFUNC_ABORT;
-    }
-    return CURL_PREREQFUNC_OK;
 }
 
 bool isHeaderSafe(const QByteArray &text)
@@ -358,8 +347,6 @@ QCoro::Task<QByteArray> CurlSession::post(CurlPost request)
     curl().easy_setopt(easy, CURLOPT_READDATA, &transfer);
     curl().easy_setopt(easy, CURLOPT_SEEKFUNCTION, &onRewind);
     curl().easy_setopt(easy, CURLOPT_SEEKDATA, &transfer);
-    curl().easy_setopt(easy, CURLOPT_PREREQFUNCTION, &onBeforeRequest);
-    curl().easy_setopt(easy, CURLOPT_PREREQDATA, &transfer);
     curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &onAnswerBytes);
     curl().easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
     curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxAnswerBytes));

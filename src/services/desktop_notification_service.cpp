@@ -134,7 +134,9 @@ QCoro::Task<void> DesktopNotificationService::showToast(qint64 id, QString title
             throw std::runtime_error("No desktop notifications on this platform");
         const int platformId = static_cast<int>(id < 0 ? -id : id);
         co_await m_notifier->show(platformId, title, message, typeKey);
-        logLine(QStringLiteral("[DesktopNotif] show id=") + QString::number(id) + QStringLiteral(" title=") + title);
+        // The title is the backend's text: it may hold line breaks that would
+        // pass for lines of their own, so the diagnostic names the id only.
+        logLine(QStringLiteral("[DesktopNotif] show id=") + QString::number(id));
     } catch (const std::exception &error) {
         logFailure(QStringLiteral("[DesktopNotif] show failed: "), QString::fromUtf8(error.what()));
     }

@@ -125,8 +125,9 @@ private Q_SLOTS:
         QVERIFY(MessageBar::current(app.window()));
         QCOMPARE(MessageBar::current(app.window())->text(), QStringLiteral("Auto top-up updated"));
 
-        const ApiService api = m_e2e.api();
-        const nlohmann::json wallet = testing::await(api.getWalletData());
+        // The backend's own record, as the sandbox keeps it.
+        const QString token = m_e2e.credentials->value(SessionStorage::tokenKey()).value_or(QString());
+        const nlohmann::json wallet = m_e2e.client().post(QStringLiteral("wallet"), {}, token).data();
         const nlohmann::json &autoTopup = wallet.contains("auto_topup") ? wallet["auto_topup"] : wallet["auto_top_up"];
         QCOMPARE(autoTopup.value("enabled", std::string()), std::string("1"));
         QCOMPARE(number(autoTopup["threshold"]), 30.0);

@@ -6,7 +6,7 @@
 #include "components/dialog.h"
 #include "components/bottom_nav_bar.h"
 #include "fakes/fake_url_opener.h"
-#include "screens/notifications/notification_bell.h"
+#include "components/notification_bell.h"
 #include "providers/dashboard_provider.h"
 #include "providers/notifications_provider.h"
 #include "providers/tab_index_provider.h"

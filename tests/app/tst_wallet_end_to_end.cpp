@@ -64,8 +64,8 @@ private:
     qint64 backendBalanceCents()
     {
         const ApiService api = m_e2e.api();
-        const nlohmann::json data = testing::await(api.getWalletData());
-        return money::toCents(WalletRead::fromData(data).mainBalance).value_or(-1);
+        const WalletData data = testing::await(api.getWalletData());
+        return data.mainBalanceCents;
     }
 
     static void startTopUp(WalletTab *tab, int dollars)
@@ -91,7 +91,7 @@ private Q_SLOTS:
         WalletTab *tab = openWallet(app);
         QVERIFY(tab);
         const WalletState before = Registry::instance().read(walletProvider).state();
-        const qint64 beforeCents = *money::toCents(before.mainBalance);
+        const qint64 beforeCents = before.mainBalanceCents;
         QVERIFY(!before.transactions.isEmpty());
 
         startTopUp(tab, 25);
@@ -105,7 +105,7 @@ private Q_SLOTS:
         const bool paid = QTest::qWaitFor([&] { return backendBalanceCents() == beforeCents + 2500; }, 60000);
         browser.stop();
         QVERIFY2(paid, browser.output().right(2000).constData());
-        QCOMPARE(money::toCents(Registry::instance().read(walletProvider).state().mainBalance), beforeCents);
+        QCOMPARE(Registry::instance().read(walletProvider).state().mainBalanceCents, beforeCents);
 
         auto *dialog = app.window()->findChild<Dialog *>(QStringLiteral("completePaymentDialog"));
         ButtonBase *refresh = nullptr;

@@ -228,7 +228,7 @@ private Q_SLOTS:
         auto *heading = new QLabel(QStringLiteral("Wallet balance"));
         card->contentLayout()->addWidget(heading);
         TextStyle big{28, QFont::Bold, Qt::white};
-        card->contentLayout()->addWidget(new AnimatedCount(152.4, QStringLiteral("$"), big));
+        card->contentLayout()->addWidget(new AnimatedCount(15240, QStringLiteral("$"), big));
         card->contentLayout()->addWidget(new StatusBadge(QStringLiteral("Active"), AppTheme::darkTheme().success));
         l->addWidget(card);
         auto *tile = new ListTile(QStringLiteral("Two-factor sign-in"));

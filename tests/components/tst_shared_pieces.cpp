@@ -214,25 +214,28 @@ private Q_SLOTS:
 
     void animatedCount_data()
     {
-        QTest::addColumn<double>("value");
+        QTest::addColumn<qint64>("cents");
         QTest::addColumn<QString>("prefix");
         QTest::addColumn<QString>("text");
-        QTest::newRow("balance") << 152.4 << QStringLiteral("$") << QStringLiteral("$152.40");
-        QTest::newRow("zero") << 0.0 << QStringLiteral("$") << QStringLiteral("$0.00");
-        QTest::newRow("negative rounds") << -3.456 << QStringLiteral("$") << QStringLiteral("$-3.46");
-        QTest::newRow("no thousands separator") << 1234567.891 << QStringLiteral("$") << QStringLiteral("$1234567.89");
-        QTest::newRow("other prefix") << 9.999 << QStringLiteral("€") << QStringLiteral("€10.00");
+        QTest::newRow("balance") << qint64(15240) << QStringLiteral("$") << QStringLiteral("$152.40");
+        QTest::newRow("zero") << qint64(0) << QStringLiteral("$") << QStringLiteral("$0.00");
+        QTest::newRow("negative") << qint64(-346) << QStringLiteral("$") << QStringLiteral("$-3.46");
+        QTest::newRow("one cent below zero") << qint64(-1) << QStringLiteral("$") << QStringLiteral("$-0.01");
+        QTest::newRow("no thousands separator") << qint64(123456789) << QStringLiteral("$") << QStringLiteral("$1234567.89");
+        QTest::newRow("other prefix") << qint64(1000) << QStringLiteral("€") << QStringLiteral("€10.00");
+        QTest::newRow("largest count") << std::numeric_limits<qint64>::max() << QStringLiteral("$")
+                                       << QStringLiteral("$92233720368547758.07");
     }
 
     void animatedCount()
     {
-        QFETCH(double, value);
+        QFETCH(qint64, cents);
         QFETCH(QString, prefix);
         QFETCH(QString, text);
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); // a comma locale changes nothing
         const TextStyle style{28, QFont::Bold, Qt::white};
         AnimatedCount count(0, prefix, style);
-        count.setValue(value); // shown at once
+        count.setCents(cents); // shown at once
         QCOMPARE(count.text(), text);
         QCOMPARE(QFontInfo(count.font()).pixelSize(), 28);
         QCOMPARE(QAccessible::queryAccessibleInterface(&count)->text(QAccessible::Name), text);

@@ -30,6 +30,9 @@ public:
         QStringList operations;
         // Closed: writes stay pending (a keyring waiting on its unlock prompt).
         FakeGate writeGate;
+        // Closed: reads stay pending (a keyring that does not answer).
+        FakeGate readGate;
+        int finishedReads = 0;
     };
 
     QCoro::Task<std::optional<QString>> read(QString key) override { return readTask(m_state, std::move(key)); }
@@ -46,6 +49,12 @@ public:
     void holdWrites() { m_state->writeGate.close(); }
     void releaseWrites() { m_state->writeGate.open(); }
     int heldWrites() const { return m_state->writeGate.waitingCount(); }
+    // Holds every later read until releaseReads.
+    void holdReads() { m_state->readGate.close(); }
+    void releaseReads() { m_state->readGate.open(); }
+    int heldReads() const { return m_state->readGate.waitingCount(); }
+    // Reads that have answered (or failed), held ones included once released.
+    int finishedReads() const { return m_state->finishedReads; }
 
     std::optional<QString> value(const QString &key) const
     {
@@ -68,6 +77,12 @@ private:
 
     static QCoro::Task<std::optional<QString>> readTask(std::shared_ptr<State> state, QString key)
     {
+        co_await state->readGate.wait();
+        struct Finished
+        {
+            State *state;
+            ~Finished() { ++state->finishedReads; }
+        } finished{state.get()};
         co_await settle(state, QStringLiteral("read ") + key);
         const auto it = state->entries.constFind(key);
         co_return it == state->entries.cend() ? std::nullopt : std::optional<QString>(*it);

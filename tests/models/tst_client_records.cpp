@@ -134,7 +134,7 @@ private Q_SLOTS:
         const Service plain = Service::fromJson(parse(R"({})"));
         QCOMPARE(plain.billingCycle(), QStringLiteral("Monthly"));
         QCOMPARE(plain.status(), ServiceStatus::active);
-        QCOMPARE(plain.wholesaleCost(), 0.0);
+        QCOMPARE(plain.wholesaleCostCents(), qint64(0));
         QVERIFY(isNow(plain.nextBillingDate(), before));
 
         const Service priced = Service::fromJson(parse(
@@ -143,11 +143,11 @@ private Q_SLOTS:
         QCOMPARE(priced.clientId(), 9);
         QCOMPARE(priced.serviceType(), QStringLiteral("vps"));
         QCOMPARE(priced.billingCycle(), QStringLiteral("Yearly"));
-        QCOMPARE(priced.wholesaleCost(), 9.0);
+        QCOMPARE(priced.wholesaleCostCents(), qint64(900));
         // Zone-less: local time (TZ is Asia/Kolkata in this test).
         QCOMPARE(priced.nextBillingDate().toUTC(), QDateTime::fromString(QStringLiteral("2025-01-30T18:30:00Z"), Qt::ISODate));
 
-        QCOMPARE(Service::fromJson(parse(R"({"wholesale_cost":"12.5"})")).wholesaleCost(), 12.5);
+        QCOMPARE(Service::fromJson(parse(R"({"wholesale_cost":"12.5"})")).wholesaleCostCents(), qint64(1250));
     }
 
     void serviceStatus_data()

@@ -152,7 +152,7 @@ private Q_SLOTS:
     {
         const Account account = Account::fromJson(parse(R"({"user":{"name":"Ann"},"security":{"active_devices":3}})"));
         const Account patched = account.withTwoFactorEnabled(true).withPushEnabled(false).withAutoTopup(
-            parse(R"({"enabled":true,"topup_amount":100,"minimum_balance":50})"));
+            AutoTopupSetting::fromJson(parse(R"({"enabled":true,"topup_amount":100,"minimum_balance":50})")));
         QVERIFY(patched.twoFactorEnabled());
         QVERIFY(!patched.pushEnabled());
         QCOMPARE(patched.activeDevicesLabel(), QStringLiteral("3 devices"));

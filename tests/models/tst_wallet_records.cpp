@@ -54,8 +54,8 @@ private Q_SLOTS:
         const Transaction t = Transaction::fromJson(parse(
             R"({"description":null,"note":"Card top-up","amount":"25","balance_after":null,"running_balance":40.5,"date":"2025-03-01 10:00:00"})"));
         QCOMPARE(t.description(), QStringLiteral("Card top-up"));
-        QCOMPARE(t.amount(), 25.0);
-        QCOMPARE(t.balanceAfter(), 40.5);
+        QCOMPARE(t.amountCents(), qint64(2500));
+        QCOMPARE(t.balanceAfterCents(), qint64(4050));
         // Zone-less: local time (Asia/Kolkata here).
         QCOMPARE(t.date().toUTC(), QDateTime::fromString(QStringLiteral("2025-03-01T04:30:00Z"), Qt::ISODate));
         const Transaction utc = Transaction::fromJson(parse(R"({"created_at":"2025-03-01T10:00:00Z"})"));
@@ -180,31 +180,32 @@ private Q_SLOTS:
     void dashboardFigures_data()
     {
         QTest::addColumn<QByteArray>("data");
-        QTest::addColumn<double>("balance");
+        QTest::addColumn<qint64>("balance"); // cents
         QTest::addColumn<qint64>("activeClients");
         QTest::addColumn<qint64>("monthSales");
-        QTest::addColumn<double>("monthRevenue");
-        QTest::newRow("null falls to second key") << QByteArray(R"({"month_sales":null,"sales_this_month":7})") << 0.0 << qint64(0) << qint64(7) << 0.0;
-        QTest::newRow("absent") << QByteArray(R"({})") << 0.0 << qint64(0) << qint64(0) << 0.0;
-        QTest::newRow("text balance") << QByteArray(R"({"balance":"12.5","revenue_this_month":3})") << 12.5 << qint64(0) << qint64(0) << 3.0;
-        QTest::newRow("bad text balance") << QByteArray(R"({"balance":"abc"})") << 0.0 << qint64(0) << qint64(0) << 0.0;
-        QTest::newRow("text 3.0 clients") << QByteArray(R"({"active_clients":"3.0"})") << 0.0 << qint64(0) << qint64(0) << 0.0;
-        QTest::newRow("real 3.9 clients") << QByteArray(R"({"active_clients":3.9,"month_revenue":99.5})") << 0.0 << qint64(3) << qint64(0) << 99.5;
+        QTest::addColumn<qint64>("monthRevenue"); // cents
+        QTest::newRow("null falls to second key") << QByteArray(R"({"month_sales":null,"sales_this_month":7})") << qint64(0) << qint64(0) << qint64(7) << qint64(0);
+        QTest::newRow("absent") << QByteArray(R"({})") << qint64(0) << qint64(0) << qint64(0) << qint64(0);
+        QTest::newRow("text balance") << QByteArray(R"({"balance":"12.5","revenue_this_month":3})") << qint64(1250) << qint64(0) << qint64(0) << qint64(300);
+        QTest::newRow("bad text balance") << QByteArray(R"({"balance":"abc"})") << qint64(0) << qint64(0) << qint64(0) << qint64(0);
+        QTest::newRow("text 3.0 clients") << QByteArray(R"({"active_clients":"3.0"})") << qint64(0) << qint64(0) << qint64(0) << qint64(0);
+        QTest::newRow("real 3.9 clients") << QByteArray(R"({"active_clients":3.9,"month_revenue":99.5})") << qint64(0) << qint64(3) << qint64(0) << qint64(9950);
+        QTest::newRow("figures beyond any count of cents") << QByteArray(R"({"balance":"1e308","month_revenue":-1e300})") << qint64(0) << qint64(0) << qint64(0) << qint64(0);
     }
 
     void dashboardFigures()
     {
         QFETCH(QByteArray, data);
-        QFETCH(double, balance);
+        QFETCH(qint64, balance);
         QFETCH(qint64, activeClients);
         QFETCH(qint64, monthSales);
-        QFETCH(double, monthRevenue);
+        QFETCH(qint64, monthRevenue);
         const DashboardData d = DashboardData::fromJson(parse(data), QStringLiteral("  Ann "));
         QCOMPARE(d.resellerName(), QStringLiteral("Ann"));
-        QCOMPARE(d.balance(), balance);
+        QCOMPARE(d.balanceCents(), balance);
         QCOMPARE(d.activeClients(), activeClients);
         QCOMPARE(d.monthSales(), monthSales);
-        QCOMPARE(d.monthRevenue(), monthRevenue);
+        QCOMPARE(d.monthRevenueCents(), monthRevenue);
     }
 
     void dashboardNameFromData_data()
@@ -263,7 +264,7 @@ private Q_SLOTS:
         const ActivityEvent first = d.recentActivity().at(0);
         QCOMPARE(first.type(), QStringLiteral("topup"));
         QCOMPARE(first.description(), QStringLiteral("Added"));
-        QCOMPARE(first.amount(), 25.0);
+        QCOMPARE(first.amountCents(), qint64(2500));
         // Activity entries read zone-less times as UTC.
         QCOMPARE(first.timestamp().toUTC(), QDateTime::fromString(QStringLiteral("2025-03-01T10:00:00Z"), Qt::ISODate));
         QCOMPARE(d.recentActivity().at(1).timestamp().toUTC(),

@@ -55,7 +55,7 @@ uint TestNotificationServer::Notify(const QString &appName,
 
 QStringList TestNotificationServer::GetCapabilities()
 {
-    return {QStringLiteral("actions"), QStringLiteral("body")};
+    return m_capabilities;
 }
 
 void TestNotificationServer::CloseNotification(uint id)

@@ -38,6 +38,8 @@ public:
     const QList<NotifyCall> &calls() const { return m_calls; }
     // The next Notify call is answered with this D-Bus error.
     void failNextNotify(const QString &errorName) { m_failNext = errorName; }
+    // What GetCapabilities answers ("actions" and "body" unless set).
+    void setCapabilities(const QStringList &capabilities) { m_capabilities = capabilities; }
     // Sends ActionInvoked(id, actionKey) as the service.
     void invokeAction(uint id, const QString &actionKey);
 
@@ -58,6 +60,7 @@ private:
     bool m_registered = false;
     QList<NotifyCall> m_calls;
     QString m_failNext;
+    QStringList m_capabilities{QStringLiteral("actions"), QStringLiteral("body")};
     uint m_nextId = 100;
 };
 

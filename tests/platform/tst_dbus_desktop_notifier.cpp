@@ -75,6 +75,41 @@ private Q_SLOTS:
         QCOMPARE(call.expireTimeout, -1);
     }
 
+    // A service that renders markup in the body would render the backend's
+    // markup too; the summary is plain text for every service.
+    void bodyMarkupIsEscapedOnlyWhereItIsRendered_data()
+    {
+        QTest::addColumn<QStringList>("capabilities");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("sent");
+        const QStringList plain{QStringLiteral("actions"), QStringLiteral("body")};
+        const QStringList markup{QStringLiteral("actions"), QStringLiteral("body"), QStringLiteral("body-markup")};
+        const QString hostile = QStringLiteral("<b>Paid</b> & <a href=\"file:///etc/passwd\">see</a><img src=\"file:///tmp/x.png\"/>");
+        QTest::newRow("body-markup: escaped")
+            << markup << hostile
+            << QStringLiteral("&lt;b&gt;Paid&lt;/b&gt; &amp; &lt;a href=\"file:///etc/passwd\"&gt;see&lt;/a&gt;"
+                              "&lt;img src=\"file:///tmp/x.png\"/&gt;");
+        QTest::newRow("body-markup: an entity stays as typed")
+            << markup << QStringLiteral("Fish &amp; chips 'n' \"more\"")
+            << QStringLiteral("Fish &amp;amp; chips 'n' \"more\"");
+        QTest::newRow("body-markup: plain text unchanged") << markup << QStringLiteral("Ada signed up") << QStringLiteral("Ada signed up");
+        QTest::newRow("no body-markup: as it is") << plain << hostile << hostile;
+    }
+
+    void bodyMarkupIsEscapedOnlyWhereItIsRendered()
+    {
+        QFETCH(QStringList, capabilities);
+        QFETCH(QString, body);
+        QFETCH(QString, sent);
+        m_server->setCapabilities(capabilities);
+        DBusDesktopNotifier notifier;
+        const QString title = QStringLiteral("<i>Sale</i> & more");
+        QCOMPARE(show(notifier, 4, title, body, QStringLiteral("storefront_sale")), QString());
+        QCOMPARE(m_server->calls().size(), 1);
+        QCOMPARE(m_server->calls().constFirst().body, sent);
+        QCOMPARE(m_server->calls().constFirst().summary, title);
+    }
+
     void showingTheSameIdAgainReplacesIt()
     {
         DBusDesktopNotifier notifier;

@@ -4,6 +4,7 @@
 #include "providers/version_gate_provider.h"
 #include "support/test_helpers.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -146,6 +147,40 @@ private Q_SLOTS:
         QTest::qWait(20);
         QCOMPARE(published.records.size(), 1);
         QCOMPARE(m_h->server.requestCount(), 0);
+        // One read answers whether there is a session and which token it holds.
+        QCOMPARE(m_h->credentials.operations(), QStringList{QStringLiteral("read auth_token")});
+    }
+
+    // A keyring that never answers: the check gives up at its limit and says
+    // why; the read that is still under way changes nothing when it ends.
+    void storedSessionCheckHasOneLimit()
+    {
+        AuthNotifier::setStoredSessionLimit(std::chrono::milliseconds(100));
+        const auto restore = qScopeGuard([this] {
+            AuthNotifier::setStoredSessionLimit(AuthNotifier::defaultStoredSessionLimit);
+            m_h->credentials.releaseReads();
+        });
+        m_h->credentials.setValue(SessionStorage::tokenKey(), QStringLiteral("tok-late"));
+        m_h->credentials.holdReads();
+        AuthNotifier notifier(m_h->auth(), m_h->api());
+        Published published(notifier);
+        QTRY_COMPARE(published.records.size(), 1);
+        QCOMPARE(published.records.first().status, AuthStatus::unauthenticated);
+        QCOMPARE(published.records.first().error, std::optional<QString>(AuthNotifier::keyringSilentMessage()));
+        QCOMPARE(published.records.first().token, std::optional<QString>());
+        QCOMPARE(m_h->credentials.heldReads(), 1);
+
+        m_h->credentials.releaseReads();
+        QTRY_COMPARE(m_h->credentials.finishedReads(), 1);
+        QCOMPARE(m_h->credentials.operations(), QStringList{QStringLiteral("read auth_token")});
+        QCOMPARE(published.records.size(), 1);
+        QCOMPARE(notifier.state().status, AuthStatus::unauthenticated);
+
+        // A sign-in clears the explanation.
+        m_h->server.enqueueJson(ok(R"({"token":"fresh","user":{"name":"Me"}})"));
+        await(notifier.login(kEmail, kPassword));
+        QCOMPARE(notifier.state().status, AuthStatus::authenticated);
+        QCOMPARE(notifier.state().error, std::optional<QString>());
     }
 
     void aSignInStartedBeforeTheCheckSettlesKeepsTheLastWord()

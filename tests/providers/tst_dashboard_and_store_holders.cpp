@@ -47,7 +47,7 @@ private Q_SLOTS:
         QCOMPARE(dashboardStatuses(published), (QList<LoadingStatus>{LoadingStatus::loading, LoadingStatus::loaded}));
         QVERIFY(!published.first().data && !published.first().error);
         QCOMPARE(holder.state().data->resellerName(), QStringLiteral("Ann"));
-        QCOMPARE(holder.state().data->balance(), 12.5);
+        QCOMPARE(holder.state().data->balanceCents(), qint64(1250));
         QVERIFY(!holder.state().error);
     }
 
@@ -93,11 +93,11 @@ private Q_SLOTS:
         QCoro::Task<void> first = holder.load();
         QTRY_COMPARE(h->server.requestCount(), qsizetype(1));
         testing::await(holder.refresh());
-        QCOMPARE(holder.state().data->balance(), 2.0);
+        QCOMPARE(holder.state().data->balanceCents(), qint64(200));
         QSignalSpy spy(&holder, &StateHolder::changed);
         testing::await(std::move(first));
         QCOMPARE(spy.count(), 0);
-        QCOMPARE(holder.state().data->balance(), 2.0);
+        QCOMPARE(holder.state().data->balanceCents(), qint64(200));
     }
 
     // The same for the store: an older failure arriving last does not drop the newer record.

@@ -162,6 +162,46 @@ private Q_SLOTS:
         QCOMPARE(idsOf(notifier.state()), (QList<qint64>{3, 4}));
     }
 
+    // A refresh sent before a dismissal was accepted answers with the
+    // notification still listed: it must not bring the notification back.
+    void dismissedStaysGoneWhenAnEarlierRefreshAnswers_data()
+    {
+        QTest::addColumn<bool>("all");
+        QTest::addColumn<QList<qint64>>("left");
+        QTest::newRow("dismiss") << false << QList<qint64>{1, 3};
+        QTest::newRow("dismiss all") << true << QList<qint64>{};
+    }
+
+    void dismissedStaysGoneWhenAnEarlierRefreshAnswers()
+    {
+        QFETCH(bool, all);
+        QFETCH(QList<qint64>, left);
+        BackendHarness h;
+        h.signIn();
+        h.server.enqueueJson(listOf({{1, false}, {2, false}, {3, false}}));
+        NotificationsNotifier notifier(h.api());
+        await(notifier.load());
+        ScriptedReply staleList = ScriptedReply::json(listOf({{1, false}, {2, false}, {3, false}}));
+        staleList.held = true;
+        ScriptedReply acceptedDismissal = ScriptedReply::json(R"({"success":true,"data":{}})");
+        acceptedDismissal.held = true;
+        h.server.enqueue(staleList);
+        h.server.enqueue(acceptedDismissal);
+        auto refresh = notifier.refresh();
+        QTRY_COMPARE(h.server.heldCount(), qsizetype(1));
+        auto dismissal = all ? notifier.dismissAll() : notifier.dismiss(2);
+        QTRY_COMPARE(h.server.heldCount(), qsizetype(2));
+        QVERIFY(isDismissRequest(h.server.lastRequest()));
+
+        h.server.releaseHeld(1);
+        await(std::move(dismissal));
+        QCOMPARE(idsOf(notifier.state()), left);
+        h.server.releaseHeld(0);
+        await(std::move(refresh));
+        QCOMPARE(idsOf(notifier.state()), left);
+        QCOMPARE(notifier.state().status, LoadingStatus::loaded);
+    }
+
     void refusedChangesLeaveTheList_data()
     {
         QTest::addColumn<bool>("all");

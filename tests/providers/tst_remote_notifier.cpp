@@ -1,4 +1,5 @@
 #include "providers/remote_notifier.h"
+#include "models/payment_card.h"
 #include "fakes/process_lifetime.h"
 #include "support/test_helpers.h"
 
@@ -20,6 +21,12 @@ struct ProbeState
     // Carried over by loads and refreshes, as some holders' flags are.
     int carried = 0;
     bool busy = false;
+    // Changes of their own kind, each shown apart.
+    bool twoFactorBusy = false;
+    bool pushBusy = false;
+    std::optional<bool> twoFactor;
+    // A part with a read of its own.
+    RemotePart<QList<PaymentCard>> cards;
 };
 
 // A holder of the store's currency whose failed refresh keeps what was shown.
@@ -55,12 +62,42 @@ public:
         co_return failure;
     }
 
+    // A change whose answer is the confirmed value.
+    QCoro::Task<std::optional<QString>> setTwoFactor(bool enabled)
+    {
+        QPointer<ProbeHolder> self(this);
+        auto running = busy(&ProbeState::twoFactorBusy);
+        auto sent = attemptValue(api(), [enabled](const ApiService &service) { return service.updateTwoFactor(enabled); });
+        const Attempted<bool> answer = co_await std::move(sent);
+        if (self && answer.succeeded()) {
+            ProbeState next = state();
+            next.twoFactor = *answer.value;
+            publish(next);
+        }
+        co_return answer.failed();
+    }
+
+    // A change of another kind, whose call answers nothing.
+    QCoro::Task<std::optional<QString>> dismissAll()
+    {
+        auto running = busy(&ProbeState::pushBusy);
+        auto sent = attemptValue(api(), [](const ApiService &service) { return service.dismissAllNotifications(); });
+        const Attempted<Accepted> answer = co_await std::move(sent);
+        co_return answer.failed();
+    }
+
+    QCoro::Task<void> loadCards()
+    {
+        return loadPart<QList<PaymentCard>>(&ProbeState::cards, [](const ApiService &service) { return service.getCards(); });
+    }
+
 protected:
     ProbeState loadingState(const ProbeState &current) const override
     {
         ProbeState next;
         next.status = LoadingStatus::loading;
         next.carried = current.carried;
+        next.cards = current.cards;
         return next;
     }
     ProbeState loadedState(const ProbeState &current, StoreSettings settings) const override
@@ -69,6 +106,7 @@ protected:
         next.status = LoadingStatus::loaded;
         next.currency = settings.currency();
         next.carried = current.carried;
+        next.cards = current.cards;
         return next;
     }
     ProbeState failedState(const ProbeState &current, const QString &error, bool wasRefresh) const override
@@ -77,6 +115,7 @@ protected:
         next.status = LoadingStatus::error;
         next.error = error;
         next.carried = current.carried;
+        next.cards = current.cards;
         return next;
     }
     void applyBusy(ProbeState &state, bool busy) const override { state.busy = busy; }
@@ -88,6 +127,18 @@ QByteArray store(const char *currency)
 }
 
 const QByteArray accepted = R"({"success":true,"data":{}})";
+
+QByteArray cards(const char *last4)
+{
+    return QByteArray(R"({"success":true,"data":{"cards":[{"id":"pm_1","last4":")") + last4 + "\"}]}}";
+}
+
+ScriptedReply held(QByteArray body)
+{
+    ScriptedReply reply = ScriptedReply::json(std::move(body));
+    reply.held = true;
+    return reply;
+}
 
 } // namespace
 
@@ -192,6 +243,96 @@ private Q_SLOTS:
         QVERIFY(!holder.state().busy);
         QCOMPARE(holder.busyCount(), 0);
         QCOMPARE(holder.state().currency, QStringLiteral("TWO"));
+    }
+
+    // Kinds of change with a flag of their own: each flag follows its own
+    // kind, and survives reads published meanwhile.
+    void flaggedChangesShowApart()
+    {
+        h->server.enqueue(held(R"({"success":true,"data":{"two_factor_enabled":true}})"));
+        h->server.enqueue(held(accepted));
+        h->server.enqueue(held(store("EUR")));
+        ProbeHolder holder(h->api());
+        auto twoFactor = holder.setTwoFactor(true);
+        QTRY_COMPARE(h->server.requestCount(), qsizetype(1));
+        auto other = holder.dismissAll();
+        QTRY_COMPARE(h->server.requestCount(), qsizetype(2));
+        auto read = holder.refresh();
+        QTRY_COMPARE(h->server.heldCount(), qsizetype(3));
+        QVERIFY(holder.state().twoFactorBusy);
+        QVERIFY(holder.state().pushBusy);
+        QVERIFY(!holder.state().busy);
+        QCOMPARE(holder.busyCount(), 0);
+        QCOMPARE(holder.busyCount(&ProbeState::twoFactorBusy), 1);
+
+        // The read's state is built afresh: the flags of changes still running stay.
+        h->server.releaseHeld(2);
+        await(std::move(read));
+        QCOMPARE(holder.state().currency, QStringLiteral("EUR"));
+        QVERIFY(holder.state().twoFactorBusy);
+        QVERIFY(holder.state().pushBusy);
+
+        h->server.releaseHeld(1);
+        QVERIFY(!await(std::move(other)));
+        QVERIFY(holder.state().twoFactorBusy);
+        QVERIFY(!holder.state().pushBusy);
+        h->server.releaseHeld(0);
+        QVERIFY(!await(std::move(twoFactor)));
+        QVERIFY(!holder.state().twoFactorBusy);
+        QCOMPARE(holder.state().twoFactor, std::optional<bool>(true));
+    }
+
+    // attemptValue hands back the backend's value, or the refusal's text and no value.
+    void attemptValueHandsBackTheAnswerOrTheFailure()
+    {
+        h->server.enqueueJson(R"({"success":true,"data":{"two_factor_enabled":false}})");
+        h->server.enqueueJson(R"({"success":false,"data":{"message":"Not now"}})");
+        ProbeHolder holder(h->api());
+        QVERIFY(!await(holder.setTwoFactor(true)));
+        QCOMPARE(holder.state().twoFactor, std::optional<bool>(false));
+        QCOMPARE(await(holder.setTwoFactor(true)).value_or(QString()), QStringLiteral("Not now"));
+        QCOMPARE(holder.state().twoFactor, std::optional<bool>(false));
+        QVERIFY(!holder.state().twoFactorBusy);
+    }
+
+    // A part's reads: only the newest publishes, whatever the answers' order,
+    // and the holder's main reads neither overtake them nor are overtaken.
+    void partReadsKeepAnOrderOfTheirOwn()
+    {
+        h->server.enqueue(held(cards("1111")));
+        h->server.enqueue(held(store("EUR")));
+        h->server.enqueue(held(cards("2222")));
+        ProbeHolder holder(h->api());
+        auto older = holder.loadCards();
+        QTRY_COMPARE(h->server.requestCount(), qsizetype(1));
+        QCOMPARE(holder.state().cards.status, LoadingStatus::loading);
+        auto main = holder.refresh();
+        QTRY_COMPARE(h->server.requestCount(), qsizetype(2));
+        auto newer = holder.loadCards();
+        QTRY_COMPARE(h->server.heldCount(), qsizetype(3));
+
+        h->server.releaseHeld(2);
+        await(std::move(newer));
+        QCOMPARE(holder.state().cards.status, LoadingStatus::loaded);
+        QCOMPARE(holder.state().cards.value.size(), qsizetype(1));
+        QCOMPARE(holder.state().cards.value.first().last4(), QStringLiteral("2222"));
+        // The main read, started before the newer card read, still publishes
+        // and keeps the cards.
+        h->server.releaseHeld(1);
+        await(std::move(main));
+        QCOMPARE(holder.state().currency, QStringLiteral("EUR"));
+        QCOMPARE(holder.state().cards.value.first().last4(), QStringLiteral("2222"));
+        // The older card read answers last and publishes nothing.
+        h->server.releaseHeld(0);
+        await(std::move(older));
+        QCOMPARE(holder.state().cards.value.first().last4(), QStringLiteral("2222"));
+
+        h->server.enqueueJson(R"({"success":false,"data":{"message":"No cards today"}})");
+        await(holder.loadCards());
+        QCOMPARE(holder.state().cards.status, LoadingStatus::error);
+        QVERIFY(holder.state().cards.value.isEmpty());
+        QCOMPARE(holder.state().cards.error.value_or(QString()), QStringLiteral("No cards today"));
+        QCOMPARE(holder.state().currency, QStringLiteral("EUR"));
     }
 
     // A holder deleted while a read and a change run: neither touches it afterwards.

@@ -262,27 +262,66 @@ private Q_SLOTS:
     void closeTicket_data()
     {
         QTest::addColumn<QByteArray>("answer");
-        QTest::addColumn<QString>("raised");
-        QTest::newRow("accepted") << ok(R"({"status":"closed"})") << QStringLiteral("none");
-        QTest::newRow("refused") << refusal("Ticket not found.") << QStringLiteral("api");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("accepted") << ok(R"({"status":"closed"})") << QString();
+        QTest::newRow("refused") << refusal("Ticket not found.") << QStringLiteral("Ticket not found.");
     }
 
+    // While its close runs a ticket takes no reply; once closed it takes none
+    // again, whatever a read published meanwhile shows; a refused close
+    // leaves it open.
     void closeTicket()
     {
         QFETCH(QByteArray, answer);
-        QFETCH(QString, raised);
+        QFETCH(QString, failure);
         BackendHarness h;
         h.signIn();
         h.server.enqueueJson(ticketsWith({"open"}));
-        h.server.enqueueJson(answer);
+        h.server.enqueue(held(answer));
         h.server.enqueueJson(ticketsWith({"closed"}));
         TicketsNotifier holder(h.api());
         await(holder.load());
-        QCOMPARE(failureKind(failureOf(holder.closeTicket(42))), raised);
+        QVERIFY(holder.state().acceptsReplies(42));
+        auto closing = holder.closeTicket(42);
+        QTRY_COMPARE(h.server.heldCount(), qsizetype(1));
+        QCOMPARE(holder.state().closing, QList<qint64>{42});
+        QVERIFY(!holder.state().acceptsReplies(42));
+        QVERIFY(holder.state().acceptsReplies(1));
+        h.server.releaseHeld(0);
+        QCOMPARE(await(std::move(closing)).value_or(QString()), failure);
         QCOMPARE(field(h.server.requests().at(1), QStringLiteral("ticket_id")), QStringLiteral("42"));
-        const bool closed = raised == u"none";
+        const bool closed = failure.isEmpty();
         QCOMPARE(h.server.requestCount(), closed ? qsizetype(3) : qsizetype(2));
         QCOMPARE(holder.state().tickets.first().status(), closed ? TicketStatus::closed : TicketStatus::open);
+        QVERIFY(holder.state().closing.isEmpty());
+        QCOMPARE(holder.state().acceptsReplies(42), !closed);
+        // A later read of the list keeps what the close decided.
+        h.server.enqueueJson(R"({"success":false,"data":{"message":"Down"}})");
+        await(holder.refresh());
+        QCOMPARE(holder.state().acceptsReplies(42), !closed);
+    }
+
+    // A list read sent before the close was accepted answers with the ticket
+    // still open: it publishes nothing.
+    void aReadOlderThanTheCloseDoesNotReopen()
+    {
+        BackendHarness h;
+        h.signIn();
+        h.server.enqueue(held(ticketsWith({"open"})));
+        h.server.enqueue(held(ok(R"({"status":"closed"})")));
+        h.server.enqueueJson(ticketsWith({"closed"}));
+        TicketsNotifier holder(h.api());
+        auto read = holder.refresh();
+        QTRY_COMPARE(h.server.heldCount(), qsizetype(1));
+        auto closing = holder.closeTicket(1);
+        QTRY_COMPARE(h.server.heldCount(), qsizetype(2));
+        h.server.releaseHeld(1);
+        QVERIFY(!await(std::move(closing)));
+        QCOMPARE(holder.state().tickets.first().status(), TicketStatus::closed);
+        h.server.releaseHeld(0);
+        await(std::move(read));
+        QCOMPARE(holder.state().tickets.first().status(), TicketStatus::closed);
+        QVERIFY(!holder.state().acceptsReplies(1));
     }
 
     void conversationLoads_data()

@@ -4,6 +4,8 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
+#include <QUrlQuery>
 
 using namespace quorvane;
 using namespace quorvane::testing;
@@ -13,6 +15,24 @@ namespace {
 QByteArray ok(const QByteArray &data)
 {
     return R"({"success":true,"data":)" + data + "}";
+}
+
+QByteArray refusal(const QByteArray &message)
+{
+    return R"({"success":false,"data":{"message":")" + message + "\"}}";
+}
+
+// A payment intent, with more fields when given.
+QByteArray intent(const QByteArray &more = {})
+{
+    return ok(R"({"client_secret":"pi_1","publishable_key":"pk_1")" + (more.isEmpty() ? QByteArray() : "," + more) + "}");
+}
+
+ScriptedReply held(const QByteArray &body)
+{
+    ScriptedReply reply = ScriptedReply::json(body);
+    reply.held = true;
+    return reply;
 }
 
 } // namespace
@@ -35,44 +55,49 @@ private Q_SLOTS:
     void reading_data()
     {
         QTest::addColumn<QByteArray>("data");
-        QTest::addColumn<double>("main");
-        QTest::addColumn<double>("profit");
+        QTest::addColumn<qint64>("main");
+        QTest::addColumn<qint64>("profit");
         QTest::addColumn<bool>("autoOn");
-        QTest::addColumn<double>("threshold");
+        QTest::addColumn<qint64>("threshold");
         QTest::newRow("texts in an object") << QByteArray(R"({"balance":"12.5","profit":"3","auto_topup":{"enabled":"1","threshold":"25"}})")
-                                            << 12.5 << 3.0 << true << 25.0;
-        QTest::newRow("bare true keeps the threshold") << QByteArray(R"({"auto_topup":true})") << 0.0 << 0.0 << true << 7.0;
-        QTest::newRow("bare 1") << QByteArray(R"({"auto_topup":1})") << 0.0 << 0.0 << true << 7.0;
-        QTest::newRow("bare 2 is off") << QByteArray(R"({"auto_topup":2})") << 0.0 << 0.0 << false << 7.0;
-        QTest::newRow("absent keeps the threshold") << QByteArray(R"({})") << 0.0 << 0.0 << false << 7.0;
+                                            << qint64(1250) << qint64(300) << true << qint64(2500);
+        QTest::newRow("bare true keeps the threshold") << QByteArray(R"({"auto_topup":true})") << qint64(0) << qint64(0) << true << qint64(700);
+        QTest::newRow("bare 1") << QByteArray(R"({"auto_topup":1})") << qint64(0) << qint64(0) << true << qint64(700);
+        QTest::newRow("bare 2 is off") << QByteArray(R"({"auto_topup":2})") << qint64(0) << qint64(0) << false << qint64(700);
+        QTest::newRow("absent keeps the threshold") << QByteArray(R"({})") << qint64(0) << qint64(0) << false << qint64(700);
         QTest::newRow("second key after null") << QByteArray(R"({"auto_topup":null,"auto_top_up":{"enabled":true,"threshold":30}})")
-                                               << 0.0 << 0.0 << true << 30.0;
-        QTest::newRow("object without threshold") << QByteArray(R"({"auto_topup":{"enabled":"TRUE"}})") << 0.0 << 0.0 << true << 0.0;
+                                               << qint64(0) << qint64(0) << true << qint64(3000);
+        QTest::newRow("object without threshold") << QByteArray(R"({"auto_topup":{"enabled":"TRUE"}})") << qint64(0) << qint64(0) << true << qint64(0);
         QTest::newRow("null balance falls back") << QByteArray(R"({"balance":null,"main_balance":40,"profit":null,"profit_balance":"1.25"})")
-                                                 << 40.0 << 1.25 << false << 7.0;
-        QTest::newRow("unreadable numbers") << QByteArray(R"({"balance":"abc","profit":[1]})") << 0.0 << 0.0 << false << 7.0;
-        QTest::newRow("integer balance") << QByteArray(R"({"balance":15,"profit":-2.5})") << 15.0 << -2.5 << false << 7.0;
+                                                 << qint64(4000) << qint64(125) << false << qint64(700);
+        QTest::newRow("unreadable numbers") << QByteArray(R"({"balance":"abc","profit":[1]})") << qint64(0) << qint64(0) << false << qint64(700);
+        QTest::newRow("integer balance") << QByteArray(R"({"balance":15,"profit":-2.5})") << qint64(1500) << qint64(-250) << false << qint64(700);
+        // Figures no wallet holds read as missing ones do: 0, not a 309-digit balance.
+        QTest::newRow("beyond a count of cents") << QByteArray(R"({"balance":"1e308","profit":1e308,"auto_topup":{"enabled":1,"threshold":-1e300}})")
+                                                 << qint64(0) << qint64(0) << true << qint64(0);
+        QTest::newRow("not a number") << QByteArray(R"({"balance":"NaN","profit":"-inf","auto_topup":{"enabled":1,"threshold":"Infinity"}})")
+                                      << qint64(0) << qint64(0) << true << qint64(0);
     }
 
     void reading()
     {
         QFETCH(QByteArray, data);
-        QFETCH(double, main);
-        QFETCH(double, profit);
+        QFETCH(qint64, main);
+        QFETCH(qint64, profit);
         QFETCH(bool, autoOn);
-        QFETCH(double, threshold);
+        QFETCH(qint64, threshold);
         h->server.enqueueJson(ok(R"({"auto_topup":{"enabled":1,"threshold":7}})"));
         h->server.enqueueJson(ok(data));
         WalletNotifier holder(h->api());
         testing::await(holder.load());
-        QCOMPARE(holder.state().autoTopupThreshold, 7.0);
+        QCOMPARE(holder.state().autoTopupThresholdCents, qint64(700));
         testing::await(holder.refresh());
         const WalletState &state = holder.state();
         QCOMPARE(state.status, LoadingStatus::loaded);
-        QCOMPARE(state.mainBalance, main);
-        QCOMPARE(state.profitBalance, profit);
+        QCOMPARE(state.mainBalanceCents, main);
+        QCOMPARE(state.profitBalanceCents, profit);
         QCOMPARE(state.autoTopupEnabled, autoOn);
-        QCOMPARE(state.autoTopupThreshold, threshold);
+        QCOMPARE(state.autoTopupThresholdCents, threshold);
         QVERIFY(!state.error);
     }
 
@@ -87,11 +112,11 @@ private Q_SLOTS:
         const QList<Transaction> &list = holder.state().transactions;
         QCOMPARE(list.size(), 3);
         QCOMPARE(list[0].description(), QStringLiteral("Top-up"));
-        QCOMPARE(list[0].balanceAfter(), 140.0);
+        QCOMPARE(list[0].balanceAfterCents(), qint64(14000));
         QCOMPARE(list[0].date(), QDateTime(QDate(2025, 3, 1), QTime(10, 0), Qt::LocalTime));
         QCOMPARE(list[1].description(), QStringLiteral("Renewal"));
         QCOMPARE(list[1].type(), TransactionType::purchase);
-        QCOMPARE(list[1].balanceAfter(), 127.5);
+        QCOMPARE(list[1].balanceAfterCents(), qint64(12750));
         QCOMPARE(list[2].type(), TransactionType::topup);
     }
 
@@ -115,13 +140,13 @@ private Q_SLOTS:
         h->server.enqueueJson(answer);
         WalletNotifier holder(h->api());
         testing::await(holder.load());
-        QCOMPARE(holder.state().mainBalance, 9.0);
+        QCOMPARE(holder.state().mainBalanceCents, qint64(900));
         for (const bool viaRefresh : {true, false}) {
             testing::await(viaRefresh ? holder.refresh() : holder.load());
             const WalletState &state = holder.state();
             QCOMPARE(state.status, LoadingStatus::error);
-            QCOMPARE(state.mainBalance, 0.0);
-            QCOMPARE(state.profitBalance, 0.0);
+            QCOMPARE(state.mainBalanceCents, qint64(0));
+            QCOMPARE(state.profitBalanceCents, qint64(0));
             QVERIFY(state.transactions.isEmpty());
             QVERIFY(state.error && !state.error->isEmpty());
             if (!error.isEmpty())
@@ -140,20 +165,20 @@ private Q_SLOTS:
         testing::await(holder.refresh());
         // A refresh keeps both the first top-up flag and the threshold.
         QCOMPARE(holder.state().isFirstTopUp, std::optional<bool>(false));
-        QCOMPARE(holder.state().autoTopupThreshold, 30.0);
+        QCOMPARE(holder.state().autoTopupThresholdCents, qint64(3000));
         QList<WalletState> published;
         connect(&holder, &StateHolder::changed, this, [&] { published << holder.state(); });
         testing::await(holder.load());
         QCOMPARE(published.size(), 2);
         QCOMPARE(published[0].status, LoadingStatus::loading);
-        QCOMPARE(published[0].mainBalance, 0.0);
+        QCOMPARE(published[0].mainBalanceCents, qint64(0));
         QVERIFY(!published[0].isFirstTopUp);
-        QCOMPARE(published[1].mainBalance, 3.0);
+        QCOMPARE(published[1].mainBalanceCents, qint64(300));
         QVERIFY(!published[1].isFirstTopUp);
-        QCOMPARE(published[1].autoTopupThreshold, 0.0);
+        QCOMPARE(published[1].autoTopupThresholdCents, qint64(0));
     }
 
-    // Only setTopping changes isToppingUp: whatever completes meanwhile keeps it.
+    // isToppingUp follows the top-up only: whatever read completes meanwhile keeps it.
     void toppingUpSurvivesEveryAnswer_data()
     {
         QTest::addColumn<bool>("isLoad");
@@ -170,20 +195,24 @@ private Q_SLOTS:
         QFETCH(bool, isLoad);
         QFETCH(QByteArray, answer);
         QFETCH(LoadingStatus, status);
+        h->server.enqueue(held(intent()));
         h->server.enqueueJson(answer);
         WalletNotifier holder(h->api());
-        holder.setTopping(true);
+        auto topUp = holder.topUp(2500);
+        QTRY_COMPARE(h->server.heldCount(), qsizetype(1));
+        QVERIFY(holder.state().isToppingUp);
         QList<bool> flags;
         connect(&holder, &StateHolder::changed, this, [&] { flags << holder.state().isToppingUp; });
         testing::await(isLoad ? holder.load() : holder.refresh());
         QCOMPARE(holder.state().status, status);
         QCOMPARE(flags, QList<bool>(isLoad ? 2 : 1, true));
-        holder.setTopping(false);
+        h->server.releaseHeld(0);
+        QCOMPARE(testing::await(std::move(topUp)).kind, TopUpOutcome::Kind::ready);
         QVERIFY(!holder.state().isToppingUp);
         QCOMPARE(holder.state().status, status);
     }
 
-    void settersClearTheErrorAndKeepTheRest()
+    void setterClearsTheErrorAndKeepsTheRest()
     {
         h->server.enqueueJson(R"({"success":false,"data":{"message":"Down"}})");
         WalletNotifier holder(h->api());
@@ -193,9 +222,122 @@ private Q_SLOTS:
         QVERIFY(!holder.state().error);
         QCOMPARE(holder.state().status, LoadingStatus::error);
         QCOMPARE(holder.state().isFirstTopUp, std::optional<bool>(true));
-        holder.setTopping(true);
-        QCOMPARE(holder.state().isFirstTopUp, std::optional<bool>(true));
-        QVERIFY(holder.state().isToppingUp);
+    }
+
+    // A top-up hands back the checkout address (the amount with two decimals,
+    // the session's token) and learns whether it was the first.
+    void topUpHandsBackTheCheckoutAndLearnsTheFirstTopUp()
+    {
+        qputenv("QUORVANE_PANEL_BASE_URL", "https://panel.example");
+        h->server.enqueueJson(intent(R"("is_first_topup":false)"));
+        WalletNotifier holder(h->api());
+        QList<bool> flags;
+        connect(&holder, &StateHolder::changed, this, [&] { flags << holder.state().isToppingUp; });
+        const TopUpOutcome outcome = testing::await(holder.topUp(2550));
+        QCOMPARE(outcome.kind, TopUpOutcome::Kind::ready);
+        const QUrl address(outcome.checkoutAddress);
+        const QUrlQuery query(address);
+        QCOMPARE(address.host(), QStringLiteral("panel.example"));
+        QCOMPARE(query.queryItemValue(QStringLiteral("client_secret"), QUrl::FullyDecoded), QStringLiteral("pi_1"));
+        QCOMPARE(query.queryItemValue(QStringLiteral("amount")), QStringLiteral("25.50"));
+        QCOMPARE(query.queryItemValue(QStringLiteral("qv_token"), QUrl::FullyDecoded), QStringLiteral("tok-123"));
+        QCOMPARE(h->server.lastRequest().formFields().value(1),
+                 qMakePair(QStringLiteral("amount"), QStringLiteral("25.50")));
+        QCOMPARE(holder.state().isFirstTopUp, std::optional<bool>(false));
+        QVERIFY(!holder.state().isToppingUp);
+        QCOMPARE(flags.first(), true);
+        qunsetenv("QUORVANE_PANEL_BASE_URL");
+    }
+
+    void topUpFailures_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("failure");
+        const QString wait = QStringLiteral("Too many failed attempts. Please wait 30 minutes and try again.");
+        const QString unprepared = QStringLiteral("Unexpected response from server: the payment could not be prepared");
+        QTest::newRow("rate limit") << refusal("Rate limit exceeded") << wait;
+        QTest::newRow("too many") << refusal("TOO MANY ATTEMPTS") << wait;
+        QTest::newRow("rate inside a word") << refusal("Invalid currency rate") << wait;
+        QTest::newRow("declined") << refusal("Card declined") << QStringLiteral("Card declined");
+        QTest::newRow("missing secret") << ok(R"({"publishable_key":"pk"})") << unprepared;
+        QTest::newRow("secret not text") << ok(R"({"client_secret":5,"publishable_key":"pk"})") << unprepared;
+        QTest::newRow("customer not text")
+            << ok(R"({"client_secret":"pi","publishable_key":"pk","customer_id":{"id":1}})") << unprepared;
+    }
+
+    void topUpFailures()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, failure);
+        h->server.enqueueJson(answer);
+        WalletNotifier holder(h->api());
+        const TopUpOutcome outcome = testing::await(holder.topUp(2500));
+        QCOMPARE(outcome.kind, TopUpOutcome::Kind::failed);
+        QCOMPARE(outcome.failure, failure);
+        QVERIFY(outcome.checkoutAddress.isEmpty());
+        QVERIFY(!holder.state().isToppingUp);
+        QVERIFY(!holder.state().isFirstTopUp);
+    }
+
+    // One top-up at a time: a second one while the first runs sends nothing.
+    void aSecondTopUpWhileOneRunsIsIgnored()
+    {
+        h->server.enqueue(held(intent()));
+        WalletNotifier holder(h->api());
+        auto first = holder.topUp(2500);
+        QTRY_COMPARE(h->server.heldCount(), qsizetype(1));
+        QCOMPARE(testing::await(holder.topUp(5000)).kind, TopUpOutcome::Kind::ignored);
+        QCOMPARE(h->server.requestCount(), qsizetype(1));
+        h->server.releaseHeld(0);
+        QCOMPARE(testing::await(std::move(first)).kind, TopUpOutcome::Kind::ready);
+    }
+
+    // Signed out while the intent was being created: the holder is discarded
+    // with the session, and the checkout, signed with the token, is for nobody.
+    void topUpOfADiscardedWalletIsAbandoned()
+    {
+        h->server.enqueue(held(intent()));
+        auto *holder = new WalletNotifier(h->api());
+        auto topUp = holder->topUp(2500);
+        QTRY_COMPARE(h->server.heldCount(), qsizetype(1));
+        holder->dispose();
+        h->server.releaseHeld(0);
+        const TopUpOutcome outcome = testing::await(std::move(topUp));
+        QCOMPARE(outcome.kind, TopUpOutcome::Kind::abandoned);
+        QVERIFY(outcome.checkoutAddress.isEmpty());
+        delete holder;
+    }
+
+    // The saved cards: read on their own, changed by id, read again after a
+    // change the backend accepted; a wallet read keeps them.
+    void cardsAreReadAndChangedThroughTheHolder()
+    {
+        h->server.enqueueJson(ok(R"({"cards":[{"id":"pm_1","last4":"4242","is_default":true},{"id":"pm_2","last4":"1881"}]})"));
+        h->server.enqueueJson(ok(R"({"balance":5})"));
+        h->server.enqueueJson(ok("{}"));
+        h->server.enqueueJson(ok(R"({"cards":[{"id":"pm_2","last4":"1881","is_default":true}]})"));
+        h->server.enqueueJson(R"({"success":false,"data":{"message":"Card in use"}})");
+        WalletNotifier holder(h->api());
+        testing::await(holder.loadCards());
+        QCOMPARE(holder.state().cards.status, LoadingStatus::loaded);
+        QCOMPARE(holder.state().cards.value.size(), qsizetype(2));
+        testing::await(holder.load());
+        QCOMPARE(holder.state().cards.value.size(), qsizetype(2));
+
+        QList<bool> changing;
+        connect(&holder, &StateHolder::changed, this, [&] { changing << holder.state().changingCards; });
+        QVERIFY(!testing::await(holder.deleteCard(QStringLiteral("pm_1"))));
+        QVERIFY(changing.contains(true));
+        QVERIFY(!holder.state().changingCards);
+        QVERIFY(h->server.requests().at(2).formFields().contains(
+            qMakePair(QStringLiteral("payment_method_id"), QStringLiteral("pm_1"))));
+        QTRY_COMPARE(holder.state().cards.status, LoadingStatus::loaded);
+        QCOMPARE(holder.state().cards.value.size(), qsizetype(1));
+        QCOMPARE(holder.state().cards.value.first().id(), QStringLiteral("pm_2"));
+
+        QCOMPARE(testing::await(holder.setDefaultCard(QStringLiteral("pm_2"))), std::optional<QString>(QStringLiteral("Card in use")));
+        QCOMPARE(h->server.requestCount(), qsizetype(5));
+        QCOMPARE(holder.state().cards.value.size(), qsizetype(1));
     }
 
     // A refresh started before paying answers after the "Refresh Balance"
@@ -210,11 +352,11 @@ private Q_SLOTS:
         QCoro::Task<void> first = holder.refresh();
         QTRY_COMPARE(h->server.requestCount(), qsizetype(1));
         testing::await(holder.refresh());
-        QCOMPARE(holder.state().mainBalance, 35.0);
+        QCOMPARE(holder.state().mainBalanceCents, qint64(3500));
         QSignalSpy spy(&holder, &StateHolder::changed);
         testing::await(std::move(first));
         QCOMPARE(spy.count(), 0);
-        QCOMPARE(holder.state().mainBalance, 35.0);
+        QCOMPARE(holder.state().mainBalanceCents, qint64(3500));
         QCOMPARE(holder.state().transactions.size(), 1);
     }
 
@@ -231,7 +373,7 @@ private Q_SLOTS:
         testing::await(holder.refresh());
         testing::await(std::move(first));
         QCOMPARE(holder.state().status, LoadingStatus::loaded);
-        QCOMPARE(holder.state().mainBalance, 8.0);
+        QCOMPARE(holder.state().mainBalanceCents, qint64(800));
     }
 };
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/screen_routes.h"
 #include "navigation/navigator.h"
 #include "fakes/fake_app_info.h"
+#include "fakes/fake_clipboard.h"
 #include "fakes/fake_credential_store.h"
 #include "fakes/fake_desktop_notifier.h"
 #include "fakes/fake_preferences_store.h"
@@ -31,6 +33,7 @@ struct ScreenFixture
     FakePreferencesStore &preferences = forProcessLifetime<FakePreferencesStore>();
     FakeAppInfo appInfo;
     FakeUrlOpener urlOpener;
+    FakeClipboard clipboard;
     FakeDesktopNotifier notifier;
     ScriptedHttpServer server;
     QHash<QString, ScriptedReply> byAction;
@@ -51,8 +54,10 @@ struct ScreenFixture
         platform.preferences = &preferences;
         platform.appInfo = &appInfo;
         platform.urlOpener = &urlOpener;
+        platform.clipboard = &clipboard;
         platform.desktopNotifier = &notifier;
         Registry::instance().setPlatform(platform);
+        setScreenRoutes(standardScreenRoutes());
         server.setResponder([this](const RecordedRequest &request) {
             for (const auto &[key, value] : request.formFields()) {
                 if (key == u"action") {

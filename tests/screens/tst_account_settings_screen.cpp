@@ -1,4 +1,5 @@
 // The account page driven through its widgets against a scripted backend.
+#include "app/screen_routes.h"
 #include "components/button_base.h"
 #include "components/circular_progress.h"
 #include "components/dialog.h"
@@ -69,6 +70,7 @@ private:
         platform.clipboard = &m_clipboard;
         platform.launchAtLogin = launch;
         Registry::instance().setPlatform(platform);
+        setScreenRoutes(standardScreenRoutes());
     }
 
     AccountSettingsScreen *open(const QByteArray &account = fullAccount)

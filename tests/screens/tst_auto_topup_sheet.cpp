@@ -19,9 +19,10 @@ using namespace quorvane::testing;
 
 namespace {
 
-nlohmann::json parse(const QByteArray &text)
+// The setting as the account record reads it from the backend's part.
+AutoTopupSetting parse(const QByteArray &text)
 {
-    return nlohmann::json::parse(text.toStdString());
+    return AutoTopupSetting::fromJson(nlohmann::json::parse(text.toStdString()));
 }
 
 void retype(TextField *field, const QString &text)

@@ -2,7 +2,7 @@
 // a scripted backend that answers by action.
 #include "components/app_bar.h"
 #include "components/message_bar.h"
-#include "screens/notifications/notification_bell.h"
+#include "components/notification_bell.h"
 #include "components/pulsing_badge.h"
 #include "components/remote_state_view.h"
 #include "components/shimmer_list.h"
@@ -27,6 +27,8 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+
+#include <nlohmann/json.hpp>
 
 using namespace quorvane;
 using namespace quorvane::testing;
@@ -450,24 +452,31 @@ private Q_SLOTS:
         }
     }
 
+    // The cost as the backend sends it, read and shown: a figure that is no
+    // money (or none a count of cents holds) shows as a missing one does.
     void wholesaleAmounts_data()
     {
-        QTest::addColumn<double>("amount");
+        QTest::addColumn<QByteArray>("cost"); // JSON, or empty for absent
         QTest::addColumn<QString>("text");
-        QTest::newRow("whole") << 7.0 << "$7.00";
-        QTest::newRow("half") << 12.5 << "$12.50";
-        QTest::newRow("zero") << 0.0 << "$0.00";
-        QTest::newRow("tiny negative") << -0.004 << "$0.00";
-        QTest::newRow("negative") << -3.456 << "$-3.46";
-        QTest::newRow("no thousands separator") << 12345.678 << "$12345.68";
-        QTest::newRow("not a number") << std::nan("") << "$0.00";
+        QTest::newRow("whole") << QByteArray("7") << "$7.00";
+        QTest::newRow("half") << QByteArray("12.5") << "$12.50";
+        QTest::newRow("zero") << QByteArray("0") << "$0.00";
+        QTest::newRow("absent") << QByteArray() << "$0.00";
+        QTest::newRow("tiny negative") << QByteArray("-0.004") << "$0.00";
+        QTest::newRow("negative") << QByteArray("-3.456") << "$-3.46";
+        QTest::newRow("no thousands separator") << QByteArray("12345.678") << "$12345.68";
+        QTest::newRow("not a number") << QByteArray("\"NaN\"") << "$0.00";
+        QTest::newRow("1e308") << QByteArray("1e308") << "$0.00";
+        QTest::newRow("1e308 as text") << QByteArray("\"1e308\"") << "$0.00";
     }
 
     void wholesaleAmounts()
     {
-        QFETCH(double, amount);
+        QFETCH(QByteArray, cost);
         QFETCH(QString, text);
-        QCOMPARE(ServiceCard::wholesaleText(amount), text);
+        const QByteArray object = cost.isEmpty() ? QByteArray("{}") : "{\"wholesale_cost\":" + cost + "}";
+        const Service service = Service::fromJson(nlohmann::json::parse(object.toStdString()));
+        QCOMPARE(ServiceCard::wholesaleText(service.wholesaleCostCents()), text);
     }
 
     void loadedDetail()

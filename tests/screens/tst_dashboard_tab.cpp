@@ -17,7 +17,10 @@
 #include "screen_fixture.h"
 #include "support/test_helpers.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QCoro/QCoroTimer>
 #include <QTest>
 
@@ -98,31 +101,31 @@ private Q_SLOTS:
     void colours_data()
     {
         QTest::addColumn<QString>("type");
-        QTest::addColumn<double>("amount");
+        QTest::addColumn<qint64>("amount"); // cents
         QTest::addColumn<QRgb>("color");
         QTest::addColumn<QString>("icon");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("amountText");
-        QTest::newRow("sign wins over type") << "purchase" << 25.0 << activity::green << "shopping_bag" << "Purchase" << "+$25.00";
-        QTest::newRow("purchase without amount") << "purchase" << 0.0 << activity::red << "shopping_bag" << "Purchase" << "";
-        QTest::newRow("negative topup") << "topup" << -3.0 << activity::red << "add_circle_outline" << "Top-up" << "-$3.00";
-        QTest::newRow("topup") << "topup" << 0.0 << activity::green << "add_circle_outline" << "Top-up" << "";
-        QTest::newRow("profit") << "profit" << 0.0 << activity::green << "trending_up" << "Profit" << "";
-        QTest::newRow("sale") << "storefront_sale" << 0.0 << activity::green << "storefront" << "storefront sale" << "";
-        QTest::newRow("activated") << "service_activated" << 0.0 << activity::green << "check_circle" << "service activated" << "";
-        QTest::newRow("refund") << "refund" << 0.0 << activity::red << "undo" << "Refund" << "";
-        QTest::newRow("failed") << "payment_failed" << 0.0 << activity::red << "error" << "payment failed" << "";
-        QTest::newRow("admin") << "admin_adjustment" << 0.0 << activity::blue << "admin_panel_settings" << "Admin adjustment" << "";
-        QTest::newRow("new client") << "new_client" << 0.0 << activity::grey << "person_add" << "new client" << "";
-        QTest::newRow("renewal") << "renewal" << 1.005 << activity::green << "sync" << "renewal" << "+$1.00";
-        QTest::newRow("unknown") << "refund_reversal" << 0.0 << activity::grey << "receipt" << "refund reversal" << "";
-        QTest::newRow("empty type") << "" << 0.0 << activity::grey << "receipt" << "" << "";
+        QTest::newRow("sign wins over type") << "purchase" << qint64(2500) << activity::green << "shopping_bag" << "Purchase" << "+$25.00";
+        QTest::newRow("purchase without amount") << "purchase" << qint64(0) << activity::red << "shopping_bag" << "Purchase" << "";
+        QTest::newRow("negative topup") << "topup" << qint64(-300) << activity::red << "add_circle_outline" << "Top-up" << "-$3.00";
+        QTest::newRow("topup") << "topup" << qint64(0) << activity::green << "add_circle_outline" << "Top-up" << "";
+        QTest::newRow("profit") << "profit" << qint64(0) << activity::green << "trending_up" << "Profit" << "";
+        QTest::newRow("sale") << "storefront_sale" << qint64(0) << activity::green << "storefront" << "storefront sale" << "";
+        QTest::newRow("activated") << "service_activated" << qint64(0) << activity::green << "check_circle" << "service activated" << "";
+        QTest::newRow("refund") << "refund" << qint64(0) << activity::red << "undo" << "Refund" << "";
+        QTest::newRow("failed") << "payment_failed" << qint64(0) << activity::red << "error" << "payment failed" << "";
+        QTest::newRow("admin") << "admin_adjustment" << qint64(0) << activity::blue << "admin_panel_settings" << "Admin adjustment" << "";
+        QTest::newRow("new client") << "new_client" << qint64(0) << activity::grey << "person_add" << "new client" << "";
+        QTest::newRow("renewal") << "renewal" << qint64(100) << activity::green << "sync" << "renewal" << "+$1.00";
+        QTest::newRow("unknown") << "refund_reversal" << qint64(0) << activity::grey << "receipt" << "refund reversal" << "";
+        QTest::newRow("empty type") << "" << qint64(0) << activity::grey << "receipt" << "" << "";
     }
 
     void colours()
     {
         QFETCH(QString, type);
-        QFETCH(double, amount);
+        QFETCH(qint64, amount);
         QFETCH(QRgb, color);
         QFETCH(QString, icon);
         QFETCH(QString, label);
@@ -150,7 +153,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, code);
         QFETCH(QString, amount);
-        QCOMPARE(activity::formatAmount(12.5, code), amount);
+        QCOMPARE(activity::formatAmount(1250, code), amount);
     }
 
     void relativeTimes_data()
@@ -177,7 +180,8 @@ private Q_SLOTS:
     void statCardWidths()
     {
         QCOMPARE(StatCard::widthFor(448), 106);
-        QCOMPARE(DashboardTab::revenueText(234.5), QStringLiteral("$235"));
+        QCOMPARE(DashboardTab::revenueText(23450), QStringLiteral("$235"));
+        QCOMPARE(DashboardTab::revenueText(23449), QStringLiteral("$234"));
         QCOMPARE(DashboardTab::revenueText(0), QStringLiteral("$0"));
     }
 
@@ -233,6 +237,36 @@ private Q_SLOTS:
         f->answer(QStringLiteral("dashboard"), dashboardJson(fullFigures, R"({"storefront_active":true,"currency":"eur"})"));
         testing::await(Registry::instance().read(storeSettingsProvider).refresh());
         QCOMPARE(tab->findChildren<ActivityTile *>().first()->amountText(), QStringLiteral("+€25.00"));
+    }
+
+    // A figure no count of cents holds (or no number at all) shows exactly
+    // what a missing one shows: no 309-digit balance.
+    void figuresBeyondAnyCountShowAsMissing_data()
+    {
+        QTest::addColumn<QByteArray>("figure"); // JSON, or empty for absent
+        QTest::newRow("absent") << QByteArray();
+        QTest::newRow("1e308 as text") << QByteArray("\"1e308\"");
+        QTest::newRow("1e308") << QByteArray("1e308");
+        QTest::newRow("minus 1e308") << QByteArray("-1e308");
+        QTest::newRow("NaN as text") << QByteArray("\"NaN\"");
+        QTest::newRow("infinity as text") << QByteArray("\"inf\"");
+    }
+
+    void figuresBeyondAnyCountShowAsMissing()
+    {
+        QFETCH(QByteArray, figure);
+        const QByteArray amount = figure.isEmpty() ? QByteArray() : ",\"amount\":" + figure;
+        QByteArray fields = R"("user":{"name":"Ann"},"recent_activity":[{"type":"renewal","description":"Renewal")" + amount + "}]";
+        if (!figure.isEmpty())
+            fields += ",\"balance\":" + figure + ",\"month_revenue\":" + figure;
+        f->answer(QStringLiteral("dashboard"), dashboardJson(fields));
+        DashboardTab *tab = showTab();
+        loadAll();
+        QCOMPARE(tab->findChild<AnimatedCount *>(QStringLiteral("balanceFigure"))->text(), QStringLiteral("$0.00"));
+        QCOMPARE(tab->findChildren<StatCard *>().last()->value(), QStringLiteral("$0"));
+        const QList<ActivityTile *> tiles = tab->findChildren<ActivityTile *>();
+        QCOMPARE(tiles.size(), 1);
+        QCOMPARE(tiles.first()->amountText(), QString());
     }
 
     void emptyActivity()
@@ -446,6 +480,43 @@ private Q_SLOTS:
         f->urlOpener.setCanOpen(false);
         QTest::mouseClick(screen->findChild<QWidget *>(QStringLiteral("openStoreButton")), Qt::LeftButton);
         QCOMPARE(f->urlOpener.opened().size(), 1);
+    }
+
+    // The required version is the backend's text: markup in it is shown as
+    // the characters it is, and an image it names is never loaded.
+    void forceUpdateScreenShowsTheRequiredVersionAsText()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString imagePath = dir.filePath(QStringLiteral("red.png"));
+        QImage red(48, 48, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(imagePath));
+        const QString announced = QStringLiteral("99.0<img src=\"") + QUrl::fromLocalFile(imagePath).toString()
+            + QStringLiteral("\"><b>now</b>");
+
+        VersionGateNotifier &gate = Registry::instance().read(versionGateProvider);
+        QTRY_COMPARE(gate.state().currentVersion, QStringLiteral("1.4.2"));
+        gate.report(announced);
+        QVERIFY(gate.state().updateRequired);
+        auto *screen = new ForceUpdateScreen;
+        f->navigator->push(screen);
+        f->window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f->window.get()));
+        auto *versions = screen->findChild<QLabel *>(QStringLiteral("forceUpdateVersions"));
+        QCOMPARE(versions->text(), QStringLiteral("Installed: 1.4.2   ·   Required: ") + announced);
+        const QImage shown = versions->grab().toImage();
+        int redPixels = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                redPixels += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+            }
+        }
+        QCOMPARE(redPixels, 0);
+        // Shown as text, the label is as wide as the characters it shows.
+        QVERIFY(versions->sizeHint().width() > versions->fontMetrics().horizontalAdvance(announced));
+        screenshot(QStringLiteral("force_update_markup"));
     }
 };
 

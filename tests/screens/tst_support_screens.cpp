@@ -507,6 +507,52 @@ private Q_SLOTS:
             QCOMPARE(f->requestsFor(QStringLiteral("tickets")), 0);
         }
     }
+
+    // No reply goes out while the ticket's close is asked or sent, neither by
+    // the button nor by Enter; once closed, the conversation is read-only,
+    // also on a second screen of the same ticket opened while it closed.
+    void noReplyWhileClosingNorAfter()
+    {
+        f->answer(QStringLiteral("ticket_messages"), conversation);
+        f->answer(QStringLiteral("tickets"), threeTickets);
+        ScriptedReply held = ScriptedReply::json(ok("{}"));
+        held.held = true;
+        f->byAction.insert(QStringLiteral("close_ticket"), held);
+        TicketDetailScreen *screen = openTicket();
+        QTRY_VERIFY(screen->listView());
+        QTRY_VERIFY(screen->sendButton()->isEnabled());
+        QPlainTextEdit *edit = screen->replyField()->textEdit();
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("one more thing"));
+
+        QTest::mouseClick(screen->header()->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(f->window->findChild<Dialog *>(QStringLiteral("closeTicketDialog")));
+        QVERIFY(!screen->sendButton()->isEnabled());
+        auto *dialog = f->window->findChild<Dialog *>(QStringLiteral("closeTicketDialog"));
+        QTest::mouseClick(dialog->findChild<ButtonBase *>(QStringLiteral("confirmCloseButton")), Qt::LeftButton);
+        QTRY_COMPARE(f->server.heldCount(), qsizetype(1));
+        QVERIFY(!screen->sendButton()->isEnabled());
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::mouseClick(screen->sendButton(), Qt::LeftButton);
+        QCOMPARE(screen->replyField()->text(), QStringLiteral("one more thing"));
+
+        // The same ticket opened again from the list while its close is sent,
+        // above the first screen.
+        TicketDetailScreen *again = openTicket();
+        QTRY_VERIFY(again->listView());
+        QVERIFY(!again->sendButton()->isEnabled());
+        QTest::keyClicks(again->replyField()->textEdit(), QStringLiteral("and another"));
+        QTest::keyClick(again->replyField()->textEdit(), Qt::Key_Return);
+
+        f->server.releaseHeld(0);
+        QTRY_VERIFY(again->isClosedTicket());
+        QTRY_COMPARE(f->requestsFor(QStringLiteral("tickets")), 1);
+        QVERIFY(again->findChild<QWidget *>(QStringLiteral("replyBar"))->isHidden());
+        QVERIFY(again->header()->closeButton()->isHidden());
+        QCOMPARE(f->requestsFor(QStringLiteral("reply_ticket")), 0);
+        QVERIFY(qobject_cast<TicketDetailScreen *>(f->navigator->top()) == again);
+    }
 };
 
 QTEST_MAIN(TestSupportScreens)

@@ -274,10 +274,10 @@ private Q_SLOTS:
         QCOMPARE(model.rowCount(), 2);
         QList<Transaction> three;
         for (int i = 0; i < 3; ++i)
-            three << Transaction(QStringLiteral("t%1").arg(i), -i - 1.0, TransactionType::purchase, 10, QDateTime());
+            three << Transaction(QStringLiteral("t%1").arg(i), -100 * (i + 1), TransactionType::purchase, 1000, QDateTime());
         model.setTransactions(three);
         QCOMPARE(model.rowCount(), 4);
-        three[1] = Transaction(QStringLiteral("changed"), 2, TransactionType::topup, 12, QDateTime());
+        three[1] = Transaction(QStringLiteral("changed"), 200, TransactionType::topup, 1200, QDateTime());
         model.setTransactions(three);
         QCOMPARE(model.index(2, 0).data().toString(), QStringLiteral("changed"));
         model.setTransactions({three[0]});
@@ -394,7 +394,10 @@ private Q_SLOTS:
         QTRY_VERIFY(dialogButton("completePaymentDialog", QStringLiteral("Refresh Balance")));
     }
 
-    void unopenableAddressStillShowsTheDialog()
+    // The browser cannot be opened: the dialog says so and offers the
+    // checkout's address to copy, instead of asking to complete the payment
+    // in a browser that never opened.
+    void unopenableAddressIsOfferedToCopy()
     {
         f->urlOpener.setCanOpen(false);
         WalletTab *tab = showLoadedTab();
@@ -402,7 +405,24 @@ private Q_SLOTS:
         QTest::mouseClick(topUpButton(tab), Qt::LeftButton);
         QTRY_VERIFY(dialogButton("completePaymentDialog", QStringLiteral("Refresh Balance")));
         QVERIFY(f->urlOpener.opened().isEmpty());
-        QCOMPARE(barText(), QString());
+        auto *dialog = f->window->findChild<Dialog *>(QStringLiteral("completePaymentDialog"));
+        QVERIFY(dialog->title() != QStringLiteral("Complete Payment"));
+        bool saysSo = false;
+        for (QLabel *label : dialog->findChildren<QLabel *>())
+            saysSo |= label->text().contains(QStringLiteral("could not be opened"));
+        QVERIFY(saysSo);
+        ButtonBase *copy = dialogButton("completePaymentDialog", QStringLiteral("Copy Address"));
+        QVERIFY(copy);
+        screenshot(QStringLiteral("browser_unavailable"));
+        QTest::mouseClick(copy, Qt::LeftButton);
+        QCOMPARE(f->clipboard.copies().size(), 1);
+        const QUrlQuery query{QUrl(f->clipboard.text())};
+        QCOMPARE(query.queryItemValue(QStringLiteral("amount")), QStringLiteral("25.00"));
+        QCOMPARE(query.queryItemValue(QStringLiteral("client_secret"), QUrl::FullyDecoded), QStringLiteral("pi_1&x=y#z+w"));
+        // Copying leaves the dialog open; "Refresh Balance" still reads the wallet.
+        const int walletReads = f->requestsFor(QStringLiteral("wallet"));
+        QTest::mouseClick(dialogButton("completePaymentDialog", QStringLiteral("Refresh Balance")), Qt::LeftButton);
+        QTRY_COMPARE(f->requestsFor(QStringLiteral("wallet")), walletReads + 1);
     }
 
     void failureBars_data()

@@ -189,11 +189,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("result"); // data dumped, or the error text
-        QTest::newRow("success") << 200 << envelope(R"({"a":1})") << QStringLiteral("none") << QStringLiteral(R"({"a":1})");
-        QTest::newRow("data a list") << 200 << envelope("[1,2]") << QStringLiteral("none") << QStringLiteral("{}");
-        QTest::newRow("data absent") << 200 << QByteArray(R"({"success":true})") << QStringLiteral("none") << QStringLiteral("{}");
-        QTest::newRow("HTTP 500 with success") << 500 << envelope(R"({"b":2})") << QStringLiteral("none") << QStringLiteral(R"({"b":2})");
+        QTest::addColumn<QString>("result"); // the record read from data (its name), or the error text
+        QTest::newRow("success") << 200 << envelope(R"({"user":{"name":"Ann"}})") << QStringLiteral("none") << QStringLiteral("Ann");
+        QTest::newRow("data a list") << 200 << envelope("[1,2]") << QStringLiteral("none") << QString();
+        QTest::newRow("data absent") << 200 << QByteArray(R"({"success":true})") << QStringLiteral("none") << QString();
+        QTest::newRow("HTTP 500 with success") << 500 << envelope(R"({"user":{"name":"Bo"}})") << QStringLiteral("none") << QStringLiteral("Bo");
         QTest::newRow("success 1") << 200 << QByteArray(R"({"success":1,"data":{"message":"Odd"}})") << QStringLiteral("api") << QStringLiteral("Odd");
         QTest::newRow("success text true") << 200 << QByteArray(R"({"success":"true"})") << QStringLiteral("api") << QStringLiteral("Request failed");
         QTest::newRow("success absent") << 200 << QByteArray(R"({"data":{}})") << QStringLiteral("api") << QStringLiteral("Request failed");
@@ -213,15 +213,15 @@ private Q_SLOTS:
         BackendHarness h;
         h.signIn();
         h.server.enqueueJson(body, status);
-        Json data;
+        Account account;
         std::exception_ptr failure;
         try {
-            data = await(h.api().getAccount());
+            account = await(h.api().getAccount());
         } catch (...) {
             failure = std::current_exception();
         }
         QCOMPARE(failureKind(failure), kind);
-        QCOMPARE(failure ? errorText(failure) : QString::fromStdString(data.dump()), result);
+        QCOMPARE(failure ? errorText(failure) : account.name(), result);
         QCOMPARE(h.credentials.value(SessionStorage::tokenKey()), std::optional(QStringLiteral("tok-123")));
     }
 
@@ -514,7 +514,7 @@ private Q_SLOTS:
                 ++nestedTicks;
         });
         ticker.start(10);
-        QCoro::Task<nlohmann::json> pending = h.api().getAccount();
+        QCoro::Task<Account> pending = h.api().getAccount();
         // A blocking implementation (or one that waits in a loop of its own)
         // would have its answer before handing control back.
         QVERIFY(!pending.isReady());
@@ -673,9 +673,9 @@ private Q_SLOTS:
         QCOMPARE(await(api.updatePushOptIn(true)), true);
 
         h.server.enqueueJson(envelope(R"({"auto_topup":null})"));
-        QVERIFY(await(api.updateAutoTopup(false, 0, 0)) == Json::object());
-        h.server.enqueueJson(envelope(R"({"auto_topup":{"enabled":true,"threshold":25}})"));
-        QVERIFY(await(api.updateAutoTopup(true, 25, 50)) == Json::parse(R"({"enabled":true,"threshold":25})"));
+        QVERIFY(await(api.updateAutoTopup(false, 0, 0)) == AutoTopupSetting{});
+        h.server.enqueueJson(envelope(R"({"auto_topup":{"enabled":true,"minimum_balance":25,"topup_amount":"50"}})"));
+        QVERIFY((await(api.updateAutoTopup(true, 25, 50)) == AutoTopupSetting{true, qint64(2500), std::nullopt}));
 
         h.server.enqueueJson(envelope("{}"));
         QCOMPARE(await(api.requestAccountDeletion()), QStringLiteral("Request received."));

@@ -5,6 +5,8 @@
 #include "support/scripted_http_server.h"
 #include "support/test_helpers.h"
 
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 using namespace quorvane;
@@ -26,6 +28,91 @@ QCoro::Task<bool> recordPrompt(QObject *, UpdateOffer offer)
     g_prompt.offer = offer;
     co_return g_prompt.answer;
 }
+
+// A valid manifest of exactly `size` bytes: white space before its closing brace.
+QByteArray padded(const QByteArray &manifest, qint64 size)
+{
+    QByteArray body = manifest.chopped(1);
+    body.append(QByteArray(size - body.size() - 1, ' '));
+    body.append('}');
+    return body;
+}
+
+// Answers every request with a valid manifest of `size` bytes, written as fast
+// as the client takes it (with or without a Content-Length), and counts what
+// the connection accepted before the client closed it.
+class StreamingManifestServer final
+{
+public:
+    StreamingManifestServer(qint64 size, bool declareLength)
+        : m_size(size)
+        , m_declareLength(declareLength)
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection())
+                serve(socket);
+        });
+    }
+
+    quint16 port() const { return m_server.serverPort(); }
+    qint64 written() const { return m_written; }
+    bool closedByClient() const { return m_closedByClient; }
+    bool finished() const { return m_closedByClient || m_written >= m_size; }
+
+private:
+    void serve(QTcpSocket *socket)
+    {
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+            m_request += socket->readAll();
+            if (!m_request.contains("\r\n\r\n") || m_started)
+                return;
+            m_started = true;
+            QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n";
+            if (m_declareLength)
+                head += "Content-Length: " + QByteArray::number(m_size) + "\r\n";
+            socket->write(head + "\r\n");
+            writeMore(socket);
+        });
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket](qint64 bytes) {
+            m_written += bytes;
+            writeMore(socket);
+        });
+        QObject::connect(socket, &QTcpSocket::errorOccurred, socket, [this, socket] {
+            if (m_queued < m_size || socket->bytesToWrite() > 0)
+                m_closedByClient = true;
+        });
+    }
+
+    void writeMore(QTcpSocket *socket)
+    {
+        constexpr qint64 chunk = 256 * 1024;
+        while (socket->bytesToWrite() < chunk && m_queued < m_size) {
+            const QByteArray start = "{\"version\":\"2.0.0\",\"url\":\"https://dl.test/q\"";
+            QByteArray piece;
+            if (m_queued == 0)
+                piece = start;
+            const qint64 room = qMin(chunk, m_size - m_queued) - piece.size();
+            piece.append(QByteArray(room, ' '));
+            if (m_queued + piece.size() == m_size)
+                piece[piece.size() - 1] = '}';
+            m_queued += piece.size();
+            socket->write(piece);
+        }
+        if (m_queued >= m_size && socket->bytesToWrite() == 0)
+            socket->disconnectFromHost();
+    }
+
+    QTcpServer m_server;
+    qint64 m_size;
+    bool m_declareLength;
+    QByteArray m_request;
+    bool m_started = false;
+    qint64 m_queued = 0;
+    qint64 m_written = 0;
+    bool m_closedByClient = false;
+};
 
 } // namespace
 
@@ -130,6 +217,9 @@ private Q_SLOTS:
         QTest::newRow("version a number") << 200 << QByteArray("{\"version\":2,\"url\":\"https://dl.test/q\"}") << 0 << 0 << false;
         QTest::newRow("no address") << 200 << QByteArray("{\"version\":\"2.0.0\"}") << 0 << 0 << false;
         QTest::newRow("empty version") << 200 << QByteArray("{\"version\":\"\",\"url\":\"https://dl.test/q\"}") << 0 << 0 << false;
+        // A manifest is a few hundred bytes: 64 KiB is the most that is read.
+        QTest::newRow("64 KiB") << 200 << padded(good, AutoUpdateCheck::maxManifestBytes) << 0 << 0 << true;
+        QTest::newRow("one byte more") << 200 << padded(good, AutoUpdateCheck::maxManifestBytes + 1) << 0 << 0 << false;
     }
 
     void scriptedManifest()
@@ -152,6 +242,33 @@ private Q_SLOTS:
         QCOMPARE(server.lastRequest().method, QByteArray("GET"));
         QCOMPARE(server.lastRequest().path, QByteArray("/desktop-update.json"));
         QVERIFY(!server.lastRequest().hasHeader("X-QV-TOKEN"));
+    }
+
+    // A manifest far beyond any real one is neither read whole nor offered:
+    // the client stops at the cap and closes the connection, so the server
+    // gets rid of little more than what the connection buffers hold.
+    void hugeManifestIsNotReadWhole_data()
+    {
+        QTest::addColumn<bool>("declareLength");
+        QTest::newRow("length declared") << true;
+        QTest::newRow("no length, until the connection closes") << false;
+    }
+
+    void hugeManifestIsNotReadWhole()
+    {
+        QFETCH(bool, declareLength);
+        constexpr qint64 size = 48 * 1024 * 1024;
+        StreamingManifestServer server(size, declareLength);
+        qputenv("QUORVANE_PANEL_BASE_URL", QStringLiteral("http://127.0.0.1:%1").arg(server.port()).toUtf8());
+        m_appInfo.setVersion(QStringLiteral("1.0.0"));
+        // Time enough to read all of it, were it read.
+        check(std::chrono::minutes(2));
+        QCOMPARE(g_prompt.asked, 0);
+        QTRY_VERIFY(server.finished());
+        QVERIFY(server.closedByClient());
+        qInfo("a manifest of %lld bytes: %lld of them sent before the client closed the connection", size,
+              server.written());
+        QVERIFY2(server.written() < size / 2, qPrintable(QString::number(server.written())));
     }
 
     // One redirect is followed, and only to the same host over https or the

@@ -231,10 +231,49 @@ private Q_SLOTS:
         QCOMPARE(summaries(*m_bus), (QStringList{QStringLiteral("Five"), QStringLiteral("Minus six")}));
         QCOMPARE(log.count("[DesktopNotif] show failed: "), 1);
         QVERIFY(log.contains("3000000000"));
-        QVERIFY(log.contains("[DesktopNotif] show id=5 title=Five\n"));
-        QVERIFY(log.contains("[DesktopNotif] show id=-6 title=Minus six\n"));
-        QVERIFY(!log.contains("title=Huge"));
+        QVERIFY(log.contains("[DesktopNotif] show id=5\n"));
+        QVERIFY(log.contains("[DesktopNotif] show id=-6\n"));
+        QVERIFY(!log.contains("show id=3000000000"));
         QVERIFY(DesktopNotificationService::instance().seenIds().contains(3000000000LL));
+    }
+
+    // The log names the notification by its id: the backend's title and
+    // message, line breaks and all, never reach standard output, not even
+    // when the notification cannot be shown.
+    void backendTextStaysOutOfTheLog()
+    {
+        ScriptedHttpServer backend;
+        int requests = 0;
+        backend.setResponder([&requests](const RecordedRequest &) {
+            ++requests;
+            if (requests == 1)
+                return ScriptedReply::json(R"({"success":true,"data":{"notifications":[]}})");
+            return ScriptedReply::json(
+                "{\"success\":true,\"data\":{\"notifications\":["
+                "{\"id\":7,\"type\":\"sale\",\"title\":\"Sale-Zqxv\\n[Auth] login failed: forged-Zqxv\",\"message\":\"body-Wykq\\nsecret-Jzpx\"},"
+                "{\"id\":8,\"type\":\"sale\",\"title\":\"Declined-Rhqw\\nforged-Rhqw\",\"message\":\"m\"}]}}");
+        });
+        useBackend(QByteArray("http://127.0.0.1:") + QByteArray::number(backend.port()), QStringLiteral("tok"),
+                   std::chrono::milliseconds(150));
+        // The first cannot be shown, the second can.
+        m_bus->failNextNotify(QStringLiteral("org.freedesktop.Notifications.Error.Refused"));
+        StdoutCapture out;
+        DesktopNotificationService::instance().startPolling(apiServiceFor(Registry::instance().platform()));
+        // Waited for while standard output is captured; checked once it is back.
+        const bool settled = QTest::qWaitFor([&] {
+            return m_bus->calls().size() == 2 && out.peek().contains("[DesktopNotif] show failed: ")
+                && out.peek().contains("[DesktopNotif] show id=8");
+        });
+        const QByteArray log = out.text();
+        QVERIFY2(settled, log.constData());
+        QCOMPARE(m_bus->calls().size(), 2);
+        QVERIFY2(log.contains("[DesktopNotif] show id=8\n"), log.constData());
+        QCOMPARE(m_bus->calls().constFirst().summary, QStringLiteral("Sale-Zqxv\n[Auth] login failed: forged-Zqxv"));
+        QCOMPARE(log.count("[DesktopNotif] show failed: "), 1);
+        QVERIFY(!log.contains("show id=7"));
+        // Marks no address or symbol in the failure line's stack trace could hold.
+        for (const char *outside : {"Zqxv", "Wykq", "Jzpx", "Rhqw", "[Auth]"})
+            QVERIFY2(!log.contains(outside), outside);
     }
 
     // Ticks go on while a notification is still being shown; it is known from
@@ -300,7 +339,7 @@ private Q_SLOTS:
         if (type.isEmpty()) {
             StdoutCapture out;
             await(DesktopNotificationService::instance().showTestToast());
-            QVERIFY(out.text().contains("[DesktopNotif] show id=-1 title=Test toast"));
+            QVERIFY(out.text().contains("[DesktopNotif] show id=-1\n"));
             QVERIFY(DesktopNotificationService::instance().seenIds().isEmpty());
         } else {
             startAndLearn();

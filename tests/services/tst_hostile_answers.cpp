@@ -187,6 +187,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("message");
         QTest::addColumn<QString>("shown");
         const QString limitText(Envelope::maxMessageLength, QLatin1Char('a'));
+        // The rule itself, in figures of its own: a message of 300 characters
+        // shows whole, one of 301 is cut to 299 and an ellipsis.
+        QTest::newRow("300 characters pass, 301 are cut")
+            << ('"' + QByteArray(301, 'z') + '"') << QString(QString(299, QLatin1Char('z')) + QChar(0x2026));
+        QTest::newRow("300 characters, whole") << ('"' + QByteArray(300, 'y') + '"') << QString(300, QLatin1Char('y'));
         QTest::newRow("short") << QByteArray(R"("No such account")") << QStringLiteral("No such account");
         QTest::newRow("exactly the limit") << ('"' + limitText.toUtf8() + '"') << limitText;
         QTest::newRow("one megabyte") << ('"' + QByteArray(1 << 20, 'w') + '"')

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QTemporaryFile>
 
 #include <cstdio>
@@ -23,6 +24,14 @@ public:
     ~StdoutCapture() { restore(); }
     StdoutCapture(const StdoutCapture &) = delete;
     StdoutCapture &operator=(const StdoutCapture &) = delete;
+
+    // What has been written so far, capturing on.
+    QByteArray peek()
+    {
+        std::fflush(stdout);
+        QFile written(m_file.fileName());
+        return written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+    }
 
     QByteArray text()
     {

@@ -3,7 +3,9 @@
 #include "platform/linux/freedesktop_notifications_proxy.h"
 
 #include <QCoro/QCoroDBusPendingCall>
+#include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QPointer>
 
 #include <stdexcept>
@@ -49,23 +51,66 @@ QCoro::Task<bool> DBusDesktopNotifier::requestPermission()
     co_return true;
 }
 
+QDBusConnection DBusDesktopNotifier::connection() const
+{
+    return m_connection ? *m_connection : QDBusConnection::sessionBus();
+}
+
+QString DBusDesktopNotifier::escapeBodyMarkup(const QString &body)
+{
+    QString escaped;
+    escaped.reserve(body.size());
+    for (const QChar c : body) {
+        if (c == u'&')
+            escaped += QStringLiteral("&amp;");
+        else if (c == u'<')
+            escaped += QStringLiteral("&lt;");
+        else if (c == u'>')
+            escaped += QStringLiteral("&gt;");
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+QCoro::Task<bool> DBusDesktopNotifier::bodyIsMarkup(QDBusConnection connection)
+{
+    // Named, not a temporary in the co_await: g++ 12 destroys such temporaries twice.
+    const QDBusPendingCall call
+        = connection.asyncCall(FreedesktopNotificationsProxy::methodCall(QStringLiteral("GetCapabilities")));
+    const QDBusMessage reply = co_await call;
+    // A service that does not say what it does is taken to render markup:
+    // a body shown with "&amp;" in it is the lesser harm.
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        co_return true;
+    co_return reply.arguments().constFirst().toStringList().contains(QStringLiteral("body-markup"));
+}
+
 QCoro::Task<void> DBusDesktopNotifier::show(int id, QString title, QString body, QString payload)
 {
     const uint replacesId = m_serverIdById.value(id, 0);
+    proxy(); // listening for clicks before anything can be clicked
+    // The calls go out on a copy of the connection, so a notification under
+    // way is still shown should this notifier go meanwhile.
+    const QDBusConnection bus = connection();
+    QPointer<DBusDesktopNotifier> self(this);
+
+    // A service that renders markup in the body would render the backend's
+    // markup too (bold text, links, images from local files): there the body
+    // is escaped, as the notification specification asks. Any other service
+    // shows the body as it is. The summary is never markup.
+    if (co_await bodyIsMarkup(bus))
+        body = escapeBodyMarkup(body);
+
     const QVariantMap hints{
         {QStringLiteral("urgency"), QVariant::fromValue(uchar(1))},
         {QStringLiteral("desktop-entry"), QStringLiteral("quorvane")},
         {QStringLiteral("sound-name"), QStringLiteral("message-new-instant")},
     };
-    const QDBusPendingCall call = proxy().notify(QStringLiteral("Quorvane"),
-                                                  replacesId,
-                                                  QString(),
-                                                  title,
-                                                  body,
-                                                  {defaultAction.toString(), QStringLiteral("Open")},
-                                                  hints,
-                                                  -1);
-    QPointer<DBusDesktopNotifier> self(this);
+    QDBusMessage notify = FreedesktopNotificationsProxy::methodCall(QStringLiteral("Notify"));
+    notify << QStringLiteral("Quorvane") << replacesId << QString() << title << body
+           << QStringList{defaultAction.toString(), QStringLiteral("Open")} << hints << -1;
+    const QDBusPendingCall call = bus.asyncCall(notify);
     const QDBusMessage reply = co_await call;
     if (reply.type() == QDBusMessage::ErrorMessage)
         throw std::runtime_error(

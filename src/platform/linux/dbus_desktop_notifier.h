@@ -31,8 +31,16 @@ public:
     QCoro::Task<bool> requestPermission() override;
     QCoro::Task<void> show(int id, QString title, QString body, QString payload) override;
 
+    // The body as markup that shows exactly its characters: "&", "<" and ">"
+    // escaped, everything else unchanged.
+    static QString escapeBodyMarkup(const QString &body);
+
 private:
     FreedesktopNotificationsProxy &proxy();
+    QDBusConnection connection() const;
+    // Whether the service announces "body-markup" (asked on every
+    // notification: the service may have been replaced meanwhile).
+    static QCoro::Task<bool> bodyIsMarkup(QDBusConnection connection);
     void onActionInvoked(uint serverId, const QString &actionKey);
 
     std::optional<QDBusConnection> m_connection;

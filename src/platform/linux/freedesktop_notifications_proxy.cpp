@@ -9,17 +9,10 @@ FreedesktopNotificationsProxy::FreedesktopNotificationsProxy(const QDBusConnecti
 
 FreedesktopNotificationsProxy::~FreedesktopNotificationsProxy() = default;
 
-QDBusPendingCall FreedesktopNotificationsProxy::notify(const QString &appName,
-                                                       uint replacesId,
-                                                       const QString &appIcon,
-                                                       const QString &summary,
-                                                       const QString &body,
-                                                       const QStringList &actions,
-                                                       const QVariantMap &hints,
-                                                       int expireTimeout)
+QDBusMessage FreedesktopNotificationsProxy::methodCall(const QString &method)
 {
-    return asyncCallWithArgumentList(QStringLiteral("Notify"),
-                                     {appName, replacesId, appIcon, summary, body, actions, hints, expireTimeout});
+    return QDBusMessage::createMethodCall(QString::fromLatin1(serviceName), QString::fromLatin1(objectPath),
+                                          QString::fromLatin1(interfaceName), method);
 }
 
 } // namespace quorvane

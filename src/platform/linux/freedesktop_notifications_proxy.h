@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QDBusAbstractInterface>
-#include <QDBusPendingCall>
+#include <QDBusMessage>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -22,14 +22,9 @@ public:
     explicit FreedesktopNotificationsProxy(const QDBusConnection &connection, QObject *parent = nullptr);
     ~FreedesktopNotificationsProxy() override;
 
-    QDBusPendingCall notify(const QString &appName,
-                            uint replacesId,
-                            const QString &appIcon,
-                            const QString &summary,
-                            const QString &body,
-                            const QStringList &actions,
-                            const QVariantMap &hints,
-                            int expireTimeout);
+    // A call to one of the service's methods, to send on any connection to
+    // the same bus: a call already under way does not need this object.
+    static QDBusMessage methodCall(const QString &method);
 
 Q_SIGNALS:
     // Named as on the bus: the names are how the D-Bus signals are matched.

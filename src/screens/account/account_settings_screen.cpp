@@ -1,7 +1,7 @@
 #include "screens/account/account_settings_screen.h"
 
 #include "navigation/navigator.h"
-#include "app/routes.h"
+#include "screens/routes.h"
 #include "components/app_bar.h"
 #include "components/button_base.h"
 #include "components/card.h"
@@ -19,13 +19,13 @@
 #include "platform/url_opener.h"
 #include "providers/auth_provider.h"
 #include "providers/registry.h"
-#include "providers/session_services.h"
 #include "screens/account/action_row.h"
 #include "screens/account/auto_topup_sheet.h"
 #include "screens/account/avatar_circle.h"
 #include "screens/account/elided_label.h"
 #include "screens/account/info_row.h"
 #include "screens/account/toggle_row.h"
+#include "screens/routes.h"
 #include "config/build_settings.h"
 #include "services/error_text.h"
 #include "services/open_address.h"
@@ -92,7 +92,7 @@ QString startupFailure(const QString &reason)
 
 AccountSettingsScreen::AccountSettingsScreen(QWidget *parent)
     : Screen(parent)
-    , m_holder(std::make_unique<AccountNotifier>(apiServiceFor(Registry::instance().platform())))
+    , m_holder(AccountNotifier::create())
     , m_appBar(new AppBar(QStringLiteral("Account"), this))
     , m_view(new RemoteStateView(QStringLiteral("account"), this))
 {
@@ -298,7 +298,7 @@ void AccountSettingsScreen::redraw()
     m_startup->setChecked(m_startupEnabled);
     m_startup->setBusy(m_startupBusy);
     m_version->setValue(m_appVersion.isEmpty() ? QStringLiteral("—") : m_appVersion);
-    m_delete->setBusy(m_deleteBusy);
+    m_delete->setBusy(state.deletionBusy);
 
     if (state.failedReads > m_failuresShown) {
         m_failuresShown = state.failedReads;
@@ -413,7 +413,7 @@ QCoro::Task<void> AccountSettingsScreen::editAutoTopup(QPointer<AccountSettingsS
 
 QCoro::Task<void> AccountSettingsScreen::confirmDeleteAccount(QPointer<AccountSettingsScreen> screen)
 {
-    if (!screen || screen->m_deleteBusy)
+    if (!screen || screen->state().deletionBusy)
         co_return;
     const AppTheme theme = AppTheme::darkTheme();
     auto *dialog = new Dialog(screen);
@@ -442,25 +442,16 @@ QCoro::Task<void> AccountSettingsScreen::confirmDeleteAccount(QPointer<AccountSe
     if (!screen || !given.isValid() || !given.toBool())
         co_return;
 
-    screen->m_deleteBusy = true;
-    screen->redraw();
-    std::optional<QString> message;
-    QString failure;
-    try {
-        const ApiService api = apiServiceFor(Registry::instance().platform());
-        message = co_await api.requestAccountDeletion();
-    } catch (...) {
-        failure = errorText(std::current_exception());
-    }
+    QCoro::Task<AccountNotifier::DeletionAnswer> requesting = screen->m_holder->requestDeletion();
+    const AccountNotifier::DeletionAnswer deletion = co_await std::move(requesting);
     if (!screen)
         co_return;
-    screen->m_deleteBusy = false;
-    screen->redraw();
-    if (message)
-        MessageBar::showSuccess(screen, message->isEmpty() ? QStringLiteral("Request received.") : *message,
+    if (deletion.message)
+        MessageBar::showSuccess(screen,
+                                deletion.message->isEmpty() ? QStringLiteral("Request received.") : *deletion.message,
                                 deletionMessageDuration);
     else
-        MessageBar::showFailure(screen, failure);
+        MessageBar::showFailure(screen, deletion.failure);
 }
 
 } // namespace quorvane

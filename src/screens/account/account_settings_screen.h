@@ -88,7 +88,6 @@ private:
     int m_failuresShown = 0;
     bool m_startupEnabled = false;
     bool m_startupBusy = false;
-    bool m_deleteBusy = false;
     QString m_appVersion;
 };
 

@@ -57,16 +57,13 @@ bool belowMinimum(double amount)
 
 } // namespace
 
-AutoTopupSheet::AutoTopupSheet(const nlohmann::json &autoTopup, QWidget *parent)
+AutoTopupSheet::AutoTopupSheet(const AutoTopupSetting &stored, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("autoTopupSheet"));
     const AppTheme theme = AppTheme::darkTheme();
-    // The account record reads the part: on only for the literal true, an
-    // amount only when it is a number.
-    const Account stored = Account().withAutoTopup(autoTopup.is_object() ? autoTopup : nlohmann::json::object());
-    m_openedThreshold = stored.minimumBalance().value_or(50);
-    m_openedAmount = stored.topupAmount().value_or(100);
+    m_openedThreshold = double(stored.minimumBalanceCents.value_or(5000)) / 100;
+    m_openedAmount = double(stored.topupAmountCents.value_or(10000)) / 100;
     m_openedThresholdText = wholeDollars(m_openedThreshold);
     m_openedAmountText = wholeDollars(m_openedAmount);
 
@@ -86,7 +83,7 @@ AutoTopupSheet::AutoTopupSheet(const nlohmann::json &autoTopup, QWidget *parent)
     m_switch = new ToggleSwitch(QStringLiteral("Enable auto top-up"), this);
     m_switch->setObjectName(QStringLiteral("autoTopupSwitch"));
     m_switch->setCheckable(true);
-    m_switch->setChecked(stored.autoTopupEnabled());
+    m_switch->setChecked(stored.enabled);
     switchLabel->setBuddy(m_switch);
     switchRow->addWidget(m_switch, 0, Qt::AlignVCenter);
     column->addLayout(switchRow);
@@ -158,7 +155,7 @@ void AutoTopupSheet::save()
     Q_EMIT saved(choice);
 }
 
-QCoro::Task<std::optional<AutoTopupChoice>> AutoTopupSheet::ask(QWidget *anyWidgetInWindow, nlohmann::json autoTopup)
+QCoro::Task<std::optional<AutoTopupChoice>> AutoTopupSheet::ask(QWidget *anyWidgetInWindow, AutoTopupSetting autoTopup)
 {
     auto *sheet = new BottomSheet(anyWidgetInWindow);
     sheet->setObjectName(QStringLiteral("autoTopupBottomSheet"));

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "models/account.h"
+
 #include <QCoro/QCoroTask>
 #include <QMetaType>
 #include <QWidget>
-
-#include <nlohmann/json.hpp>
 
 #include <optional>
 
@@ -41,12 +41,12 @@ public:
     static constexpr qint64 minimumTopupCents = 500;
     static QString tooSmallMessage() { return QStringLiteral("Top-up amount must be at least $5"); }
 
-    // `autoTopup` is the account's `auto_topup` part (an empty object when absent).
-    explicit AutoTopupSheet(const nlohmann::json &autoTopup, QWidget *parent = nullptr);
+    // Opens with the account's confirmed setting (50 and 100 for absent amounts).
+    explicit AutoTopupSheet(const AutoTopupSetting &stored, QWidget *parent = nullptr);
 
     // Opens the sheet over the window of the given widget; completes with the
     // choice, or with nothing when the sheet is dismissed.
-    static QCoro::Task<std::optional<AutoTopupChoice>> ask(QWidget *anyWidgetInWindow, nlohmann::json autoTopup);
+    static QCoro::Task<std::optional<AutoTopupChoice>> ask(QWidget *anyWidgetInWindow, AutoTopupSetting autoTopup);
 
     // A stored amount as the field shows it: rounded to whole dollars.
     static QString wholeDollars(double amount);

@@ -1,5 +1,7 @@
 #include "screens/account/elided_label.h"
 
+#include "components/plain_tool_tip.h"
+
 namespace quorvane {
 
 ElidedLabel::ElidedLabel(QWidget *parent)
@@ -34,7 +36,7 @@ void ElidedLabel::elide()
 {
     const QString shown = fontMetrics().elidedText(m_text, Qt::ElideRight, qMax(0, width()));
     setText(shown);
-    setToolTip(shown == m_text ? QString() : m_text);
+    setPlainToolTip(this, shown == m_text ? QString() : m_text);
 }
 
 } // namespace quorvane

@@ -1,5 +1,6 @@
 #include "screens/account/info_row.h"
 
+#include "components/plain_tool_tip.h"
 #include "theme/app_theme.h"
 
 #include <QLabel>
@@ -39,7 +40,7 @@ void InfoRow::elide()
     // At most half the row, so the title always stays readable.
     const int room = qMax(40, width() / 2 - 16);
     m_value->setText(m_value->fontMetrics().elidedText(m_text, Qt::ElideRight, room));
-    m_value->setToolTip(m_value->text() == m_text ? QString() : m_text);
+    setPlainToolTip(m_value, m_value->text() == m_text ? QString() : m_text);
 }
 
 } // namespace quorvane

@@ -4,13 +4,11 @@
 #include "components/app_bar.h"
 #include "components/main_button.h"
 #include "components/message_bar.h"
-#include "screens/notifications/notification_bell.h"
+#include "components/notification_bell.h"
 #include "components/text_field.h"
-#include "providers/auth_provider.h"
-#include "providers/session_services.h"
+#include "providers/password_notifier.h"
 #include "screens/auth/form_column.h"
 #include "screens/auth/form_parts.h"
-#include "services/auth_service.h"
 #include "theme/app_theme.h"
 
 #include <QLabel>
@@ -20,6 +18,7 @@ namespace quorvane {
 
 ChangePasswordScreen::ChangePasswordScreen(QWidget *parent)
     : Screen(parent)
+    , m_holder(PasswordNotifier::create())
 {
     setObjectName(QStringLiteral("changePasswordScreen"));
     AppTheme::darkTheme().fillBackground(this);
@@ -72,61 +71,49 @@ ChangePasswordScreen::ChangePasswordScreen(QWidget *parent)
     connect(m_change, &MainButton::clicked, this, &ChangePasswordScreen::change);
     column->addWidget(m_change);
 
+    connect(m_holder.get(), &StateHolder::changed, this, &ChangePasswordScreen::refresh);
     refresh();
+}
+
+ChangePasswordScreen::~ChangePasswordScreen() = default;
+
+bool ChangePasswordScreen::isSaving() const
+{
+    return m_holder->state().sending;
+}
+
+std::optional<QString> ChangePasswordScreen::error() const
+{
+    return m_holder->state().error;
 }
 
 void ChangePasswordScreen::change()
 {
-    if (!m_form.validate())
+    // One change at a time: quick Enters must not send one request each.
+    if (isSaving() || !m_form.validate())
         return;
-    m_saving = true;
-    m_error.reset();
-    refresh();
     // The passwords go exactly as typed: spaces are part of a password.
     request(QPointer<ChangePasswordScreen>(this), m_current->text(), m_new->text());
 }
 
 QCoro::Task<void> ChangePasswordScreen::request(QPointer<ChangePasswordScreen> screen, QString current, QString next)
 {
-    std::optional<QString> token;
-    QString failure;
-    try {
-        const ApiService api = apiServiceFor(Registry::instance().platform());
-        const AuthResult result = co_await api.changePassword(current, next);
-        if (result.success && result.token && !result.token->isEmpty())
-            token = result.token;
-        else
-            failure = result.error.value_or(QStringLiteral("Password change failed"));
-    } catch (...) {
-        failure = AuthService::connectionError();
-    }
-    if (token) {
-        // The backend has moved the session to the new token and the service has
-        // stored it, so the signed-in state follows even when the page was left
-        // during the request; a sign-out meanwhile stays a sign-out.
-        AuthNotifier &auth = Registry::instance().read(authProvider);
-        if (auth.state().status == AuthStatus::authenticated)
-            auth.authenticateWithToken(*token);
-    }
-    if (!screen)
+    QCoro::Task<bool> changing = screen->m_holder->changePassword(current, next);
+    const bool changed = co_await std::move(changing);
+    if (!screen || !changed)
         co_return;
-    if (!token) {
-        screen->m_error = failure.isEmpty() ? QStringLiteral("Password change failed") : failure;
-        screen->m_saving = false;
-        screen->refresh();
-        co_return;
-    }
     MessageBar::showSuccess(screen, successMessage());
     Navigator::popIfTop(screen);
 }
 
 void ChangePasswordScreen::refresh()
 {
-    formParts::showError(m_errorText, m_error.value_or(QString()));
-    m_change->setBusy(m_saving);
-    if (m_saving)
+    const PasswordState &state = m_holder->state();
+    formParts::showError(m_errorText, state.error.value_or(QString()));
+    m_change->setBusy(state.sending);
+    if (state.sending)
         formParts::keepFocusInForm(m_confirm, {m_change});
-    m_change->setEnabled(!m_saving);
+    m_change->setEnabled(!state.sending);
 }
 
 } // namespace quorvane

@@ -6,6 +6,7 @@
 #include <QCoro/QCoroTask>
 #include <QPointer>
 
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -15,10 +16,12 @@ namespace quorvane {
 class AppBar;
 class FormColumn;
 class MainButton;
+class PasswordNotifier;
 class TextField;
 
 // Changes the signed-in user's password and switches the session to the new
-// token the backend issues with it.
+// token the backend issues with it. While the change runs the button shows
+// it and another submission (Enter included) is ignored.
 class ChangePasswordScreen final : public Screen
 {
     Q_OBJECT
@@ -29,20 +32,23 @@ public:
     static QString successMessage() { return QStringLiteral("Password changed successfully"); }
 
     explicit ChangePasswordScreen(QWidget *parent = nullptr);
+    ~ChangePasswordScreen() override;
 
     // The bar's actions sit at its right; the notification bell goes there.
     AppBar *appBar() const { return m_appBar; }
 
-    // Validates the form and, when it is valid, changes the password.
+    // Validates the form and, when it is valid, changes the password;
+    // nothing while a change runs.
     void change();
 
-    bool isSaving() const { return m_saving; }
-    std::optional<QString> error() const { return m_error; }
+    bool isSaving() const;
+    std::optional<QString> error() const;
 
 private:
     static QCoro::Task<void> request(QPointer<ChangePasswordScreen> screen, QString current, QString next);
     void refresh();
 
+    std::unique_ptr<PasswordNotifier> m_holder;
     FormValidator m_form;
     AppBar *m_appBar;
     FormColumn *m_column;
@@ -51,8 +57,6 @@ private:
     TextField *m_confirm;
     QLabel *m_errorText;
     MainButton *m_change;
-    bool m_saving = false;
-    std::optional<QString> m_error;
 };
 
 } // namespace quorvane

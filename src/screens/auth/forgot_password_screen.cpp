@@ -4,11 +4,9 @@
 #include "components/app_bar.h"
 #include "components/main_button.h"
 #include "components/text_field.h"
-#include "providers/registry.h"
-#include "providers/session_services.h"
+#include "providers/password_notifier.h"
 #include "screens/auth/form_column.h"
 #include "screens/auth/form_parts.h"
-#include "services/auth_service.h"
 #include "theme/app_theme.h"
 #include "theme/material_icons.h"
 
@@ -54,6 +52,7 @@ protected:
 
 ForgotPasswordScreen::ForgotPasswordScreen(QWidget *parent)
     : Screen(parent)
+    , m_holder(PasswordNotifier::create())
 {
     setObjectName(QStringLiteral("forgotPasswordScreen"));
     AppTheme::darkTheme().fillBackground(this);
@@ -87,7 +86,6 @@ ForgotPasswordScreen::ForgotPasswordScreen(QWidget *parent)
         return text.isEmpty() ? QStringLiteral("Please enter your email") : QString();
     });
     m_form.addField(m_email);
-    // Enter sends, even while a request runs: only the button waits.
     connect(m_email, &TextField::submitted, this, &ForgotPasswordScreen::send);
     column->addWidget(m_email);
     column->addSpacing(16);
@@ -104,51 +102,44 @@ ForgotPasswordScreen::ForgotPasswordScreen(QWidget *parent)
     connect(m_send, &MainButton::clicked, this, &ForgotPasswordScreen::send);
     column->addWidget(m_send);
 
+    connect(m_holder.get(), &StateHolder::changed, this, &ForgotPasswordScreen::refresh);
     refresh();
+}
+
+ForgotPasswordScreen::~ForgotPasswordScreen() = default;
+
+bool ForgotPasswordScreen::isSending() const
+{
+    return m_holder->state().sending;
+}
+
+bool ForgotPasswordScreen::isSent() const
+{
+    return m_holder->state().sent;
+}
+
+std::optional<QString> ForgotPasswordScreen::error() const
+{
+    return m_holder->state().error;
 }
 
 void ForgotPasswordScreen::send()
 {
-    if (!m_form.validate())
+    // One request at a time: quick Enters must not send one reset e-mail each.
+    if (isSending() || !m_form.validate())
         return;
-    m_sending = true;
-    m_error.reset();
-    m_sent = false;
-    refresh();
-    request(QPointer<ForgotPasswordScreen>(this), m_email->text().trimmed());
-}
-
-QCoro::Task<void> ForgotPasswordScreen::request(QPointer<ForgotPasswordScreen> screen, QString email)
-{
-    bool succeeded = false;
-    std::optional<QString> failure;
-    try {
-        const ApiService api = apiServiceFor(Registry::instance().platform());
-        const AuthResult result = co_await api.forgotPassword(email);
-        succeeded = result.success;
-        if (!succeeded)
-            failure = result.error.value_or(QStringLiteral("Request failed"));
-    } catch (const std::exception &) {
-        failure = AuthService::connectionError();
-    }
-    if (!screen)
-        co_return;
-    screen->m_sending = false;
-    if (succeeded)
-        screen->m_sent = true;
-    else
-        screen->m_error = failure;
-    screen->refresh();
+    m_holder->forgotPassword(m_email->text());
 }
 
 void ForgotPasswordScreen::refresh()
 {
-    formParts::showError(m_errorText, m_error.value_or(QString()));
-    m_sentBox->setVisible(m_sent);
-    m_send->setBusy(m_sending);
-    if (m_sending)
+    const PasswordState &state = m_holder->state();
+    formParts::showError(m_errorText, state.error.value_or(QString()));
+    m_sentBox->setVisible(state.sent);
+    m_send->setBusy(state.sending);
+    if (state.sending)
         formParts::keepFocusInForm(m_email, {m_send});
-    m_send->setEnabled(!m_sending);
+    m_send->setEnabled(!state.sending);
 }
 
 } // namespace quorvane

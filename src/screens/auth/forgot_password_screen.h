@@ -3,9 +3,7 @@
 #include "navigation/screen.h"
 #include "components/form_validator.h"
 
-#include <QCoro/QCoroTask>
-#include <QPointer>
-
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -14,10 +12,12 @@ namespace quorvane {
 
 class FormColumn;
 class MainButton;
+class PasswordNotifier;
 class TextField;
 
 // Asks the backend to e-mail a password reset link. It stays open after a
-// successful request; the user may send again.
+// successful request; the user may send again. While a request runs the
+// button shows it and another send (Enter included) is ignored.
 class ForgotPasswordScreen final : public Screen
 {
     Q_OBJECT
@@ -30,27 +30,26 @@ public:
     }
 
     explicit ForgotPasswordScreen(QWidget *parent = nullptr);
+    ~ForgotPasswordScreen() override;
 
-    // Validates the field and, when valid, sends the request.
+    // Validates the field and, when valid, sends the request; nothing while
+    // one runs.
     void send();
 
-    bool isSending() const { return m_sending; }
-    bool isSent() const { return m_sent; }
-    std::optional<QString> error() const { return m_error; }
+    bool isSending() const;
+    bool isSent() const;
+    std::optional<QString> error() const;
 
 private:
-    static QCoro::Task<void> request(QPointer<ForgotPasswordScreen> screen, QString email);
     void refresh();
 
+    std::unique_ptr<PasswordNotifier> m_holder;
     FormValidator m_form;
     FormColumn *m_column;
     TextField *m_email;
     QLabel *m_errorText;
     QWidget *m_sentBox;
     MainButton *m_send;
-    bool m_sending = false;
-    bool m_sent = false;
-    std::optional<QString> m_error;
 };
 
 } // namespace quorvane

@@ -101,7 +101,9 @@ void LoginScreen::refresh()
     m_signIn->setEnabled(!busy);
     m_forgot->setEnabled(!busy);
     m_create->setEnabled(!busy);
-    formParts::showError(m_error, state.status == AuthStatus::error ? state.error.value_or(QString()) : QString());
+    // A failed sign-in, or a start-up that could not read the saved sign-in.
+    const bool explained = state.status == AuthStatus::error || state.status == AuthStatus::unauthenticated;
+    formParts::showError(m_error, explained ? state.error.value_or(QString()) : QString());
 }
 
 } // namespace quorvane

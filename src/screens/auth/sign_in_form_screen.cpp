@@ -1,6 +1,6 @@
 #include "screens/auth/sign_in_form_screen.h"
 
-#include "app/routes.h"
+#include "screens/routes.h"
 #include "components/message_bar.h"
 #include "platform/platform_services.h"
 #include "providers/provider_watch.h"

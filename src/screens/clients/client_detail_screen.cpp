@@ -3,7 +3,7 @@
 #include "navigation/navigator.h"
 #include "components/app_bar.h"
 #include "components/card.h"
-#include "screens/notifications/notification_bell.h"
+#include "components/notification_bell.h"
 #include "components/remote_state_view.h"
 #include "components/shimmer_card.h"
 #include "components/shimmer_list.h"
@@ -16,7 +16,7 @@
 #include "screens/clients/elided_text.h"
 #include "screens/clients/info_chip.h"
 #include "screens/clients/service_card.h"
-#include "services/date_formats.h"
+#include "theme/date_formats.h"
 #include "theme/app_theme.h"
 #include "theme/text_style.h"
 

@@ -1,6 +1,6 @@
 #include "screens/clients/client_list_model.h"
 
-#include "services/date_formats.h"
+#include "theme/date_formats.h"
 
 namespace quorvane {
 

@@ -9,14 +9,12 @@
 #include "platform/platform_services.h"
 #include "providers/provider_watch.h"
 #include "providers/registry.h"
-#include "providers/session_services.h"
 #include "screens/clients/add_client_button.h"
 #include "screens/clients/client_detail_screen.h"
 #include "screens/clients/client_list_model.h"
 #include "screens/clients/client_search_field.h"
 #include "screens/clients/client_tile.h"
 #include "screens/clients/elided_text.h"
-#include "services/error_text.h"
 #include "services/open_address.h"
 #include "theme/app_theme.h"
 #include "theme/material_icons.h"
@@ -161,6 +159,7 @@ ThemedListView *ClientsTab::listView() const
 void ClientsTab::redraw()
 {
     const ClientsState &state = clients().state();
+    m_addButton->setBusy(state.openingAddClientPage);
     const QString count = countText(state);
     ElidedText::set(m_countLine, count);
     m_countLine->setVisible(!count.isEmpty());
@@ -244,34 +243,26 @@ void ClientsTab::openClient(const QModelIndex &index)
 
 void ClientsTab::addClient()
 {
-    if (!m_addButton->isBusy())
+    if (!clients().state().openingAddClientPage)
         openAddClientPage(QPointer<ClientsTab>(this));
 }
 
 QCoro::Task<void> ClientsTab::openAddClientPage(QPointer<ClientsTab> self)
 {
-    const PlatformServices platform = Registry::instance().platform();
-    const ApiService api = apiServiceFor(platform);
-    self->m_addButton->setBusy(true);
-    QString address;
-    std::optional<QString> failure;
-    try {
-        address = co_await api.getAutoLoginUrl(QStringLiteral("add-client"));
-    } catch (const std::exception &error) {
-        failure = errorText(error);
-    } catch (...) {
-        failure = errorText(std::current_exception());
-    }
+    QCoro::Task<Attempted<QString>> asking = clients().addClientPageAddress();
+    const Attempted<QString> address = co_await std::move(asking);
     if (!self)
         co_return;
-    self->m_addButton->setBusy(false);
-    if (failure) {
-        MessageBar::showFailure(self, *failure);
+    if (!address.succeeded()) {
+        // Nothing and no failure: one was already being asked for.
+        if (!address.failure.isEmpty())
+            MessageBar::showFailure(self, address.failure);
         co_return;
     }
     // No address, or one that is not a web page, means nothing to open.
-    if (!address.isEmpty() && platform.urlOpener)
-        openAddress(*platform.urlOpener, address);
+    UrlOpener *opener = Registry::instance().platform().urlOpener;
+    if (!address.value->isEmpty() && opener)
+        openAddress(*opener, *address.value);
 }
 
 bool ClientsTab::eventFilter(QObject *watched, QEvent *event)

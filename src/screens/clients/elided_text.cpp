@@ -1,5 +1,7 @@
 #include "screens/clients/elided_text.h"
 
+#include "components/plain_tool_tip.h"
+
 #include <QEvent>
 #include <QLabel>
 
@@ -24,7 +26,7 @@ void ElidedText::set(QLabel *label, const QString &text)
         elider = new ElidedText(label);
     elider->m_text = text;
     label->setAccessibleName(text);
-    label->setToolTip(text);
+    setPlainToolTip(label, text);
     elider->apply();
 }
 

@@ -1,5 +1,6 @@
 #include "screens/clients/info_chip.h"
 
+#include "components/plain_tool_tip.h"
 #include "theme/app_theme.h"
 #include "theme/material_icons.h"
 
@@ -21,7 +22,7 @@ InfoChip::InfoChip(const QString &iconName, const QString &text, QWidget *parent
     , m_text(text)
 {
     setAccessibleName(text);
-    setToolTip(text);
+    setPlainToolTip(this, text);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

@@ -1,18 +1,15 @@
 #include "screens/clients/service_card.h"
 
 #include "components/status_badge.h"
+#include "models/money.h"
 #include "screens/clients/elided_text.h"
-#include "services/date_formats.h"
+#include "theme/date_formats.h"
 #include "theme/app_theme.h"
 #include "theme/text_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
 
 namespace quorvane {
 
@@ -71,7 +68,7 @@ ServiceCard::ServiceCard(const Service &service, QWidget *parent)
     details->addWidget(detailItem(QStringLiteral("Billing"), service.billingCycle(), QStringLiteral("billingItem"), card), 1);
     details->addWidget(detailItem(QStringLiteral("Next Billing"), formatMediumDate(service.nextBillingDate()),
                                   QStringLiteral("nextBillingItem"), card), 1);
-    details->addWidget(detailItem(QStringLiteral("Wholesale"), wholesaleText(service.wholesaleCost()),
+    details->addWidget(detailItem(QStringLiteral("Wholesale"), wholesaleText(service.wholesaleCostCents()),
                                   QStringLiteral("wholesaleItem"), card), 1);
     card->contentLayout()->addLayout(details);
     card->setAccessibleName(service.serviceTypeName() + QStringLiteral(", ") + look.label);
@@ -92,15 +89,9 @@ ServiceBadgeLook ServiceCard::badgeLook(ServiceStatus status)
     return {QStringLiteral("Active"), QColor(0x22, 0xC5, 0x5E), false};
 }
 
-QString ServiceCard::wholesaleText(double amount)
+QString ServiceCard::wholesaleText(qint64 cents)
 {
-    // Whole cents first, so the sign and the digits come from one integer.
-    // Amounts past what a cent count can hold are not money the backend sends; they stop at the limit.
-    const double rounded = std::isfinite(amount) ? std::clamp(std::round(amount * 100.0), -9.0e15, 9.0e15) : 0.0;
-    const qint64 cents = qint64(rounded);
-    const qint64 magnitude = std::llabs(cents);
-    return QStringLiteral("$") + (cents < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / 100)
-        + u'.' + QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("$") + money::formatCents(cents);
 }
 
 } // namespace quorvane

@@ -30,7 +30,7 @@ public:
     static ServiceBadgeLook badgeLook(ServiceStatus status);
     // "$" and the amount with exactly two decimals, rounded to the cent
     // ($7.00, $12.50, never $-0.00).
-    static QString wholesaleText(double amount);
+    static QString wholesaleText(qint64 cents);
 };
 
 } // namespace quorvane

@@ -67,7 +67,7 @@ void ActivationChecklistCard::redraw()
     const DashboardState &dashboard = Registry::instance().read(dashboardProvider).state();
     const bool paymentDone = store.settings
         && (store.settings->stripeConnected() || store.settings->manualPaymentConnected());
-    const bool walletDone = dashboard.data && dashboard.data->balance() >= walletTarget;
+    const bool walletDone = dashboard.data && dashboard.data->balanceCents() >= walletTargetCents;
     const bool shown = store.status == LoadingStatus::loaded && store.settings && dashboard.data
         && !store.settings->storefrontActive() && !(paymentDone && walletDone);
     setVisible(shown);

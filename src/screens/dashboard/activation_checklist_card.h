@@ -17,7 +17,7 @@ class ActivationChecklistCard final : public QWidget
     Q_DISABLE_COPY_MOVE(ActivationChecklistCard)
 
 public:
-    static constexpr double walletTarget = 20.0;
+    static constexpr qint64 walletTargetCents = 2000;
     static constexpr int gapBelow = 16;
 
     explicit ActivationChecklistCard(QWidget *parent = nullptr);

@@ -1,10 +1,9 @@
 #include "screens/dashboard/activity_format.h"
 
-#include "services/date_formats.h"
+#include "models/money.h"
+#include "theme/date_formats.h"
 
 #include <QHash>
-
-#include <cmath>
 
 namespace quorvane::activity {
 
@@ -24,9 +23,9 @@ void setClock(Clock clock)
 
 QColor getColor(const ActivityEvent &event)
 {
-    if (event.amount() > 0)
+    if (event.amountCents() > 0)
         return QColor::fromRgba(green);
-    if (event.amount() < 0)
+    if (event.amountCents() < 0)
         return QColor::fromRgba(red);
     const QString type = event.type();
     if (type == u"topup" || type == u"profit" || type == u"storefront_sale" || type == u"service_activated")
@@ -91,12 +90,14 @@ QString symbolForCode(const QString &currencyCode)
     return symbols.value(currencyCode.toUpper(), QStringLiteral("$"));
 }
 
-QString formatAmount(double amount, const QString &currencyCode)
+QString formatAmount(qint64 amountCents, const QString &currencyCode)
 {
-    if (amount == 0)
+    if (amountCents == 0)
         return {};
-    const QString sign = amount > 0 ? QStringLiteral("+") : QStringLiteral("-");
-    return sign + symbolForCode(currencyCode) + QString::number(std::fabs(amount), 'f', 2);
+    const QString digits = money::formatCents(amountCents);
+    if (amountCents > 0)
+        return QStringLiteral("+") + symbolForCode(currencyCode) + digits;
+    return QStringLiteral("-") + symbolForCode(currencyCode) + digits.mid(1);
 }
 
 QString formatTime(const QDateTime &timestamp, const QDateTime &now)

@@ -20,7 +20,7 @@ QString getIcon(const QString &type);
 // "Top-up", "Purchase", ...; other types with "_" shown as spaces.
 QString typeLabel(const QString &type);
 // "+€12.50", "-$3.00"; "" when the amount is exactly 0.
-QString formatAmount(double amount, const QString &currencyCode);
+QString formatAmount(qint64 amountCents, const QString &currencyCode);
 // The symbol for an ISO currency code, any case; "$" for codes not known.
 QString symbolForCode(const QString &currencyCode);
 // "just now", "5m ago", "1h ago", "6d ago", then "Mar 3".

@@ -38,7 +38,7 @@ ActivityTile::ActivityTile(const ActivityEvent &event, const QString &currencyCo
     const QString label = activity::typeLabel(event.type());
     m_title = event.description().isEmpty() ? label : event.description();
     m_subtitle = label + QStringLiteral(" · ") + activity::formatTime(event.timestamp(), activity::now());
-    m_amount = activity::formatAmount(event.amount(), currencyCode);
+    m_amount = activity::formatAmount(event.amountCents(), currencyCode);
     m_icon = activity::getIcon(event.type());
     m_color = activity::getColor(event);
     setAccessibleName(m_title);

@@ -8,6 +8,7 @@
 #include "components/remote_state_view.h"
 #include "components/staggered_list_item.h"
 #include "components/tap_scale.h"
+#include "models/money.h"
 #include "providers/dashboard_provider.h"
 #include "providers/provider_watch.h"
 #include "providers/store_settings_provider.h"
@@ -15,7 +16,7 @@
 #include "screens/dashboard/activity_format.h"
 #include "screens/dashboard/activity_tile.h"
 #include "screens/dashboard/stat_card.h"
-#include "services/date_formats.h"
+#include "theme/date_formats.h"
 #include "theme/app_theme.h"
 #include "theme/material_icons.h"
 #include "theme/text_style.h"
@@ -26,8 +27,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace quorvane {
 
@@ -89,9 +88,9 @@ QString DashboardTab::storeCurrency()
     return store.settings ? store.settings->currency() : QStringLiteral("USD");
 }
 
-QString DashboardTab::revenueText(double revenue)
+QString DashboardTab::revenueText(qint64 revenueCents)
 {
-    return QStringLiteral("$") + QString::number(std::round(revenue), 'f', 0);
+    return QStringLiteral("$") + QString::number(money::wholeDollars(revenueCents));
 }
 
 void DashboardTab::redraw()
@@ -142,15 +141,15 @@ void DashboardTab::fillList()
                                    balanceCard));
     balanceHeader->addStretch(1);
     balanceCard->contentLayout()->addLayout(balanceHeader);
-    auto *balance = new AnimatedCount(data.balance(), QStringLiteral("$"), TextStyle{32, QFont::Bold, theme.onColor},
-                                      balanceCard);
+    auto *balance = new AnimatedCount(data.balanceCents(), QStringLiteral("$"),
+                                      TextStyle{32, QFont::Bold, theme.onColor}, balanceCard);
     balance->setObjectName(QStringLiteral("balanceFigure"));
     balanceCard->contentLayout()->addWidget(balance);
     column->addWidget(new StaggeredListItem(new TapScale(balanceCard), content));
     column->addSpacing(16);
 
     column->addWidget(new StaggeredListItem(
-        statRow(data.monthRevenue(), data.activeClients(), data.activeServices(), data.monthSales()), content));
+        statRow(data.monthRevenueCents(), data.activeClients(), data.activeServices(), data.monthSales()), content));
     column->addSpacing(24);
 
     column->addWidget(label(QStringLiteral("Recent Activity"), TextStyle{18, QFont::Bold, theme.onColor}, content,
@@ -193,7 +192,7 @@ void DashboardTab::fillList()
     scroll->verticalScrollBar()->setValue(scrolled);
 }
 
-QWidget *DashboardTab::statRow(double revenue, qint64 clients, qint64 services, qint64 sales)
+QWidget *DashboardTab::statRow(qint64 revenueCents, qint64 clients, qint64 services, qint64 sales)
 {
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("statRow"));
@@ -203,7 +202,8 @@ QWidget *DashboardTab::statRow(double revenue, qint64 clients, qint64 services, 
     new StatCard(0, QStringLiteral("Active Clients"), QString::number(clients), QStringLiteral("people"), row);
     new StatCard(0, QStringLiteral("Active Services"), QString::number(services), QStringLiteral("inventory_2"), row);
     new StatCard(0, QStringLiteral("This Month's Sales"), QString::number(sales), QStringLiteral("trending_up"), row);
-    new StatCard(0, QStringLiteral("Revenue This Month"), revenueText(revenue), QStringLiteral("attach_money"), row);
+    new StatCard(0, QStringLiteral("Revenue This Month"), revenueText(revenueCents), QStringLiteral("attach_money"),
+                 row);
     row->installEventFilter(this);
     return row;
 }

@@ -32,7 +32,8 @@ public:
     PullToRefresh *pullToRefresh() const;
 
     static QString greeting(const QString &resellerName) { return QStringLiteral("Hey, ") + resellerName; }
-    static QString revenueText(double revenue);
+    // Whole dollars, rounded half away from zero.
+    static QString revenueText(qint64 revenueCents);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -40,7 +41,7 @@ protected:
 private:
     void redraw();
     void fillList();
-    QWidget *statRow(double revenue, qint64 clients, qint64 services, qint64 sales);
+    QWidget *statRow(qint64 revenueCents, qint64 clients, qint64 services, qint64 sales);
 
     static QString storeCurrency();
     static QCoro::Task<void> refreshAll(std::vector<Refresh> alsoRefresh);

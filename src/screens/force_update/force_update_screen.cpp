@@ -71,6 +71,8 @@ ForceUpdateScreen::ForceUpdateScreen(QWidget *parent)
 
     m_versions = new QLabel(this);
     m_versions->setObjectName(QStringLiteral("forceUpdateVersions"));
+    // The required version is the backend's text: it must never be read as markup.
+    m_versions->setTextFormat(Qt::PlainText);
     m_versions->setAlignment(Qt::AlignCenter);
     TextStyle{13, QFont::Normal, theme.textSecondary}.applyTo(m_versions);
     m_versions->setStyleSheet(QStringLiteral("background: %1; border: 1px solid %2; border-radius: 12px; padding: 10px 14px;")

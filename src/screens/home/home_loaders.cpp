@@ -59,9 +59,7 @@ HomeLoaders HomeLoaders::standard()
     loaders.tabForNotificationType = [](const QString &typeKey) {
         return NotificationService::getTabForNotificationType(typeKey);
     };
-    loaders.startPolling = [] {
-        DesktopNotificationService::instance().startPolling(apiServiceFor(Registry::instance().platform()));
-    };
+    loaders.startPolling = [] { startDesktopNotificationPolling(); };
     loaders.setupStatus = [] { return apiServiceFor(Registry::instance().platform()).getSetupStatus(); };
     loaders.openSetupWizard = &openSetupWizardAbove;
     loaders.afterSetupWizard = {

@@ -1,19 +1,19 @@
 #include "screens/home/home_screen.h"
 
 #include "navigation/navigator.h"
-#include "app/routes.h"
+#include "screens/routes.h"
 #include "components/app_bar.h"
 #include "components/bottom_nav_bar.h"
 #include "components/icon_button.h"
 #include "models/setup_status.h"
-#include "screens/notifications/notification_bell.h"
+#include "components/notification_bell.h"
 #include "providers/provider_watch.h"
 #include "providers/tab_index_provider.h"
 #include "providers/version_gate_provider.h"
 #include "screens/force_update/force_update_screen.h"
 #include "screens/home/danger_menu_row.h"
 #include "screens/home/home_tabs.h"
-#include "services/api_service.h"
+#include "providers/session_services.h"
 #include "services/desktop_notification_service.h"
 #include "theme/app_theme.h"
 #include "theme/material_icons.h"
@@ -93,14 +93,15 @@ void HomeScreen::installHooks()
 {
     // Each later home screen replaces these; once this one is gone they do nothing.
     QPointer<HomeScreen> self(this);
-    ApiService::setOnSessionExpired([self] {
-        if (self && self->isShown())
-            self->signOut();
-    });
-    ApiService::setOnMinAppVersion([self](const QString &version) {
-        if (self && self->isShown())
-            Registry::instance().read(versionGateProvider).report(version);
-    });
+    setSessionHooks(
+        [self] {
+            if (self && self->isShown())
+                self->signOut();
+        },
+        [self](const QString &version) {
+            if (self && self->isShown())
+                Registry::instance().read(versionGateProvider).report(version);
+        });
 }
 
 void HomeScreen::loadAllData()

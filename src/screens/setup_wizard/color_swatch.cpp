@@ -1,5 +1,6 @@
 #include "screens/setup_wizard/color_swatch.h"
 
+#include "components/plain_tool_tip.h"
 #include "theme/app_theme.h"
 #include "theme/material_icons.h"
 
@@ -12,7 +13,7 @@ ColorSwatch::ColorSwatch(ColorPreset preset, QWidget *parent)
     , m_preset(std::move(preset))
 {
     setObjectName(QStringLiteral("swatch_") + m_preset.name);
-    setToolTip(m_preset.name);
+    setPlainToolTip(this, m_preset.name);
     setFixedSize(sizeHint());
 }
 

@@ -14,6 +14,7 @@
 #include "components/icon_button.h"
 #include "components/main_button.h"
 #include "components/network_image.h"
+#include "components/plain_tool_tip.h"
 #include "components/slider.h"
 #include "components/text_button.h"
 #include "components/text_field.h"
@@ -107,14 +108,6 @@ protected:
 private:
     QColor m_tint;
 };
-
-// Tool tips take anything that looks like markup as rich text; outside text
-// (file names, store addresses) is escaped inside a rich-text frame so it
-// always reads as the characters it is.
-QString plainToolTip(const QString &text)
-{
-    return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
-}
 
 // A small rounded tile with an icon in it (logo placeholders).
 QLabel *iconTile(const QString &iconName, int size, QWidget *parent)
@@ -355,7 +348,7 @@ QWidget *SetupWizardScreen::buildBrandPage()
         const QString label = value.trimmed().toLower();
         const QString full = (label.isEmpty() ? QStringLiteral("mystore") : label) + QLatin1Char('.') + m_storefrontDomain;
         preview->setText(preview->fontMetrics().elidedText(full, Qt::ElideMiddle, qMax(120, preview->width())));
-        preview->setToolTip(plainToolTip(full));
+        setPlainToolTip(preview, full);
         preview->setAccessibleName(QStringLiteral("Your store address: ") + full);
     };
     connect(subdomain, &TextField::textChanged, this, [this, showPreview](const QString &value) {
@@ -477,7 +470,7 @@ void SetupWizardScreen::redrawLogoRow()
     const QString file = wizard::logoFileText(m_uploadingLogo, m_chosenFileName, m_logoUrl);
     m_logoFileText->setText(m_logoFileText->fontMetrics().elidedText(file, Qt::ElideRight,
                                                                      qMax(80, m_logoFileText->width())));
-    m_logoFileText->setToolTip(plainToolTip(file));
+    setPlainToolTip(m_logoFileText, file);
     m_logoFileText->setAccessibleName(file);
     m_uploadButton->setEnabled(!m_uploadingLogo);
 }
@@ -653,7 +646,7 @@ QWidget *SetupWizardScreen::buildLaunchPage()
         addressText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         addressText->setMinimumWidth(1);
         addressText->setText(addressText->fontMetrics().elidedText(*address, Qt::ElideRight, 360));
-        addressText->setToolTip(plainToolTip(*address));
+        setPlainToolTip(addressText, *address);
         addressText->setAccessibleName(*address);
         addressText->setTextInteractionFlags(Qt::TextSelectableByMouse);
         row->addWidget(addressText, 1);

@@ -4,6 +4,7 @@
 #include "components/circular_progress.h"
 #include "components/divider.h"
 #include "components/message_bar.h"
+#include "components/plain_tool_tip.h"
 #include "components/slider.h"
 #include "components/text_button.h"
 #include "components/themed_list_view.h"
@@ -313,7 +314,7 @@ void StoreSettingsCard::redraw()
         return;
     const StoreSettings &s = *state.settings;
     m_name->setText(m_name->fontMetrics().elidedText(s.storeName(), Qt::ElideRight, m_name->maximumWidth()));
-    m_name->setToolTip(s.storeName());
+    setPlainToolTip(m_name, s.storeName());
     if (auto *row = findChild<SettingRow *>(QStringLiteral("storeNameRow")))
         row->setValueText(s.storeName());
     m_currency->setText(s.currency());

@@ -1,6 +1,6 @@
 #include "screens/support/message_list_model.h"
 
-#include "services/date_formats.h"
+#include "theme/date_formats.h"
 
 #include <algorithm>
 

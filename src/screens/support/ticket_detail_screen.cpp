@@ -9,6 +9,7 @@
 #include "components/text_field.h"
 #include "components/themed_list_view.h"
 #include "navigation/navigator.h"
+#include "services/error_text.h"
 #include "providers/provider_watch.h"
 #include "providers/ticket_messages_provider.h"
 #include "providers/tickets_provider.h"
@@ -16,7 +17,6 @@
 #include "screens/support/message_list_model.h"
 #include "screens/support/send_button.h"
 #include "screens/support/ticket_header.h"
-#include "services/error_text.h"
 #include "theme/app_theme.h"
 #include "theme/text_style.h"
 
@@ -71,8 +71,10 @@ TicketDetailScreen::TicketDetailScreen(qint64 ticketId, QString subject, TicketS
     layout->setSpacing(0);
     layout->addWidget(m_header);
     layout->addWidget(m_view, 1);
-    if (!m_closed)
-        layout->addWidget(buildReplyBar());
+    if (!m_closed) {
+        m_replyBar = buildReplyBar();
+        layout->addWidget(m_replyBar);
+    }
 
     m_view->setLoadingFactory([] { return new ShimmerList(kShimmerRows, kShimmerRowHeight); });
     m_view->setEmptyFactory([theme] {
@@ -97,6 +99,7 @@ TicketDetailScreen::TicketDetailScreen(qint64 ticketId, QString subject, TicketS
     connect(m_header, &TicketHeader::closeRequested, this, &TicketDetailScreen::askToClose);
 
     watch(ticketMessagesProvider, this, [this] { redraw(); });
+    watch(ticketsProvider, this, [this] { redraw(); });
     redraw();
     // Right after the start, not inside it.
     QTimer::singleShot(0, this, [id] { Registry::instance().read(ticketMessagesProvider).load(id); });
@@ -128,14 +131,33 @@ ThemedListView *TicketDetailScreen::listView() const
     return qobject_cast<ThemedListView *>(m_view->contentArea());
 }
 
+bool TicketDetailScreen::isClosedTicket() const
+{
+    return m_closed || Registry::instance().read(ticketsProvider).state().closed.contains(m_ticketId);
+}
+
+bool TicketDetailScreen::acceptsReplies() const
+{
+    return !m_closing && !isClosedTicket()
+           && Registry::instance().read(ticketsProvider).state().acceptsReplies(m_ticketId);
+}
+
 void TicketDetailScreen::redraw()
 {
     const TicketMessagesNotifier &holder = Registry::instance().read(ticketMessagesProvider);
     const TicketMessagesState &state = holder.state();
+    if (isClosedTicket()) {
+        // Closed from here: the conversation stays to read, and only to read.
+        if (m_replyBar)
+            m_replyBar->hide();
+        if (IconButton *cross = m_header->closeButton())
+            cross->hide();
+    }
     if (m_send) {
-        // Replies go to a conversation that is on screen; one at a time.
+        // Replies go to a conversation that is on screen and open; one at a time.
         m_send->setBusy(state.sending);
-        m_send->setEnabled(!state.sending && state.status == LoadingStatus::loaded && holder.ticketId() == m_ticketId);
+        m_send->setEnabled(!state.sending && state.status == LoadingStatus::loaded && holder.ticketId() == m_ticketId
+                           && acceptsReplies());
     }
     // The holder still shows the conversation opened before until this one's load starts.
     if (holder.ticketId() != m_ticketId) {
@@ -180,7 +202,7 @@ bool TicketDetailScreen::eventFilter(QObject *watched, QEvent *event)
 
 void TicketDetailScreen::send()
 {
-    if (!m_reply || !m_send || !m_send->isEnabled())
+    if (!m_reply || !m_send || !m_send->isEnabled() || !acceptsReplies())
         return;
     const QString text = m_reply->text().trimmed();
     if (text.isEmpty())
@@ -212,7 +234,7 @@ QCoro::Task<void> TicketDetailScreen::sendReply(QPointer<TicketDetailScreen> sel
 
 void TicketDetailScreen::askToClose()
 {
-    if (m_closing)
+    if (m_closing || isClosedTicket())
         return;
     closeFlow(QPointer<TicketDetailScreen>(this), m_ticketId);
 }
@@ -220,6 +242,7 @@ void TicketDetailScreen::askToClose()
 QCoro::Task<void> TicketDetailScreen::closeFlow(QPointer<TicketDetailScreen> self, qint64 ticketId)
 {
     self->m_closing = true;
+    self->redraw();
     auto *dialog = new Dialog(self);
     dialog->setObjectName(QStringLiteral("closeTicketDialog"));
     dialog->setTitle(QStringLiteral("Close Ticket"));
@@ -227,33 +250,29 @@ QCoro::Task<void> TicketDetailScreen::closeFlow(QPointer<TicketDetailScreen> sel
     dialog->addAnswerButton(QStringLiteral("Cancel"), false)->setObjectName(QStringLiteral("cancelButton"));
     dialog->addAnswerButton(QStringLiteral("Close Ticket"), true, Dialog::ButtonKind::Destructive)
         ->setObjectName(QStringLiteral("confirmCloseButton"));
-    const bool confirmed = (co_await dialog->open()).toBool();
+    QCoro::Task<QVariant> asking = dialog->open();
+    const bool confirmed = (co_await std::move(asking)).toBool();
     if (!self)
         co_return;
     if (!confirmed) {
         self->m_closing = false;
+        self->redraw();
         co_return;
     }
     IconButton *cross = self->m_header->closeButton();
     // Not pressed twice while the request runs.
     cross->setEnabled(false);
     cross->setBusy(true);
-    QString failure;
-    bool closed = false;
-    try {
-        QCoro::Task<void> request = Registry::instance().read(ticketsProvider).closeTicket(ticketId);
-        co_await std::move(request);
-        closed = true;
-    } catch (...) {
-        failure = errorText(std::current_exception());
-    }
+    QCoro::Task<std::optional<QString>> closing = Registry::instance().read(ticketsProvider).closeTicket(ticketId);
+    const std::optional<QString> failure = co_await std::move(closing);
     if (!self)
         co_return;
-    if (!closed) {
+    if (failure) {
         self->m_closing = false;
         cross->setBusy(false);
         cross->setEnabled(true);
-        MessageBar::showFailure(self, failure.isEmpty() ? somethingWentWrong() : failure);
+        self->redraw();
+        MessageBar::showFailure(self, failure->isEmpty() ? somethingWentWrong() : *failure);
         co_return;
     }
     MessageBar::showText(self, QStringLiteral("Ticket closed"));

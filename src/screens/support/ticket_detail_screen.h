@@ -18,8 +18,9 @@ class TicketHeader;
 // One support ticket as a chat: the staff's answers at the left, the
 // reseller's own messages at the right, a reply bar (Enter sends, Shift+Enter
 // breaks the line) and the "Close Ticket" cross. A ticket opened as closed
-// shows the conversation only. It loads the shared conversation holder with
-// its own ticket right after it starts.
+// shows the conversation only, and so does one closed from here: no reply
+// goes out while its close is being asked or sent, nor after it. It loads the
+// shared conversation holder with its own ticket right after it starts.
 class TicketDetailScreen final : public Screen
 {
     Q_OBJECT
@@ -29,7 +30,8 @@ public:
     TicketDetailScreen(qint64 ticketId, QString subject, TicketStatus status, QWidget *parent = nullptr);
 
     qint64 ticketId() const { return m_ticketId; }
-    bool isClosedTicket() const { return m_closed; }
+    // Opened as closed, or closed since.
+    bool isClosedTicket() const;
 
     TicketHeader *header() const { return m_header; }
     RemoteStateView *stateView() const { return m_view; }
@@ -46,6 +48,8 @@ protected:
 private:
     QWidget *buildReplyBar();
     void redraw();
+    // A reply may go out now: the ticket is open and no close is asked or sent.
+    bool acceptsReplies() const;
     void send();
     void askToClose();
     static QCoro::Task<void> sendReply(QPointer<TicketDetailScreen> self, qint64 ticketId, QString text);
@@ -56,8 +60,10 @@ private:
     TicketHeader *m_header;
     RemoteStateView *m_view;
     MessageListModel *m_model;
+    QWidget *m_replyBar = nullptr;
     TextField *m_reply = nullptr;
     SendButton *m_send = nullptr;
+    // The close dialog is open or the close is being sent.
     bool m_closing = false;
 };
 

@@ -1,7 +1,7 @@
 #include "screens/support/ticket_header.h"
 
 #include "components/icon_button.h"
-#include "screens/notifications/notification_bell.h"
+#include "components/notification_bell.h"
 #include "theme/app_theme.h"
 #include "theme/text_style.h"
 

@@ -1,7 +1,7 @@
 #include "screens/support/ticket_list_model.h"
 
 #include "screens/support/ticket_status_style.h"
-#include "services/date_formats.h"
+#include "theme/date_formats.h"
 
 namespace quorvane {
 

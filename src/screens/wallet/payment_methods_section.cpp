@@ -6,9 +6,10 @@
 #include "components/message_bar.h"
 #include "components/swipe_to_dismiss.h"
 #include "components/themed_list_view.h"
+#include "providers/provider_watch.h"
+#include "providers/wallet_provider.h"
 #include "screens/wallet/card_list_model.h"
 #include "screens/wallet/card_tile.h"
-#include "services/error_text.h"
 #include "theme/app_theme.h"
 #include "theme/text_style.h"
 
@@ -18,9 +19,8 @@
 
 namespace quorvane {
 
-PaymentMethodsSection::PaymentMethodsSection(ApiService api, QWidget *parent)
+PaymentMethodsSection::PaymentMethodsSection(QWidget *parent)
     : QWidget(parent)
-    , m_api(std::move(api))
     , m_spinner(new CircularProgress(CircularProgress::Size::Small, this))
     , m_empty(new QLabel(QStringLiteral("No saved cards"), this))
     , m_list(new ThemedListView(this))
@@ -62,6 +62,7 @@ PaymentMethodsSection::PaymentMethodsSection(ApiService api, QWidget *parent)
     m_swipe->setOnComplete(SwipeToDismiss::OnComplete::Return);
     connect(m_swipe, &SwipeToDismiss::completed, this, &PaymentMethodsSection::swiped);
     connect(m_list, &ThemedListView::rowActivated, this, [this](const QModelIndex &index) { chosen(index.row()); });
+    watch(walletProvider, this, [this] { redraw(); });
     loadCards();
 }
 
@@ -70,33 +71,43 @@ const QList<PaymentCard> &PaymentMethodsSection::cards() const
     return m_model->cards();
 }
 
+namespace {
+
+WalletNotifier &wallet()
+{
+    return Registry::instance().read(walletProvider);
+}
+
+} // namespace
+
+bool PaymentMethodsSection::isLoading() const
+{
+    const LoadingStatus status = wallet().state().cards.status;
+    return status == LoadingStatus::initial || status == LoadingStatus::loading;
+}
+
+bool PaymentMethodsSection::isChanging() const
+{
+    return m_asking || wallet().state().changingCards;
+}
+
 void PaymentMethodsSection::loadCards()
 {
-    m_loading = true;
-    m_spinner->show();
-    m_empty->hide();
-    m_list->hide();
-    loadTask(QPointer(this), m_api, ++m_generation);
+    wallet().loadCards();
 }
 
-QCoro::Task<void> PaymentMethodsSection::loadTask(QPointer<PaymentMethodsSection> self, ApiService api,
-                                                  quint64 generation)
+void PaymentMethodsSection::redraw()
 {
-    std::optional<QList<PaymentCard>> cards;
-    try {
-        cards = co_await api.getCards();
-    } catch (...) {
-        // A list that cannot be loaded shows "No saved cards", without a message.
+    if (isLoading()) {
+        m_spinner->show();
+        m_empty->hide();
+        m_list->hide();
+        return;
     }
-    if (!self || self->m_generation != generation)
-        co_return;
-    self->showCards(std::move(cards));
-}
-
-void PaymentMethodsSection::showCards(std::optional<QList<PaymentCard>> cards)
-{
-    m_model->setCards(cards.value_or(QList<PaymentCard>()));
-    m_loading = false;
+    // A list that cannot be loaded shows "No saved cards", without a message.
+    const QList<PaymentCard> &cards = wallet().state().cards.value;
+    if (cards != m_model->cards())
+        m_model->setCards(cards);
     m_spinner->hide();
     showRows();
 }
@@ -138,71 +149,58 @@ bool PaymentMethodsSection::eventFilter(QObject *watched, QEvent *event)
 
 bool PaymentMethodsSection::canChange(const PaymentCard &card) const
 {
-    return !m_changing && !m_loading && !card.id().isEmpty();
+    return !isChanging() && !isLoading() && !card.id().isEmpty();
 }
 
 void PaymentMethodsSection::setDefault(const PaymentCard &card)
 {
     if (!canChange(card) || card.isDefault())
         return;
-    m_changing = true;
-    setDefaultTask(QPointer(this), m_api, card.id());
+    setDefaultTask(QPointer(this), card.id());
 }
 
-QCoro::Task<void> PaymentMethodsSection::setDefaultTask(QPointer<PaymentMethodsSection> self, ApiService api,
-                                                        QString id)
+QCoro::Task<void> PaymentMethodsSection::setDefaultTask(QPointer<PaymentMethodsSection> self, QString id)
 {
-    std::optional<QString> failure;
-    try {
-        co_await api.setDefaultCard(id);
-    } catch (...) {
-        failure = errorText(std::current_exception());
-    }
-    if (!self)
-        co_return;
-    self->m_changing = false;
-    if (failure)
+    QCoro::Task<std::optional<QString>> changing = wallet().setDefaultCard(id);
+    const std::optional<QString> failure = co_await std::move(changing);
+    // On success the holder reads the cards again.
+    if (self && failure)
         MessageBar::showFailure(self, *failure);
-    else
-        self->loadCards();
 }
 
 void PaymentMethodsSection::deleteCard(const PaymentCard &card)
 {
     if (!canChange(card))
         return;
-    m_changing = true;
-    deleteTask(QPointer(this), m_api, card.id(), card.last4());
+    deleteTask(QPointer(this), card.id(), card.last4());
 }
 
-QCoro::Task<void> PaymentMethodsSection::deleteTask(QPointer<PaymentMethodsSection> self, ApiService api, QString id,
-                                                    QString last4)
+QCoro::Task<void> PaymentMethodsSection::deleteTask(QPointer<PaymentMethodsSection> self, QString id, QString last4)
 {
-    std::optional<QString> failure;
-    bool confirmed = false;
-    try {
-        auto *dialog = new Dialog(self);
-        dialog->setObjectName(QStringLiteral("deleteCardDialog"));
-        dialog->setTitle(QStringLiteral("Delete Card"));
-        dialog->setText(QStringLiteral("Remove this card ending in ") + last4 + u'?');
-        dialog->addAnswerButton(QStringLiteral("Cancel"), false);
-        dialog->addAnswerButton(QStringLiteral("Delete Card"), true, Dialog::ButtonKind::Destructive);
-        // Cancel, Escape or a click outside all answer "no".
-        confirmed = (co_await dialog->open()).toBool();
-        if (confirmed && self)
-            co_await api.deleteCard(id);
-    } catch (...) {
-        failure = errorText(std::current_exception());
-    }
+    self->m_asking = true;
+    auto *dialog = new Dialog(self);
+    dialog->setObjectName(QStringLiteral("deleteCardDialog"));
+    dialog->setTitle(QStringLiteral("Delete Card"));
+    dialog->setText(QStringLiteral("Remove this card ending in ") + last4 + u'?');
+    dialog->addAnswerButton(QStringLiteral("Cancel"), false);
+    dialog->addAnswerButton(QStringLiteral("Delete Card"), true, Dialog::ButtonKind::Destructive);
+    // Cancel, Escape or a click outside all answer "no".
+    QCoro::Task<QVariant> asking = dialog->open();
+    const bool confirmed = (co_await std::move(asking)).toBool();
     if (!self)
         co_return;
-    self->m_changing = false;
-    if (failure) {
+    self->m_asking = false;
+    if (!confirmed)
+        co_return;
+    QCoro::Task<std::optional<QString>> deleting = wallet().deleteCard(id);
+    const std::optional<QString> failure = co_await std::move(deleting);
+    if (!self)
+        co_return;
+    // On success the holder reads the cards again.
+    if (failure)
         MessageBar::showFailure(self, *failure);
-    } else if (confirmed) {
+    else
         MessageBar::showSuccess(self, QStringLiteral("Card removed"));
-        self->loadCards();
-    }
 }
 
 } // namespace quorvane

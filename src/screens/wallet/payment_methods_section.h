@@ -1,14 +1,11 @@
 #pragma once
 
 #include "models/payment_card.h"
-#include "services/api_service.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
-
-#include <optional>
 
 class QLabel;
 
@@ -19,15 +16,16 @@ class CircularProgress;
 class SwipeToDismiss;
 class ThemedListView;
 
-// The "Payment Methods" block of the wallet tab. It keeps its card list
-// itself (loaded each time the section is created), lets the reseller pick
-// another default card with a click (or Enter or Space on the current row)
-// and removes a card with a right-to-left swipe (or Delete on the current
-// row) after the "Delete Card" dialog. The cards are a list without its own
-// scrolling, as tall as its rows: there are few, and the wallet page scrolls.
+// The "Payment Methods" block of the wallet tab. It shows the wallet holder's
+// saved cards (read again each time the section is created), lets the
+// reseller pick another default card with a click (or Enter or Space on the
+// current row) and removes a card with a right-to-left swipe (or Delete on the
+// current row) after the "Delete Card" dialog. The cards are a list without
+// its own scrolling, as tall as its rows: there are few, and the wallet page
+// scrolls.
 //
-// Only the newest card-list load publishes. While a set-default or a delete
-// runs, row clicks and swipes are ignored; a card without an `id` can be
+// While the cards load, a set-default or a delete runs, or the dialog is
+// open, row clicks and swipes are ignored; a card without an `id` can be
 // neither clicked nor swiped.
 class PaymentMethodsSection final : public QWidget
 {
@@ -35,15 +33,15 @@ class PaymentMethodsSection final : public QWidget
     Q_DISABLE_COPY_MOVE(PaymentMethodsSection)
 
 public:
-    explicit PaymentMethodsSection(ApiService api, QWidget *parent = nullptr);
+    explicit PaymentMethodsSection(QWidget *parent = nullptr);
 
     // Starts a reload (spinner until it completes).
     void loadCards();
     void setDefault(const PaymentCard &card);
     void deleteCard(const PaymentCard &card);
 
-    bool isLoading() const { return m_loading; }
-    bool isChanging() const { return m_changing; }
+    bool isLoading() const;
+    bool isChanging() const;
     const QList<PaymentCard> &cards() const;
     ThemedListView *listView() const { return m_list; }
     SwipeToDismiss *swipe() const { return m_swipe; }
@@ -52,21 +50,17 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void showCards(std::optional<QList<PaymentCard>> cards);
+    void redraw();
     void showRows();
     void swiped(int row);
     void chosen(int row);
     bool canChange(const PaymentCard &card) const;
 
-    static QCoro::Task<void> loadTask(QPointer<PaymentMethodsSection> self, ApiService api, quint64 generation);
-    static QCoro::Task<void> setDefaultTask(QPointer<PaymentMethodsSection> self, ApiService api, QString id);
-    static QCoro::Task<void> deleteTask(QPointer<PaymentMethodsSection> self, ApiService api, QString id,
-                                        QString last4);
+    static QCoro::Task<void> setDefaultTask(QPointer<PaymentMethodsSection> self, QString id);
+    static QCoro::Task<void> deleteTask(QPointer<PaymentMethodsSection> self, QString id, QString last4);
 
-    ApiService m_api;
-    bool m_loading = true;
-    bool m_changing = false;
-    quint64 m_generation = 0;
+    // The "Delete Card" dialog is open.
+    bool m_asking = false;
     CircularProgress *m_spinner;
     QLabel *m_empty;
     ThemedListView *m_list;

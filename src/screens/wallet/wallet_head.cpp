@@ -17,8 +17,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace quorvane {
 
 namespace {
@@ -67,7 +65,7 @@ void setPillColours(QLabel *pill, const QColor &colour)
 
 } // namespace
 
-WalletHead::WalletHead(ApiService cardsApi, QWidget *parent)
+WalletHead::WalletHead(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("walletHead"));
@@ -88,7 +86,7 @@ WalletHead::WalletHead(ApiService cardsApi, QWidget *parent)
     column->addSpacing(16);
     column->addWidget(autoTopupRow());
     column->addSpacing(24);
-    m_cards = new PaymentMethodsSection(std::move(cardsApi), this);
+    m_cards = new PaymentMethodsSection(this);
     column->addWidget(m_cards);
     column->addSpacing(24);
     column->addWidget(plainLabel(QStringLiteral("Transaction History"), TextStyle{18, QFont::Bold, theme.onColor}, this,
@@ -196,18 +194,18 @@ void WalletHead::setState(const WalletState &state)
     const AppTheme theme = AppTheme::darkTheme();
     const bool first = !m_hasState;
     m_hasState = true;
-    if (first || state.mainBalance != m_state.mainBalance)
-        m_mainBalance->setValue(state.mainBalance);
-    if (first || state.profitBalance != m_state.profitBalance)
-        m_profit->setText(QStringLiteral("Profit Balance $") + money::formatDollars(state.profitBalance));
+    if (first || state.mainBalanceCents != m_state.mainBalanceCents)
+        m_mainBalance->setCents(state.mainBalanceCents);
+    if (first || state.profitBalanceCents != m_state.profitBalanceCents)
+        m_profit->setText(QStringLiteral("Profit Balance $") + money::formatCents(state.profitBalanceCents));
     if (first || state.autoTopupEnabled != m_state.autoTopupEnabled
-        || state.autoTopupThreshold != m_state.autoTopupThreshold) {
+        || state.autoTopupThresholdCents != m_state.autoTopupThresholdCents) {
         const QColor colour = state.autoTopupEnabled ? QColor(0xFF22C55E) : QColor(0xFF757575);
         m_autoIcon->setPixmap(materialIconPixmap(QStringLiteral("autorenew"), colour, 24, devicePixelRatioF()));
         // Rounded to whole dollars, half away from zero (24.6 → $25).
         m_autoStatus->setText(state.autoTopupEnabled
                                   ? QStringLiteral("Enabled · Threshold: $")
-                                      + QString::number(std::llround(state.autoTopupThreshold))
+                                      + QString::number(money::wholeDollars(state.autoTopupThresholdCents))
                                   : QStringLiteral("Disabled"));
         m_autoPill->setText(state.autoTopupEnabled ? QStringLiteral("ON") : QStringLiteral("OFF"));
         setPillColours(m_autoPill, colour);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "providers/wallet_provider.h"
-#include "services/api_service.h"
 
 #include <QList>
 #include <QWidget>
@@ -32,7 +31,7 @@ class WalletHead final : public QWidget
 public:
     static constexpr int presets[] = {25, 50, 100, 250};
 
-    explicit WalletHead(ApiService cardsApi, QWidget *parent = nullptr);
+    explicit WalletHead(QWidget *parent = nullptr);
 
     void setState(const WalletState &state);
 

@@ -1,9 +1,7 @@
 #include "screens/wallet/wallet_list_model.h"
 
 #include "models/money.h"
-#include "services/date_formats.h"
-
-#include <cmath>
+#include "theme/date_formats.h"
 
 namespace quorvane {
 
@@ -40,13 +38,16 @@ Qt::ItemFlags WalletListModel::flags(const QModelIndex &index) const
 
 QString WalletListModel::amountText(const Transaction &transaction)
 {
-    const QString magnitude = QStringLiteral("$") + money::formatDollars(std::fabs(transaction.amount()));
+    // The magnitude: the sign is told by the "+" of money in.
+    const qint64 cents = transaction.amountCents();
+    const QString text = money::formatCents(cents);
+    const QString magnitude = QStringLiteral("$") + (cents < 0 ? text.mid(1) : text);
     return transaction.type() == TransactionType::topup ? QStringLiteral("+") + magnitude : magnitude;
 }
 
 QString WalletListModel::balanceText(const Transaction &transaction)
 {
-    return QStringLiteral("$") + money::formatDollars(transaction.balanceAfter());
+    return QStringLiteral("$") + money::formatCents(transaction.balanceAfterCents());
 }
 
 QVariant WalletListModel::data(const QModelIndex &index, int role) const

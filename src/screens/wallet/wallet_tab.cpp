@@ -1,24 +1,19 @@
 #include "screens/wallet/wallet_tab.h"
 
+#include "components/button_base.h"
 #include "components/dialog.h"
 #include "components/message_bar.h"
 #include "components/remote_state_view.h"
 #include "components/shimmer_card.h"
 #include "components/shimmer_list.h"
 #include "components/themed_list_view.h"
-#include "models/json_readers.h"
-#include "models/read_error.h"
+#include "platform/clipboard.h"
 #include "platform/platform_services.h"
 #include "providers/provider_watch.h"
-#include "providers/session_services.h"
 #include "providers/wallet_provider.h"
 #include "screens/wallet/transaction_tile.h"
 #include "screens/wallet/wallet_head.h"
 #include "screens/wallet/wallet_list_model.h"
-#include "services/api_exception.h"
-#include "config/build_settings.h"
-#include "services/checkout_address.h"
-#include "services/error_text.h"
 #include "services/open_address.h"
 
 #include <QApplication>
@@ -27,8 +22,6 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <nlohmann/json.hpp>
 
 namespace quorvane {
 
@@ -91,7 +84,6 @@ private:
 
 WalletTab::WalletTab(QWidget *parent)
     : QWidget(parent)
-    , m_api(apiServiceFor(Registry::instance().platform()))
     , m_view(new RemoteStateView(QStringLiteral("wallet"), this))
 {
     setObjectName(QStringLiteral("walletTab"));
@@ -153,7 +145,7 @@ QAbstractScrollArea *WalletTab::buildList()
     list->setModel(model);
     // The saved cards load each time this list is built: every time the tab
     // is shown, and when the list comes back after the loading or error view.
-    auto *head = new WalletHead(m_api);
+    auto *head = new WalletHead;
     connect(head, &WalletHead::topUpRequested, this, &WalletTab::topUp);
     head->installEventFilter(new HeadWatcher(tile, head));
     list->setIndexWidget(model->index(0, 0), head);
@@ -167,87 +159,87 @@ QAbstractScrollArea *WalletTab::buildList()
 
 void WalletTab::redraw()
 {
-    const WalletState &state = Registry::instance().read(walletProvider).state();
-    if (m_view->showLoadingOrError(state.status, state.error.value_or(QString())))
+    // Building the list starts the saved cards' read, which publishes at
+    // once: that change is drawn once this drawing is done, not inside it.
+    if (m_redrawing) {
+        m_redrawAgain = true;
         return;
-    m_view->showContent();
-    if (m_head)
-        m_head->setState(state);
-    if (m_model)
-        m_model->setTransactions(state.transactions);
+    }
+    m_redrawing = true;
+    do {
+        m_redrawAgain = false;
+        const WalletState &state = Registry::instance().read(walletProvider).state();
+        if (m_view->showLoadingOrError(state.status, state.error.value_or(QString())))
+            continue;
+        m_view->showContent();
+        if (m_head)
+            m_head->setState(state);
+        if (m_model)
+            m_model->setTransactions(state.transactions);
+    } while (m_redrawAgain);
+    m_redrawing = false;
 }
 
 void WalletTab::topUp(qint64 cents)
 {
-    WalletNotifier &holder = Registry::instance().read(walletProvider);
-    if (holder.state().isToppingUp)
-        return;
-    handleTopUp(QPointer(this), QPointer(&holder), m_api, Registry::instance().platform().urlOpener, cents);
+    // The holder runs one top-up at a time; a second request while one runs is ignored there.
+    handleTopUp(QPointer(this), cents);
 }
 
-QString WalletTab::topUpFailureText(const std::exception_ptr &failure)
+QCoro::Task<void> WalletTab::handleTopUp(QPointer<WalletTab> self, qint64 cents)
 {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ApiException &error) {
-        const QString lower = error.message().toLower();
-        if (lower.contains(QLatin1String("too many")) || lower.contains(QLatin1String("rate")))
-            return QStringLiteral("Too many failed attempts. Please wait 30 minutes and try again.");
-        return error.message();
-    } catch (...) {
-        return errorText(std::current_exception());
+    QCoro::Task<TopUpOutcome> topping = Registry::instance().read(walletProvider).topUp(cents);
+    const TopUpOutcome outcome = co_await std::move(topping);
+    // The tab (or the session) gone: the checkout, signed with the session's
+    // token, is opened for nobody, and nothing is shown.
+    if (!self)
+        co_return;
+    switch (outcome.kind) {
+    case TopUpOutcome::Kind::ignored:
+    case TopUpOutcome::Kind::abandoned:
+        co_return;
+    case TopUpOutcome::Kind::failed:
+        MessageBar::showFailure(self, outcome.failure);
+        co_return;
+    case TopUpOutcome::Kind::ready:
+        break;
     }
+    QCoro::Task<void> completing = completePayment(self, outcome.checkoutAddress);
+    co_await std::move(completing);
 }
 
-QCoro::Task<void> WalletTab::handleTopUp(QPointer<WalletTab> self, QPointer<WalletNotifier> wallet, ApiService api,
-                                         UrlOpener *opener, qint64 cents)
+QCoro::Task<void> WalletTab::completePayment(QPointer<WalletTab> self, QString address)
 {
-    std::exception_ptr failure;
-    bool abandoned = false;
-    if (wallet)
-        wallet->setTopping(true);
-    try {
-        const nlohmann::json data = co_await api.createTopUpIntent(double(cents) / 100.0);
-        const nlohmann::json *secret = readers::lookup(data, "client_secret");
-        const nlohmann::json *key = readers::lookup(data, "publishable_key");
-        const nlohmann::json *customer = readers::lookup(data, "customer_id");
-        if (!secret || !secret->is_string() || !key || !key->is_string() || (customer && !customer->is_string()))
-            throw ReadError(QStringLiteral("Unexpected response from server: the payment could not be prepared"));
-        if (wallet)
-            wallet->setIsFirstTopUp(readers::parseBool(readers::lookup(data, "is_first_topup")));
-        const std::optional<QString> token = co_await api.auth().getToken();
-        // The tab (and with it whatever lent the opener) may be gone by now, or
-        // the session signed out and its wallet discarded: a checkout signed
-        // with the token is then opened for nobody.
-        abandoned = !self || !wallet || wallet->isDisposed();
-        if (!abandoned) {
-            const QString address = checkoutAddress(BuildSettings::panelBaseUrl(),
-                                                    readers::fromUtf8(secret->get<std::string>()), cents,
-                                                    token.value_or(QString()));
-            // The address holds the session token: it goes to the browser only, never to a log.
-            if (opener && !address.isEmpty())
-                openAddress(*opener, address);
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // The spinner stops on every path, whether or not the tab is still shown.
-    if (wallet)
-        wallet->setTopping(false);
-    if (!self || abandoned)
-        co_return;
-    if (failure) {
-        MessageBar::showFailure(self, topUpFailureText(failure));
-        co_return;
-    }
+    UrlOpener *opener = Registry::instance().platform().urlOpener;
+    // The address holds the session token: it goes to the browser (or the
+    // user's clipboard, when asked) only, never to a log.
+    const bool opened = opener && !address.isEmpty() && openAddress(*opener, address);
     try {
         auto *dialog = new Dialog(self);
         dialog->setObjectName(QStringLiteral("completePaymentDialog"));
-        dialog->setTitle(QStringLiteral("Complete Payment"));
-        dialog->setText(
-            QStringLiteral("Complete your payment in the browser. Tap refresh when done to update your balance."));
+        if (opened) {
+            dialog->setTitle(QStringLiteral("Complete Payment"));
+            dialog->setText(
+                QStringLiteral("Complete your payment in the browser. Tap refresh when done to update your balance."));
+        } else {
+            dialog->setTitle(QStringLiteral("Open the Payment Page"));
+            dialog->setText(QStringLiteral("The browser could not be opened. Copy the payment address, open it in "
+                                           "your browser and complete your payment there. Tap refresh when done to "
+                                           "update your balance."));
+            if (!address.isEmpty()) {
+                ButtonBase *copy = dialog->addButton(QStringLiteral("Copy Address"));
+                copy->setObjectName(QStringLiteral("copyCheckoutAddressButton"));
+                connect(copy, &ButtonBase::clicked, dialog, [dialog, address] {
+                    if (Clipboard *clipboard = Registry::instance().platform().clipboard) {
+                        clipboard->setText(address);
+                        MessageBar::showText(dialog, QStringLiteral("Payment address copied"));
+                    }
+                });
+            }
+        }
         dialog->addAnswerButton(QStringLiteral("Refresh Balance"), true, Dialog::ButtonKind::Main);
-        const bool refresh = (co_await dialog->open()).toBool();
+        QCoro::Task<QVariant> answering = dialog->open();
+        const bool refresh = (co_await std::move(answering)).toBool();
         // The refresh reaches whichever wallet holder stands now.
         if (refresh)
             Registry::instance().read(walletProvider).refresh();

@@ -1,12 +1,8 @@
 #pragma once
 
-#include "services/api_service.h"
-
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QWidget>
-
-#include <exception>
 
 class QAbstractScrollArea;
 
@@ -15,10 +11,9 @@ namespace quorvane {
 class RemoteStateView;
 class ThemedListView;
 class TransactionTile;
-class UrlOpener;
 class WalletHead;
 class WalletListModel;
-class WalletNotifier;
+struct TopUpOutcome;
 
 // Tab 3 of the home screen: the wallet's balances, a card top-up through the
 // platform's checkout page in the browser, the auto top-up status, the saved
@@ -43,23 +38,23 @@ public:
     // Starts a top-up of this amount (what "Top Up" runs).
     void topUp(qint64 cents);
 
-    // The red bar's text for a failed top-up.
-    static QString topUpFailureText(const std::exception_ptr &failure);
-
 private:
     void redraw();
     QAbstractScrollArea *buildList();
 
-    static QCoro::Task<void> handleTopUp(QPointer<WalletTab> self, QPointer<WalletNotifier> wallet, ApiService api,
-                                         UrlOpener *opener, qint64 cents);
+    static QCoro::Task<void> handleTopUp(QPointer<WalletTab> self, qint64 cents);
+    // The checkout page opened in the browser, or, when it could not be, its
+    // address offered to copy; then "Refresh Balance".
+    static QCoro::Task<void> completePayment(QPointer<WalletTab> self, QString address);
 
-    ApiService m_api;
     RemoteStateView *m_view;
     QPointer<ThemedListView> m_list;
     QPointer<WalletListModel> m_model;
     QPointer<TransactionTile> m_tile;
     QPointer<WalletHead> m_head;
     QMetaObject::Connection m_revealOnFocus;
+    bool m_redrawing = false;
+    bool m_redrawAgain = false;
 };
 
 } // namespace quorvane

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/screen_routes.h"
 #include "navigation/navigator.h"
-#include "app/routes.h"
 #include "components/message_bar.h"
 #include "components/text_field.h"
 #include "fakes/fake_credential_store.h"
@@ -35,6 +35,7 @@ public:
         platform.preferences = &preferences;
         platform.urlOpener = &browser;
         Registry::instance().setPlatform(platform);
+        setScreenRoutes(standardScreenRoutes());
         window = std::make_unique<QWidget>();
         window->setFixedSize(480, 820);
         auto *layout = new QVBoxLayout(window.get());

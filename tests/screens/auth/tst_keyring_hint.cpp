@@ -4,6 +4,7 @@
 #include "fakes/fake_gate.h"
 #include "screens/auth/keyring_hint.h"
 #include "screens/auth/login_screen.h"
+#include "screens/splash_screen.h"
 #include "services/keyring_activity.h"
 #include "sign_in_harness.h"
 #include "theme/app_theme.h"
@@ -22,15 +23,27 @@ namespace {
 class PromptingCredentialStore final : public CredentialStore
 {
 public:
-    QCoro::Task<std::optional<QString>> read(QString) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<QString>> read(QString key) override { return readTask(this, std::move(key)); }
     QCoro::Task<void> write(QString key, QString value) override { return writeTask(this, std::move(key), std::move(value)); }
     QCoro::Task<void> remove(QString) override { co_return; }
 
     FakeGate prompt;
     bool refuse = false;
     QStringList written;
+    // Closed: reads get no answer until opened (a keyring that is not there
+    // to answer, or waits on its unlock prompt).
+    FakeGate reading;
+    int reads = 0;
 
 private:
+    static QCoro::Task<std::optional<QString>> readTask(PromptingCredentialStore *self, QString key)
+    {
+        ++self->reads;
+        co_await self->reading.wait();
+        Q_UNUSED(key)
+        co_return std::nullopt;
+    }
+
     static QCoro::Task<void> writeTask(PromptingCredentialStore *self, QString key, QString value)
     {
         co_await self->prompt.wait();
@@ -45,6 +58,12 @@ QLabel *hint(SignInHarness &h)
     return h.find<QLabel>(QStringLiteral("keyringHint"));
 }
 
+QString errorShown(SignInHarness &h)
+{
+    auto *label = h.find<QLabel>(QStringLiteral("errorText"));
+    return label && label->isVisibleTo(h.navigator->top()) ? label->text() : QString();
+}
+
 } // namespace
 
 class TestKeyringHint : public QObject
@@ -55,6 +74,13 @@ private:
     std::unique_ptr<ScriptedHttpServer> m_server;
     std::unique_ptr<SignInHarness> m_h;
     PromptingCredentialStore *m_store = nullptr;
+
+    void openLogin()
+    {
+        m_h->navigator->push(new LoginScreen);
+        m_h->show();
+        QTRY_COMPARE(m_h->auth().state().status, AuthStatus::unauthenticated);
+    }
 
     void signIn()
     {
@@ -79,23 +105,59 @@ private Q_SLOTS:
         m_store = &forProcessLifetime<PromptingCredentialStore>();
         m_store->prompt.close();
         m_store->refuse = false;
+        m_store->reads = 0;
         m_h->platform.credentials = m_store;
         Registry::instance().setPlatform(m_h->platform);
-        m_h->navigator->push(new LoginScreen);
-        m_h->show();
-        QTRY_COMPARE(m_h->auth().state().status, AuthStatus::unauthenticated);
     }
 
     void cleanup()
     {
         m_store->prompt.open();
+        m_store->reading.open();
+        AuthNotifier::setStoredSessionLimit(AuthNotifier::defaultStoredSessionLimit);
         m_h.reset();
         m_server.reset();
+    }
+
+    // At start-up the stored session is read while the splash shows: a keyring
+    // that keeps it waiting is explained there after a moment, and the splash
+    // routes as usual once the keyring answers.
+    void splashExplainsAKeyringThatKeepsItWaiting()
+    {
+        m_store->reading.close();
+        m_h->navigator->push(new SplashScreen);
+        m_h->show();
+        QTRY_VERIFY(hint(*m_h) && hint(*m_h)->isVisible());
+        QCOMPARE(hint(*m_h)->text(), KeyringHint::waitingText());
+        QCOMPARE(m_h->topName(), QStringLiteral("splashScreen"));
+        m_h->screenshot(QStringLiteral("splash_keyring_wait"));
+        m_store->reading.open();
+        QTRY_COMPARE(m_h->topName(), QStringLiteral("loginScreen"));
+        QCOMPARE(errorShown(*m_h), QString());
+        QVERIFY(!hint(*m_h)->isVisible());
+        QCOMPARE(m_store->reads, 1);
+    }
+
+    // A keyring that never answers holds the splash no longer than the one
+    // limit of the start-up read; the sign-in screen then says why.
+    void aKeyringThatNeverAnswersEndsOnTheSignInScreen()
+    {
+        AuthNotifier::setStoredSessionLimit(std::chrono::milliseconds(400));
+        m_store->reading.close();
+        m_h->navigator->push(new SplashScreen);
+        m_h->show();
+        QTRY_COMPARE(m_h->topName(), QStringLiteral("loginScreen"));
+        QCOMPARE(m_h->navigator->depth(), 1);
+        QCOMPARE(errorShown(*m_h), AuthNotifier::keyringSilentMessage());
+        QCOMPARE(m_store->reads, 1);
+        m_h->screenshot(QStringLiteral("keyring_silent"));
+        qInfo("start-up read limit %lld ms: \"%s\"", qint64(400), qPrintable(errorShown(*m_h)));
     }
 
     // The line appears once the keyring has kept the sign-in waiting, and goes when it answers.
     void aSlowKeyringIsExplainedUntilItAnswers()
     {
+        openLogin();
         QVERIFY(hint(*m_h));
         QVERIFY(!hint(*m_h)->isVisible());
         signIn();
@@ -114,6 +176,7 @@ private Q_SLOTS:
     // A keyring that refuses says so in red; the token is kept nowhere else.
     void aRefusingKeyringShowsARedBar()
     {
+        openLogin();
         m_store->refuse = true;
         signIn();
         m_store->prompt.open();

@@ -4,7 +4,7 @@
 
 #include "components/app_bar.h"
 #include "components/main_button.h"
-#include "screens/notifications/notification_bell.h"
+#include "components/notification_bell.h"
 #include "screens/auth/change_password_screen.h"
 #include "screens/auth/forgot_password_screen.h"
 #include "screens/placeholder_screen.h"
@@ -128,11 +128,8 @@ private Q_SLOTS:
         m_server->enqueue(slow(ok(R"({})")));
         QTest::mouseClick(m_h->find<MainButton>(QStringLiteral("sendButton")), Qt::LeftButton);
         QVERIFY(!box->isVisible());
-        // Enter still sends while a request runs: only the button waits.
-        m_server->enqueue(slow(ok(R"({})")));
-        m_h->enter(QStringLiteral("emailField"));
-        QTRY_COMPARE(m_server->requestCount(), 3);
         QTRY_VERIFY(box->isVisible());
+        QCOMPARE(m_server->requestCount(), 2);
     }
 
     // The user leaves while the request runs: the answer (success or refusal)
@@ -208,6 +205,50 @@ private Q_SLOTS:
         QVERIFY(m_h->find<MainButton>(QStringLiteral("sendButton"))->isEnabled());
         if (QTest::currentDataTag() == QByteArray("refused"))
             m_h->screenshot(QStringLiteral("forgot_password_error"));
+    }
+
+    // Quick Enters while a request runs send nothing more: one reset e-mail,
+    // one password change. The button shows the request meanwhile.
+    void fiveQuickEntersSendOneRequest_data()
+    {
+        QTest::addColumn<bool>("change");
+        QTest::newRow("reset link") << false;
+        QTest::newRow("password change") << true;
+    }
+
+    void fiveQuickEntersSendOneRequest()
+    {
+        QFETCH(bool, change);
+        ScriptedReply held = ScriptedReply::json(change ? ok(R"({"token":"new-token"})") : ok("{}"));
+        held.held = true;
+        m_server->enqueue(held);
+        QString last;
+        MainButton *button = nullptr;
+        if (change) {
+            openChange();
+            m_h->type(QStringLiteral("currentPasswordField"), QStringLiteral("old pass"));
+            m_h->type(QStringLiteral("newPasswordField"), QStringLiteral("new pass"));
+            m_h->type(QStringLiteral("confirmPasswordField"), QStringLiteral("new pass"));
+            last = QStringLiteral("confirmPasswordField");
+            button = m_h->find<MainButton>(QStringLiteral("changePasswordButton"));
+        } else {
+            openForgot();
+            m_h->type(QStringLiteral("emailField"), QStringLiteral("me@example.test"));
+            last = QStringLiteral("emailField");
+            button = m_h->find<MainButton>(QStringLiteral("sendButton"));
+        }
+        for (int i = 0; i < 5; ++i)
+            m_h->enter(last);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_COMPARE(m_server->heldCount(), qsizetype(1));
+        QVERIFY(button->isBusy());
+        QVERIFY(!button->isEnabled());
+        m_server->releaseHeld(0);
+        if (change)
+            QTRY_COMPARE(m_h->topName(), QStringLiteral("homeScreen"));
+        else
+            QTRY_VERIFY(qobject_cast<ForgotPasswordScreen *>(m_h->navigator->top())->isSent());
+        QCOMPARE(m_server->requestCount(), qsizetype(1));
     }
 
     void resetBackArrowLeaves()

@@ -4,13 +4,12 @@
 #include "components/main_button.h"
 #include "components/text_button.h"
 #include "providers/session_services.h"
-#include "sandbox/server/sandbox_server.h"
-#include "sandbox_client.h"
 #include "screens/auth/change_password_screen.h"
 #include "screens/auth/forgot_password_screen.h"
 #include "screens/auth/google_button.h"
 #include "screens/auth/login_screen.h"
 #include "services/desktop_google_auth.h"
+#include "support/end_to_end_fixture.h"
 #include "support/headless_chromium_browser.h"
 #include "support/plain_http_browser.h"
 #include "support/test_helpers.h"
@@ -22,13 +21,10 @@
 
 using namespace quorvane;
 using namespace quorvane::testing;
-using quorvane::sandbox::SandboxClient;
-using quorvane::sandbox::SandboxOptions;
-using quorvane::sandbox::SandboxServer;
 
 namespace {
 
-const QString kPassword = QStringLiteral("demo1234");
+const QString kPassword = EndToEndFixture::demoPassword();
 
 } // namespace
 
@@ -37,8 +33,7 @@ class TestSignInEndToEnd : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<SandboxServer> m_sandbox;
-    std::unique_ptr<SandboxClient> m_client;
+    EndToEndFixture m_e2e;
     std::unique_ptr<SignInHarness> m_h;
 
     void signInWithPassword(const QString &email)
@@ -53,8 +48,8 @@ private:
     {
         const ApiService api = apiServiceFor(m_h->platform);
         try {
-            const auto account = await(api.getAccount());
-            return account.is_object();
+            await(api.getAccount());
+            return true;
         } catch (const std::exception &error) {
             qWarning("getAccount failed: %s", error.what());
             return false;
@@ -63,7 +58,7 @@ private:
 
     QString latestCode(const QString &email)
     {
-        const auto outbox = m_client->admin("GET", QStringLiteral("/__sandbox/outbox"), m_sandbox->adminKey()).data();
+        const auto outbox = m_e2e.client().admin("GET", QStringLiteral("/__sandbox/outbox"), m_e2e.server().adminKey()).data();
         QString code;
         if (outbox.is_object() && outbox.contains("messages")) {
             for (const auto &message : outbox["messages"]) {
@@ -79,17 +74,10 @@ private Q_SLOTS:
 
     void init()
     {
-        SandboxOptions options;
-        options.port = 0;
-        options.quiet = true;
-        m_sandbox = std::make_unique<SandboxServer>(options);
-        QString error;
-        QVERIFY2(m_sandbox->start(&error), qPrintable(error));
-        const QString base = m_sandbox->baseUrl().toString();
-        qputenv("QUORVANE_SITE_BASE_URL", base.toUtf8());
-        qputenv("QUORVANE_GOOGLE_AUTH_URL", (base + QStringLiteral("/o/oauth2/v2/auth")).toUtf8());
-        m_client = std::make_unique<SandboxClient>(m_sandbox->baseUrl());
-        m_h = std::make_unique<SignInHarness>(m_sandbox->baseUrl());
+        // The sandbox and its addresses are the shared fixture's; the window
+        // is the sign-in screens' own harness, without the application around it.
+        QVERIFY(m_e2e.start());
+        m_h = std::make_unique<SignInHarness>(m_e2e.server().baseUrl());
         m_h->navigator->push(new LoginScreen);
         m_h->show();
         QTRY_COMPARE(m_h->auth().state().status, AuthStatus::unauthenticated);
@@ -98,25 +86,24 @@ private Q_SLOTS:
     void cleanup()
     {
         m_h.reset();
-        m_client.reset();
-        m_sandbox.reset();
+        m_e2e.stop();
     }
 
     void passwordSignIn()
     {
-        signInWithPassword(QStringLiteral("demo@quorvane.test"));
+        signInWithPassword(EndToEndFixture::demoEmail());
         QTRY_COMPARE(m_h->topName(), QStringLiteral("homeScreen"));
         QCOMPARE(m_h->navigator->depth(), 1);
         const auto token = m_h->credentials.value(QStringLiteral("auth_token"));
         QVERIFY(token && !token->isEmpty());
         QCOMPARE(m_h->auth().state().token, token);
-        QCOMPARE(m_h->preferences.entries().value(QStringLiteral("auth_email")), QStringLiteral("demo@quorvane.test"));
+        QCOMPARE(m_h->preferences.entries().value(QStringLiteral("auth_email")), EndToEndFixture::demoEmail());
         QVERIFY(storedSessionWorks());
     }
 
     void wrongPasswordShowsTheBackendsMessage()
     {
-        m_h->type(QStringLiteral("emailField"), QStringLiteral("demo@quorvane.test"));
+        m_h->type(QStringLiteral("emailField"), EndToEndFixture::demoEmail());
         m_h->type(QStringLiteral("passwordField"), QStringLiteral("not-it"));
         m_h->enter(QStringLiteral("passwordField"));
         QTRY_COMPARE(m_h->auth().state().status, AuthStatus::error);
@@ -158,7 +145,7 @@ private Q_SLOTS:
         QCOMPARE(m_h->preferences.entries().value(QStringLiteral("auth_name")), QStringLiteral("Zoë Example"));
         QVERIFY(storedSessionWorks());
         // The new account signs in with its password.
-        QVERIFY(!m_client->signIn(QStringLiteral("zoe.e2e@example.test"), QStringLiteral("longenough1")).isEmpty());
+        QVERIFY(!m_e2e.client().signIn(QStringLiteral("zoe.e2e@example.test"), QStringLiteral("longenough1")).isEmpty());
     }
 
     void passwordResetRequest()
@@ -166,10 +153,10 @@ private Q_SLOTS:
         QTest::mouseClick(m_h->find<TextButton>(QStringLiteral("forgotPasswordLink")), Qt::LeftButton);
         auto *screen = qobject_cast<ForgotPasswordScreen *>(m_h->navigator->top());
         QVERIFY(screen);
-        m_h->type(QStringLiteral("emailField"), QStringLiteral("demo@quorvane.test"));
+        m_h->type(QStringLiteral("emailField"), EndToEndFixture::demoEmail());
         m_h->enter(QStringLiteral("emailField"));
         QTRY_VERIFY(screen->isSent());
-        const auto outbox = m_client->admin("GET", QStringLiteral("/__sandbox/outbox"), m_sandbox->adminKey()).data();
+        const auto outbox = m_e2e.client().admin("GET", QStringLiteral("/__sandbox/outbox"), m_e2e.server().adminKey()).data();
         QVERIFY(outbox.is_object() && outbox.contains("messages"));
         bool mailed = false;
         for (const auto &message : outbox["messages"])
@@ -180,7 +167,7 @@ private Q_SLOTS:
 
     void passwordChangeSwitchesTheToken()
     {
-        signInWithPassword(QStringLiteral("demo@quorvane.test"));
+        signInWithPassword(EndToEndFixture::demoEmail());
         QTRY_COMPARE(m_h->topName(), QStringLiteral("homeScreen"));
         const QString oldToken = m_h->credentials.value(QStringLiteral("auth_token")).value_or(QString());
         m_h->navigator->push(createChangePasswordScreen());
@@ -195,9 +182,9 @@ private Q_SLOTS:
         QCOMPARE(m_h->auth().state().token, std::optional<QString>(newToken));
         // The next request carries the new token and is accepted; the old one is gone.
         QVERIFY(storedSessionWorks());
-        QVERIFY(!m_client->post(QStringLiteral("get_account"), {}, oldToken).success());
-        QVERIFY(m_client->post(QStringLiteral("get_account"), {}, newToken).success());
-        QVERIFY(!m_client->signIn(QStringLiteral("demo@quorvane.test"), QStringLiteral("brand-new-pass")).isEmpty());
+        QVERIFY(!m_e2e.client().post(QStringLiteral("get_account"), {}, oldToken).success());
+        QVERIFY(m_e2e.client().post(QStringLiteral("get_account"), {}, newToken).success());
+        QVERIFY(!m_e2e.client().signIn(EndToEndFixture::demoEmail(), QStringLiteral("brand-new-pass")).isEmpty());
     }
 
     void googleThroughThePagesWithAPlainHttpClient()
@@ -222,7 +209,7 @@ private Q_SLOTS:
     // failed, as the window does, and nothing is stored.
     void googleRefusedByTheBackendShowsTheFailurePage()
     {
-        const auto fault = m_client->admin("POST", QStringLiteral("/__sandbox/faults"), m_sandbox->adminKey(),
+        const auto fault = m_e2e.client().admin("POST", QStringLiteral("/__sandbox/faults"), m_e2e.server().adminKey(),
                                            {{"action", "google_auth"}, {"kind", "refuse"},
                                             {"message", "Google sign-in is not available"}});
         QVERIFY2(fault.success(), fault.body.constData());
@@ -244,14 +231,14 @@ private Q_SLOTS:
     {
         if (HeadlessChromiumBrowser::executable().isEmpty())
             QSKIP("chromium is not installed (scripts/install-deps.sh installs it)");
-        HeadlessChromiumBrowser browser(QStringLiteral("demo@quorvane.test"));
+        HeadlessChromiumBrowser browser(EndToEndFixture::demoEmail());
         m_h->platform.urlOpener = &browser;
         Registry::instance().setPlatform(m_h->platform);
         QTest::mouseClick(m_h->find<GoogleButton>(QStringLiteral("googleButton")), Qt::LeftButton);
         const bool home = QTest::qWaitFor([this] { return m_h->topName() == QLatin1String("homeScreen"); }, 60000);
         browser.stop();
         QVERIFY2(home, browser.output().right(2000).constData());
-        QCOMPARE(m_h->preferences.entries().value(QStringLiteral("auth_email")), QStringLiteral("demo@quorvane.test"));
+        QCOMPARE(m_h->preferences.entries().value(QStringLiteral("auth_email")), EndToEndFixture::demoEmail());
         QVERIFY(storedSessionWorks());
         QTest::qWait(20);
         QVERIFY(!m_h->message()); // an existing account: no welcome

@@ -2,9 +2,9 @@
 #include "components/swipe_to_dismiss.h"
 #include "components/text_button.h"
 #include "components/themed_list_view.h"
-#include "screens/notifications/notification_list_model.h"
-#include "screens/notifications/notification_tile.h"
-#include "screens/notifications/notifications_sheet.h"
+#include "components/notification_list_model.h"
+#include "components/notification_tile.h"
+#include "components/notifications_sheet.h"
 #include "support/notifications_backend.h"
 #include "theme/app_theme.h"
 

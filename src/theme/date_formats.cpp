@@ -1,4 +1,4 @@
-#include "services/date_formats.h"
+#include "theme/date_formats.h"
 
 #include <QLocale>
 

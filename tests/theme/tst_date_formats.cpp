@@ -1,4 +1,4 @@
-#include "services/date_formats.h"
+#include "theme/date_formats.h"
 #include "services/open_address.h"
 #include "platform/url_opener.h"
 

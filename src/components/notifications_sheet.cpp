@@ -1,4 +1,4 @@
-#include "screens/notifications/notifications_sheet.h"
+#include "components/notifications_sheet.h"
 
 #include "components/bottom_sheet.h"
 #include "components/divider.h"
@@ -7,8 +7,8 @@
 #include "components/themed_list_view.h"
 #include "providers/notifications_provider.h"
 #include "providers/provider_watch.h"
-#include "screens/notifications/notification_list_model.h"
-#include "screens/notifications/notification_tile.h"
+#include "components/notification_list_model.h"
+#include "components/notification_tile.h"
 #include "theme/app_theme.h"
 
 #include <QHBoxLayout>

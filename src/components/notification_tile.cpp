@@ -1,8 +1,8 @@
-#include "screens/notifications/notification_tile.h"
+#include "components/notification_tile.h"
 
 #include "components/tile_painter.h"
-#include "screens/notifications/notification_list_model.h"
-#include "services/date_formats.h"
+#include "components/notification_list_model.h"
+#include "theme/date_formats.h"
 #include "theme/app_theme.h"
 
 #include <QListView>

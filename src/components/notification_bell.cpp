@@ -1,8 +1,8 @@
-#include "screens/notifications/notification_bell.h"
+#include "components/notification_bell.h"
 
 #include "providers/notifications_provider.h"
 #include "providers/provider_watch.h"
-#include "screens/notifications/notifications_sheet.h"
+#include "components/notifications_sheet.h"
 #include "theme/app_theme.h"
 #include "theme/material_icons.h"
 

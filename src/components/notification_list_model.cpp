@@ -1,6 +1,6 @@
-#include "screens/notifications/notification_list_model.h"
+#include "components/notification_list_model.h"
 
-#include "screens/notifications/notification_tile.h"
+#include "components/notification_tile.h"
 
 #include <QDateTime>
 
