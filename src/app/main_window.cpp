@@ -30,11 +30,23 @@ QRect shownPart(const QWidget *widget, const QWidget *top)
     return part;
 }
 
+// The window's scroll area. QScrollArea's own size hint is a multiple of the
+// font's line height, and asking for it would load the whole font machinery
+// before the text-free first frame; the window's size comes from its own
+// options, so its hint is simply the window's size.
+class WindowScrollArea final : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize sizeHint() const override { return {MainWindow::width, MainWindow::height}; }
+};
+
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent)
     : QWidget(parent)
-    , m_scroll(new QScrollArea(this))
+    , m_scroll(new WindowScrollArea(this))
     , m_navigator(new Navigator)
 {
     setObjectName(QStringLiteral("mainWindow"));
