@@ -15,6 +15,7 @@ class QTimer;
 namespace quorvane {
 
 class AddClientButton;
+class ElidedLabel;
 class ClientListModel;
 class ClientSearchField;
 class RemoteStateView;
@@ -70,14 +71,14 @@ private:
     static QCoro::Task<void> openAddClientPage(QPointer<ClientsTab> self);
 
     ClientSearchField *m_search;
-    QLabel *m_countLine;
+    ElidedLabel *m_countLine;
     RemoteStateView *m_view;
     ClientListModel *m_model;
     AddClientButton *m_addButton;
     QTimer *m_debounce;
     QString m_lastQuery;
     QPointer<QLabel> m_emptyIcon;
-    QPointer<QLabel> m_emptyTitle;
+    QPointer<ElidedLabel> m_emptyTitle;
     QPointer<QLabel> m_emptyHint;
 };
 
