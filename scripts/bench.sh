@@ -15,10 +15,12 @@ status=0
 bench() {
   "$@" || { echo "(${*: -1} ... failed with status $?)"; status=1; }
 }
-# A throwaway keyring holds the session the signed-in runs start with.
+# A throwaway keyring holds the session the signed-in runs start with. Its
+# bus daemon, not allowed to raise its open-file limit here, says so on every
+# start: that line is no figure and is left out.
 bench $run --keyring -- build/benchmarks/bench_startup build/bin/quorvane build/benchmarks/bench_bare_window 15 \
   build/bin/quorvane-sandbox build/benchmarks/bench_store_session 60 build/benchmarks/bench_bare_network \
-  build/benchmarks/bench_bare_signed_in
+  build/benchmarks/bench_bare_signed_in 2> >(grep --line-buffered -v 'Failed to set fd limit' >&2)
 for b in bench_records bench_ticket_conversation bench_wallet_list bench_hostile_answers bench_clients_list; do
   bench $run -- "build/benchmarks/$b"
 done
