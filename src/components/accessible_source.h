@@ -23,7 +23,8 @@ public:
     virtual void doAccessibleAction(const QString &name) { Q_UNUSED(name) }
 
 protected:
-    AccessibleSource() = default;
+    // Installs the accessibility factory for components on first use.
+    AccessibleSource();
     AccessibleSource(const AccessibleSource &) = default;
     AccessibleSource &operator=(const AccessibleSource &) = default;
 };

@@ -96,18 +96,19 @@ QAccessibleInterface *componentAccessibleFactory(const QString &key, QObject *ob
 
 void installComponentAccessibleFactory()
 {
-    QAccessible::installFactory(componentAccessibleFactory);
+    static const bool installed = [] {
+        QAccessible::installFactory(componentAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(installed)
+}
+
+// The first component made installs the factory: every component is
+// accessible without the start-up code having to remember it, and loading the
+// library runs no code of ours (no start-up function or global constructor).
+AccessibleSource::AccessibleSource()
+{
+    installComponentAccessibleFactory();
 }
 
 } // namespace quorvane
-
-namespace {
-void quorvaneInstallComponentAccessibleFactory()
-{
-    quorvane::installComponentAccessibleFactory();
-}
-} // namespace
-
-// Installed as soon as the application object exists, so every component is
-// accessible without the start-up code having to remember it.
-Q_COREAPP_STARTUP_FUNCTION(quorvaneInstallComponentAccessibleFactory)

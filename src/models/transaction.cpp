@@ -2,9 +2,38 @@
 
 #include "models/json_readers.h"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <string_view>
+
 namespace quorvane {
 
 using namespace readers;
+
+namespace {
+
+// "topup", "top_up" or "credit" in any case. The type of every transaction
+// of a long history is checked, so text is compared where it lies, without a
+// converted copy.
+bool isTopupType(const nlohmann::json *type)
+{
+    if (!type)
+        return false;
+    if (!type->is_string()) {
+        const QString key = textForm(*type).toLower();
+        return key == QLatin1String("topup") || key == QLatin1String("top_up") || key == QLatin1String("credit");
+    }
+    const std::string &text = type->get_ref<const std::string &>();
+    const auto is = [&text](std::string_view key) {
+        return text.size() == key.size() && std::equal(text.begin(), text.end(), key.begin(), [](char a, char b) {
+                   return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b;
+               });
+    };
+    return is("topup") || is("top_up") || is("credit");
+}
+
+} // namespace
 
 Transaction::Transaction(QString description, qint64 amountCents, TransactionType type, qint64 balanceAfterCents,
                          QDateTime date)
@@ -19,12 +48,9 @@ Transaction::Transaction(QString description, qint64 amountCents, TransactionTyp
 Transaction Transaction::fromJson(const nlohmann::json &object)
 {
     const qint64 amount = toCents(lookup(object, "amount")).value_or(0);
-    const nlohmann::json *typeValue = lookup(object, "type");
-    const QString typeKey = typeValue ? textForm(*typeValue).toLower() : QString();
     // Money in is recognised by its type or, whatever the type says, by a
     // positive amount.
-    const bool isTopup = typeKey == QLatin1String("topup") || typeKey == QLatin1String("top_up")
-        || typeKey == QLatin1String("credit") || amount > 0;
+    const bool isTopup = amount > 0 || isTopupType(lookup(object, "type"));
     return Transaction(text(object, {"description", "note", "memo"}),
                        amount,
                        isTopup ? TransactionType::topup : TransactionType::purchase,

@@ -178,8 +178,9 @@ QCoro::Task<ApiService::Answer> ApiService::postTask(AuthService auth, QString a
 }
 
 template<typename T>
-QCoro::Task<QList<T>> ApiService::postList(AuthService auth, QString actionText, FormFields fields,
-                                           std::vector<std::string_view> keys, ListPresence presence)
+QCoro::Task<ApiService::ListAnswer<T>> ApiService::postListAnswer(AuthService auth, QString actionText, FormFields fields,
+                                                                  std::vector<std::string_view> keys,
+                                                                  ListPresence presence)
 {
     const SentForm sent = co_await postBody(auth, std::move(actionText), std::move(fields));
     const QByteArray body = sent.body;
@@ -196,7 +197,19 @@ QCoro::Task<QList<T>> ApiService::postList(AuthService auth, QString actionText,
         return Decoded{std::move(envelope), std::move(list)};
     };
     Decoded decoded = co_await runOffThreadIf(body.size() > offThreadAnswerBytes, std::move(decode));
-    co_return decoded.list.take(acceptedData(auth, std::move(decoded.envelope), sent.tokenGeneration));
+    ListAnswer<T> answer;
+    answer.data = acceptedData(auth, std::move(decoded.envelope), sent.tokenGeneration);
+    answer.list = decoded.list.take(answer.data);
+    co_return answer;
+}
+
+template<typename T>
+QCoro::Task<QList<T>> ApiService::postList(AuthService auth, QString actionText, FormFields fields,
+                                           std::vector<std::string_view> keys, ListPresence presence)
+{
+    ListAnswer<T> answer = co_await postListAnswer<T>(std::move(auth), std::move(actionText), std::move(fields),
+                                                      std::move(keys), presence);
+    co_return std::move(answer.list);
 }
 
 QCoro::Task<QString> ApiService::uploadLogo(QString filePath) const
@@ -409,7 +422,18 @@ QCoro::Task<void> ApiService::closeTicket(qint64 ticketId) const
 
 QCoro::Task<WalletData> ApiService::getWalletData() const
 {
-    return readAfter(postAnswer(actionName("wallet")), [](const Json &data) { return WalletData::fromJson(data); });
+    return walletTask(m_auth);
+}
+
+// The history is read while the answer is parsed (on a worker for a large
+// one), so it is never held as JSON; the few other fields come from the rest.
+QCoro::Task<WalletData> ApiService::walletTask(AuthService auth)
+{
+    // Named: g++ 12 cannot build a braced list of views inside a co_await.
+    std::vector<std::string_view> keys{std::string_view("transactions")};
+    ListAnswer<Transaction> answer = co_await postListAnswer<Transaction>(std::move(auth), actionName("wallet"), {},
+                                                                          std::move(keys), ListPresence::Optional);
+    co_return WalletData::fromJson(answer.data, std::move(answer.list));
 }
 
 QCoro::Task<TopUpIntent> ApiService::createTopUpIntent(double amount) const

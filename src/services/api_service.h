@@ -158,6 +158,17 @@ private:
     template<typename T>
     static QCoro::Task<QList<T>> postList(AuthService auth, QString action, FormFields fields,
                                           std::vector<std::string_view> keys, ListPresence presence);
+    // The same, handing back the rest of `data` as well.
+    template<typename T>
+    struct ListAnswer
+    {
+        nlohmann::json data;
+        QList<T> list;
+    };
+    template<typename T>
+    static QCoro::Task<ListAnswer<T>> postListAnswer(AuthService auth, QString action, FormFields fields,
+                                                     std::vector<std::string_view> keys, ListPresence presence);
+    static QCoro::Task<WalletData> walletTask(AuthService auth);
     static QCoro::Task<QString> uploadLogoTask(AuthService auth, QString filePath);
     static QCoro::Task<void> logoutTask(ApiService self);
     static QCoro::Task<DashboardData> dashboardTask(ApiService self);
