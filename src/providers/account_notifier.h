@@ -60,7 +60,7 @@ public:
     // backend's answer, not the requested value). Never raises.
     QCoro::Task<std::optional<QString>> setTwoFactor(bool enabled);
     QCoro::Task<std::optional<QString>> setPushEnabled(bool enabled);
-    QCoro::Task<std::optional<QString>> setAutoTopup(bool enabled, double minimumBalance, double topupAmount);
+    QCoro::Task<std::optional<QString>> setAutoTopup(bool enabled, qint64 minimumBalanceCents, qint64 topupAmountCents);
 
     // What a deletion request answered: the backend's message ("" when it
     // gave none), or the failure's text.

@@ -115,7 +115,7 @@ public:
     QCoro::Task<bool> updatePushOptIn(bool enabled) const;
     // Amounts as shortest decimals with a fraction (50 → "50.0"); returns the
     // backend's `auto_topup` setting (off, no amounts, when absent).
-    QCoro::Task<AutoTopupSetting> updateAutoTopup(bool enabled, double minimumBalance, double topupAmount) const;
+    QCoro::Task<AutoTopupSetting> updateAutoTopup(bool enabled, qint64 minimumBalanceCents, qint64 topupAmountCents) const;
     QCoro::Task<QString> requestAccountDeletion() const;
 
     // The sign-in family, forwarded unchanged to AuthService.

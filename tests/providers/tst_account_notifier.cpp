@@ -148,7 +148,7 @@ private Q_SLOTS:
                                              &AccountState::autoTopupBusy};
         QCoro::Task<std::optional<QString>> running = which == 0 ? holder.setTwoFactor(true)
             : which == 1                                         ? holder.setPushEnabled(false)
-                                                                 : holder.setAutoTopup(true, 10, 40);
+                                                                 : holder.setAutoTopup(true, 1000, 4000);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(holder.state().*flags[i], i == which);
         const std::optional<QString> result = testing::await(std::move(running));
