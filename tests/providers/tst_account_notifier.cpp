@@ -13,6 +13,14 @@ using namespace quorvane::testing;
 
 namespace {
 
+// Auto top-up amounts are cents: dollars as floating point are refused at compile time.
+template <typename Holder>
+concept takesDollars = requires(Holder &holder) { holder.setAutoTopup(true, 12.5, 40); };
+template <typename Holder>
+concept takesCents = requires(Holder &holder) { holder.setAutoTopup(true, qint64(1250), qint64(4000)); };
+static_assert(!takesDollars<AccountNotifier>);
+static_assert(takesCents<AccountNotifier>);
+
 QByteArray accountJson(const QByteArray &name, bool twoFactor)
 {
     return R"({"success":true,"data":{"user":{"name":")" + name + R"("},"security":{"two_factor_enabled":)"

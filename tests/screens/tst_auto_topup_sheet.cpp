@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -172,6 +173,12 @@ private Q_SLOTS:
         }
         if (!wrongField.isEmpty()) {
             QVERIFY(!MessageBar::current(m_window.get()));
+            if (wrongField == u"amountField" && amount == u"12.345") {
+                const QString dir = qEnvironmentVariable("QUORVANE_TEST_OUTPUT", QDir::tempPath()) + QStringLiteral("/account");
+                QDir().mkpath(dir);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                QVERIFY(sheet->grab().save(dir + QStringLiteral("/auto_topup_sheet_not_cents.png")));
+            }
             QCOMPARE(QApplication::focusWidget(), sheet->findChild<TextField *>(wrongField)->editor());
             return;
         }

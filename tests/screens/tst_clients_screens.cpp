@@ -506,10 +506,12 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(bool, fits);
         f->answer(QStringLiteral("client_detail"), detailAnswer(annRecord, annServices), 300);
-        auto *screen = new ClientDetailScreen(7, name);
-        f->navigator->push(screen);
+        // Pushed onto a window already shown, as a click in the list does.
+        f->navigator->push(new QWidget);
         f->window->show();
         QVERIFY(QTest::qWaitForWindowExposed(f->window.get()));
+        auto *screen = new ClientDetailScreen(7, name);
+        f->navigator->push(screen);
         auto *title = screen->findChild<QLabel *>(QStringLiteral("client_name_7"));
         QVERIFY(title);
         QCoreApplication::processEvents();

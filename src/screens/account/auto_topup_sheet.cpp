@@ -16,7 +16,6 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-
 namespace quorvane {
 
 namespace {
