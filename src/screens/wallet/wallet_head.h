@@ -51,6 +51,9 @@ public:
     // Said under the amount field while its text is not an amount.
     static QString notAnAmountMessage() { return QStringLiteral("Enter an amount in dollars and cents"); }
 
+    // Puts the cursor in the custom amount, ready for the user to type.
+    void focusAmount();
+
 
     QSize sizeHint() const override;
 
