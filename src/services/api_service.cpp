@@ -1,6 +1,7 @@
 #include "services/api_service.h"
 
 #include "models/json_readers.h"
+#include "models/money.h"
 #include "models/read_error.h"
 #include "models/record_list.h"
 #include "services/api_exception.h"
@@ -486,12 +487,13 @@ QCoro::Task<bool> ApiService::updatePushOptIn(bool enabled) const
                      [](const Json &data) { return isLiteralTrue(lookup(data, "push_enabled")); });
 }
 
-QCoro::Task<AutoTopupSetting> ApiService::updateAutoTopup(bool enabled, double minimumBalance, double topupAmount) const
+QCoro::Task<AutoTopupSetting> ApiService::updateAutoTopup(bool enabled, qint64 minimumBalanceCents,
+                                                          qint64 topupAmountCents) const
 {
     return readAfter(postAnswer(actionName("update_autotopup"),
                           {{QStringLiteral("enabled"), flag(enabled)},
-                           {QStringLiteral("minimum_balance"), shortestDecimal(minimumBalance)},
-                           {QStringLiteral("topup_amount"), shortestDecimal(topupAmount)}}),
+                           {QStringLiteral("minimum_balance"), money::formDecimal(minimumBalanceCents)},
+                           {QStringLiteral("topup_amount"), money::formDecimal(topupAmountCents)}}),
                      [](const Json &data) {
                          const Json *autoTopup = lookup(data, "auto_topup");
                          if (!autoTopup)

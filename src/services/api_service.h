@@ -113,9 +113,10 @@ public:
     // Return the backend's confirmed flag (true only for the literal true).
     QCoro::Task<bool> updateTwoFactor(bool enabled) const;
     QCoro::Task<bool> updatePushOptIn(bool enabled) const;
-    // Amounts as shortest decimals with a fraction (50 → "50.0"); returns the
-    // backend's `auto_topup` setting (off, no amounts, when absent).
-    QCoro::Task<AutoTopupSetting> updateAutoTopup(bool enabled, double minimumBalance, double topupAmount) const;
+    // Amounts in cents, sent as dollars in the shortest decimal with a
+    // fraction (5000 → "50.0", 1250 → "12.5"); returns the backend's
+    // `auto_topup` setting (off, no amounts, when absent).
+    QCoro::Task<AutoTopupSetting> updateAutoTopup(bool enabled, qint64 minimumBalanceCents, qint64 topupAmountCents) const;
     QCoro::Task<QString> requestAccountDeletion() const;
 
     // The sign-in family, forwarded unchanged to AuthService.

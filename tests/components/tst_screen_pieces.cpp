@@ -1,7 +1,9 @@
 // The pieces several screens share: the colour swatch (store design card and
 // wizard), the product list model, the elided label and the lines of a
 // wrapped text.
+#include "components/card.h"
 #include "components/color_swatch.h"
+#include "components/flow_layout.h"
 #include "components/elided_label.h"
 #include "components/product_list_model.h"
 #include "components/tile_painter.h"
@@ -9,15 +11,30 @@
 #include "theme/app_theme.h"
 
 #include <QAbstractAnimation>
+#include <cmath>
 #include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace quorvane;
 
 namespace {
+
+qreal luminance(const QColor &c)
+{
+    const auto channel = [](qreal v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+qreal contrast(const QColor &a, const QColor &b)
+{
+    const qreal la = luminance(a);
+    const qreal lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
 
 QList<Product> products(std::initializer_list<std::pair<const char *, bool>> rows)
 {
@@ -59,6 +76,36 @@ private Q_SLOTS:
         QTest::keyClick(&swatch, Qt::Key_Return);
         QTest::keyClick(&swatch, Qt::Key_Space);
         QCOMPARE(clicked.count(), 3);
+    }
+
+    // Every swatch's edge can be seen on the dark card: its own colour, or
+    // for the darkest presets a lighter outline, stands 3:1 from the card.
+    void darkSwatchesHaveAVisibleOutline()
+    {
+        const AppTheme theme = AppTheme::darkTheme();
+        Card card;
+        card.setFixedWidth(448);
+        auto *grid = new QWidget(&card);
+        auto *flow = new FlowLayout(grid);
+        QStringList outlined;
+        for (const ColorPreset &preset : colorPresets()) {
+            auto *swatch = new ColorSwatch(preset, grid);
+            flow->addWidget(swatch);
+            const QColor fill = QColor::fromRgba(hex(preset.primary));
+            const qreal edge = qMax(contrast(fill, theme.surface), contrast(swatch->outlineColor(), theme.surface));
+            QVERIFY2(edge >= 3.0, qPrintable(preset.name + QStringLiteral(" hardly shows: ") + QString::number(edge)));
+            if (swatch->outlineColor() != theme.line)
+                outlined << preset.name;
+        }
+        QVERIFY(outlined.contains(QStringLiteral("Default")));
+        QVERIFY(outlined.contains(QStringLiteral("Midnight")));
+        QVERIFY(outlined.size() < colorPresets().size());
+        card.contentLayout()->addWidget(grid);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        const QString dir = qEnvironmentVariable("QUORVANE_TEST_OUTPUT", QDir::tempPath()) + QStringLiteral("/home");
+        QDir().mkpath(dir);
+        QVERIFY(card.grab().save(dir + QStringLiteral("/swatches_on_card.png")));
     }
 
     // The store's mark fades over 200 ms while shown; the wizard's, and one

@@ -22,6 +22,7 @@
 #include "screen_fixture.h"
 #include "support/test_helpers.h"
 
+#include <QAccessible>
 #include <QAbstractItemModelTester>
 #include <QLabel>
 #include <QLineEdit>
@@ -488,6 +489,46 @@ private Q_SLOTS:
         const QByteArray object = cost.isEmpty() ? QByteArray("{}") : "{\"wholesale_cost\":" + cost + "}";
         const Service service = Service::fromJson(nlohmann::json::parse(object.toStdString()));
         QCOMPARE(ServiceCard::wholesaleText(service.wholesaleCostCents()), text);
+    }
+
+    // The title is cut only against the room the bar really gives it: a
+    // name that fits beside the back arrow and the bell shows whole.
+    void detailTitleUsesTheBarsRoom_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("accented name") << QString::fromUtf8("Zoë Ångström-Lindqvist") << true;
+        QTest::newRow("too long") << QString::fromUtf8("Zoë Ångström-Lindqvist of the Northern Fjord Trading Company") << false;
+    }
+
+    void detailTitleUsesTheBarsRoom()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, fits);
+        f->answer(QStringLiteral("client_detail"), detailAnswer(annRecord, annServices), 300);
+        // Pushed onto a window already shown, as a click in the list does.
+        f->navigator->push(new QWidget);
+        f->window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f->window.get()));
+        auto *screen = new ClientDetailScreen(7, name);
+        f->navigator->push(screen);
+        auto *title = screen->findChild<QLabel *>(QStringLiteral("client_name_7"));
+        QVERIFY(title);
+        QCoreApplication::processEvents();
+        const QString shown = title->text();
+        QCOMPARE(shown == name, fits);
+        if (!fits) {
+            QVERIFY(shown.endsWith(QChar(0x2026)));
+            // Cut to the label's whole width, not to some earlier one.
+            QVERIFY(title->fontMetrics().horizontalAdvance(shown) > title->contentsRect().width() - 40);
+            QCOMPARE(QAccessible::queryAccessibleInterface(title)->text(QAccessible::Description), name);
+        }
+        QCOMPARE(QAccessible::queryAccessibleInterface(title)->text(QAccessible::Name), name);
+        // The label reaches the bell: no room is left unused.
+        auto *bell = screen->appBar()->findChild<NotificationBell *>();
+        QVERIFY(title->geometry().right() >= bell->geometry().left() - 24);
+        if (fits)
+            screenshot(QStringLiteral("client_detail_long_name"));
     }
 
     void loadedDetail()

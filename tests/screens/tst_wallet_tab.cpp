@@ -23,6 +23,7 @@
 #include "theme/app_theme.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -54,6 +55,18 @@ QByteArray intentJson(const QByteArray &extra = R"("is_first_topup":false)")
 {
     return R"({"success":true,"data":{"client_secret":"pi_1&x=y#z+w","publishable_key":"pk_test","customer_id":"cus_1",)"
         + extra + "}}";
+}
+
+// Every name a screen reader meets walking down from an interface.
+void collectNames(QAccessibleInterface *face, QStringList &names, int depth = 0)
+{
+    if (!face || depth > 40)
+        return;
+    const QString name = face->text(QAccessible::Name);
+    if (!name.isEmpty())
+        names << name;
+    for (int i = 0; i < face->childCount(); ++i)
+        collectNames(face->child(i), names, depth + 1);
 }
 
 QByteArray refusal(const QString &message)
@@ -294,20 +307,23 @@ private Q_SLOTS:
         QTest::addColumn<int>("firstTopUp"); // -1 not known, 0 false, 1 true
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("15 first") << -1 << "15" << false;
-        QTest::newRow("20 first") << -1 << "20" << true;
-        QTest::newRow("19.99 first") << 1 << "19.99" << false;
-        QTest::newRow("20 known first") << 1 << "20" << true;
-        QTest::newRow("10 after") << 0 << "10" << true;
-        QTest::newRow("9.99 after") << 0 << "9.99" << false;
-        QTest::newRow("three decimals") << -1 << "20.004" << false;
-        QTest::newRow("exponent") << 0 << "1e3" << false;
-        QTest::newRow("inf") << 0 << "inf" << false;
-        QTest::newRow("nan") << 0 << "nan" << false;
-        QTest::newRow("comma") << 0 << "20,00" << false;
-        QTest::newRow("negative") << 0 << "-20" << false;
-        QTest::newRow("zero") << 0 << "0" << false;
-        QTest::newRow("empty") << 0 << "" << false;
+        QTest::addColumn<bool>("saysWhy"); // "Enter an amount in dollars and cents" under the field
+        QTest::newRow("15 first") << -1 << "15" << false << false;
+        QTest::newRow("20 first") << -1 << "20" << true << false;
+        QTest::newRow("19.99 first") << 1 << "19.99" << false << false;
+        QTest::newRow("20 known first") << 1 << "20" << true << false;
+        QTest::newRow("10 after") << 0 << "10" << true << false;
+        QTest::newRow("9.99 after") << 0 << "9.99" << false << false;
+        QTest::newRow("three decimals") << -1 << "20.004" << false << true;
+        QTest::newRow("three decimals after a first top-up") << 0 << "12.345" << false << true;
+        QTest::newRow("trailing point") << 0 << "12." << true << false;
+        QTest::newRow("exponent") << 0 << "1e3" << false << true;
+        QTest::newRow("inf") << 0 << "inf" << false << true;
+        QTest::newRow("nan") << 0 << "nan" << false << true;
+        QTest::newRow("comma") << 0 << "20,00" << false << true;
+        QTest::newRow("negative") << 0 << "-20" << false << true;
+        QTest::newRow("zero") << 0 << "0" << false << false;
+        QTest::newRow("empty") << 0 << "" << false << false;
     }
 
     void buttonEnabling()
@@ -315,15 +331,128 @@ private Q_SLOTS:
         QFETCH(int, firstTopUp);
         QFETCH(QString, typed);
         QFETCH(bool, enabled);
+        QFETCH(bool, saysWhy);
         WalletTab *tab = showLoadedTab();
         if (firstTopUp >= 0)
             holder().setIsFirstTopUp(firstTopUp == 1);
         QVERIFY(!topUpButton(tab)->isEnabled());
         QTest::keyClicks(amountEdit(tab), typed);
         QCOMPARE(topUpButton(tab)->isEnabled(), enabled);
+        // Said under the field and, as its description, to screen readers.
+        auto *field = tab->findChild<TextField *>(QStringLiteral("amountField"));
+        const QString why = saysWhy ? QStringLiteral("Enter an amount in dollars and cents") : QString();
+        QCOMPARE(field->errorText(), why);
+        const QString description = QAccessible::queryAccessibleInterface(field->editor())->text(QAccessible::Description);
+        QCOMPARE(description == WalletHead::notAnAmountMessage(), saysWhy);
+        if (saysWhy && typed == u"12.345")
+            screenshot(QStringLiteral("amount_not_cents"));
+        // A chip replaces the text, and the word goes with it.
+        QTest::mouseClick(shown(tab, chip(tab, 50)), Qt::LeftButton);
+        QCOMPARE(field->errorText(), QString());
+        QTest::mouseClick(chip(tab, 50), Qt::LeftButton);
+        QTest::keyClicks(amountEdit(tab), typed);
         // Return in the field does what the button does, and only when it may.
         QTest::keyClick(amountEdit(tab), Qt::Key_Return);
         QTRY_COMPARE(f->requestsFor(QStringLiteral("create_topup_intent")), enabled ? 1 : 0);
+    }
+
+    // Walking down the accessibility tree reaches every figure of the head
+    // and its controls, under the tab and ahead of the history.
+    void headIsInTheAccessibilityTree()
+    {
+        WalletTab *tab = showLoadedTab();
+        QTRY_VERIFY(!cards(tab)->isLoading());
+        QStringList names;
+        collectNames(QAccessible::queryAccessibleInterface(f->window.get()), names);
+        const QStringList expected = {QStringLiteral("Balance and top-up"), QStringLiteral("Main Balance"),
+                                      QStringLiteral("$1284.50"), QStringLiteral("Profit Balance $342.75"),
+                                      QStringLiteral("$25"), QStringLiteral("$250"),
+                                      QStringLiteral("Custom amount in dollars"), QStringLiteral("Top Up"),
+                                      QStringLiteral("Minimum $20 for first top-up, $10 after"),
+                                      QStringLiteral("Auto Top-Up"), QString::fromUtf8("Enabled · Threshold: $25"),
+                                      QStringLiteral("ON"), QStringLiteral("Transaction History")};
+        for (const QString &name : expected)
+            QVERIFY2(names.contains(name), qPrintable(name + QStringLiteral(" not in the tree: ") + names.join(u" | ")));
+        // The saved cards' rows, by what they show.
+        const QString firstCard = cardList(tab)->model()->index(0, 0).data(Qt::AccessibleTextRole).toString();
+        QVERIFY(firstCard.contains(QStringLiteral("4242")));
+        QVERIFY2(names.contains(firstCard), qPrintable(names.join(u" | ")));
+
+        QAccessibleInterface *tabFace = QAccessible::queryAccessibleInterface(tab);
+        QAccessibleInterface *headFace = QAccessible::queryAccessibleInterface(tab->head());
+        QCOMPARE(tabFace->child(0), headFace);
+        QCOMPARE(tabFace->indexOfChild(headFace), 0);
+        QCOMPARE(headFace->parent(), tabFace);
+        QCOMPARE(headFace->role(), QAccessible::Grouping);
+        QCOMPARE(headFace->text(QAccessible::Name), QStringLiteral("Balance and top-up"));
+        // The list's own first row names what it holds instead of nothing.
+        QAccessibleInterface *listFace = QAccessible::queryAccessibleInterface(tab->list());
+        QCOMPARE(listFace->child(0)->text(QAccessible::Name), QStringLiteral("Balance and top-up"));
+        // A figure that changes is read anew.
+        f->answer(QStringLiteral("wallet"), R"({"success":true,"data":{"balance":7,"auto_topup":false}})");
+        testing::await(holder().refresh());
+        names.clear();
+        collectNames(tabFace, names);
+        QVERIFY2(names.contains(QStringLiteral("$7.00")), qPrintable(names.join(u" | ")));
+        QVERIFY(names.contains(QStringLiteral("Disabled")));
+    }
+
+    // The chips are one of many: radio buttons to screen readers, checked
+    // when selected, one Tab stop with the arrow keys moving between them.
+    void chipsAreOneRadioGroup()
+    {
+        WalletTab *tab = showLoadedTab();
+        const auto face = [tab](int dollars) { return QAccessible::queryAccessibleInterface(chip(tab, dollars)); };
+        for (const int dollars : WalletHead::presets) {
+            QCOMPARE(face(dollars)->role(), QAccessible::RadioButton);
+            QVERIFY(face(dollars)->state().checkable);
+            QVERIFY(!face(dollars)->state().checked);
+        }
+        // Tab enters at the first chip while none is selected, at the selected one after.
+        QCOMPARE(chip(tab, 25)->focusPolicy(), Qt::StrongFocus);
+        QCOMPARE(chip(tab, 100)->focusPolicy(), Qt::ClickFocus);
+        QTest::mouseClick(shown(tab, chip(tab, 100)), Qt::LeftButton);
+        QVERIFY(face(100)->state().checked);
+        QVERIFY(!face(25)->state().checked);
+        amountEdit(tab)->setFocus(Qt::TabFocusReason);
+        QCOMPARE(chip(tab, 100)->focusPolicy(), Qt::StrongFocus);
+        for (const int dollars : {25, 50, 250})
+            QCOMPARE(chip(tab, dollars)->focusPolicy(), Qt::ClickFocus);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), chip(tab, 100));
+
+        // The arrows move the focus (wrapping) and pick nothing; Space picks.
+        QTest::keyClick(chip(tab, 100), Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), chip(tab, 250));
+        QVERIFY(chip(tab, 100)->isSelected());
+        QTest::keyClick(chip(tab, 250), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), chip(tab, 25));
+        QTest::keyClick(chip(tab, 25), Qt::Key_Left);
+        QCOMPARE(QApplication::focusWidget(), chip(tab, 250));
+        QTest::keyClick(chip(tab, 250), Qt::Key_Home);
+        QCOMPARE(QApplication::focusWidget(), chip(tab, 25));
+        QTest::keyClick(chip(tab, 25), Qt::Key_End);
+        QCOMPARE(QApplication::focusWidget(), chip(tab, 250));
+        QTest::keyClick(chip(tab, 250), Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), chip(tab, 100));
+        QTest::keyClick(chip(tab, 100), Qt::Key_Left);
+        QCOMPARE(QApplication::focusWidget(), chip(tab, 50));
+        QTest::keyClick(chip(tab, 50), Qt::Key_Space);
+        QVERIFY(chip(tab, 50)->isSelected());
+        QVERIFY(face(50)->state().checked);
+        QVERIFY(!face(100)->state().checked);
+        QCOMPARE(amountEdit(tab)->text(), QStringLiteral("50"));
+        // Tab leaves the row for the field; back into it lands on the selected chip.
+        QTest::keyClick(chip(tab, 50), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), amountEdit(tab));
+        QTest::keyClick(amountEdit(tab), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), chip(tab, 50));
+        // Typing deselects: the row is entered at its first chip again.
+        amountEdit(tab)->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(amountEdit(tab), QStringLiteral("5"));
+        QVERIFY(!face(50)->state().checked);
+        QCOMPARE(chip(tab, 25)->focusPolicy(), Qt::StrongFocus);
+        QCOMPARE(chip(tab, 50)->focusPolicy(), Qt::ClickFocus);
     }
 
     void chips()

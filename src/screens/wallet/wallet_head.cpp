@@ -3,6 +3,7 @@
 #include "components/animated_count.h"
 #include "components/card.h"
 #include "components/main_button.h"
+#include "components/radio_focus_group.h"
 #include "components/text_field.h"
 #include "models/money.h"
 #include "screens/wallet/payment_methods_section.h"
@@ -121,15 +122,18 @@ QWidget *WalletHead::chipRow()
 {
     auto *row = new QWidget(this);
     row->setObjectName(QStringLiteral("chipRow"));
+    row->setAccessibleName(QStringLiteral("Top-up amount"));
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     // Each chip keeps a few units around its pill for the glow: 12 between pills.
     layout->setSpacing(12 - 6);
+    m_chipFocus = new RadioFocusGroup(row);
     for (const int dollars : presets) {
         auto *chip = new TopUpChip(dollars, row);
         connect(chip, &TopUpChip::clicked, this, [this, dollars] { chipClicked(dollars); });
         layout->addWidget(chip, 1);
         m_chips.append(chip);
+        m_chipFocus->addChoice(chip);
     }
     return row;
 }
@@ -153,6 +157,7 @@ QWidget *WalletHead::amountRow()
             m_selectedChip.reset();
             for (TopUpChip *chip : std::as_const(m_chips))
                 chip->setSelected(false);
+            m_chipFocus->setChosen(nullptr);
         }
         updateButton();
     });
@@ -238,8 +243,13 @@ void WalletHead::chipClicked(int dollars)
         m_selectedChip = dollars;
         m_amount->setText(QString::number(dollars));
     }
-    for (TopUpChip *chip : std::as_const(m_chips))
+    for (TopUpChip *chip : std::as_const(m_chips)) {
         chip->setSelected(m_selectedChip == chip->dollars());
+        if (chip->isSelected())
+            m_chipFocus->setChosen(chip);
+    }
+    if (!m_selectedChip)
+        m_chipFocus->setChosen(nullptr);
     updateButton();
 }
 
@@ -247,6 +257,12 @@ void WalletHead::updateButton()
 {
     if (!m_topUp)
         return;
+    // "Top Up" off for a text that is no amount ("12.345") says why under
+    // the field; an amount under the minimum is what the hint below says.
+    const QString typed = m_amount->text().trimmed();
+    m_amount->setErrorText(!m_selectedChip && !typed.isEmpty() && !money::parseTypedCents(typed)
+                               ? notAnAmountMessage()
+                               : QString());
     m_topUp->setBusy(m_state.isToppingUp);
     m_topUp->setEnabled(!m_state.isToppingUp && isAmountValid(currentCents(), m_state.isFirstTopUp));
 }

@@ -124,6 +124,13 @@ void WalletTab::reveal(QWidget *widget)
         bar->setValue(bar->value() + qMin(top, bottom - viewport->height() + 8));
 }
 
+QList<QWidget *> WalletTab::accessibleLeadingChildren() const
+{
+    if (WalletHead *shown = head())
+        return {shown};
+    return {};
+}
+
 WalletHead *WalletTab::head() const
 {
     return m_view->part() == RemoteStateView::Part::content ? m_head.data() : nullptr;
@@ -148,6 +155,7 @@ QAbstractScrollArea *WalletTab::buildList()
     // The saved cards load each time this list is built: every time the tab
     // is shown, and when the list comes back after the loading or error view.
     auto *head = new WalletHead;
+    head->setAccessibleHost(this);
     connect(head, &WalletHead::topUpRequested, this, &WalletTab::topUp);
     head->installEventFilter(new HeadWatcher(tile, head));
     list->setIndexWidget(model->index(0, 0), head);

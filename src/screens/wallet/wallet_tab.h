@@ -1,5 +1,7 @@
 #pragma once
 
+#include "components/accessible_source.h"
+
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QWidget>
@@ -19,7 +21,7 @@ struct TopUpOutcome;
 // platform's checkout page in the browser, the auto top-up status, the saved
 // cards and the transaction history (a virtualised list), with placeholders
 // while loading, an error panel with "Retry" and pull-to-refresh.
-class WalletTab final : public QWidget
+class WalletTab final : public QWidget, public AccessibleSource
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(WalletTab)
@@ -37,6 +39,12 @@ public:
 
     // Starts a top-up of this amount (what "Top Up" runs).
     void topUp(qint64 cents);
+
+    // Screen readers reach the head (balances, top-up, cards) here, ahead of
+    // the list, whose first row it fills.
+    QAccessible::Role accessibleRole() const override { return QAccessible::Pane; }
+    QString accessibleFallbackName() const override { return QStringLiteral("Wallet"); }
+    QList<QWidget *> accessibleLeadingChildren() const override;
 
 private:
     void redraw();
