@@ -9,6 +9,7 @@
 #include "services/logo_file.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include "services/off_thread.h"
 
 #include <memory>
@@ -172,6 +173,18 @@ template<typename T>
 QCoro::Task<QList<T>> ApiService::postList(AuthService auth, QString actionText, FormFields fields,
                                            std::vector<std::string_view> keys, ListPresence presence)
 {
+    QCoro::Task<ListAnswer<T>> posting =
+        postListAnswer<T>(std::move(auth), std::move(actionText), std::move(fields), std::move(keys), presence);
+    ListAnswer<T> answer = co_await std::move(posting);
+    co_return std::move(answer.records);
+}
+
+template<typename T>
+QCoro::Task<ApiService::ListAnswer<T>> ApiService::postListAnswer(AuthService auth, QString actionText,
+                                                                  FormFields fields,
+                                                                  std::vector<std::string_view> keys,
+                                                                  ListPresence presence)
+{
     const SentForm sent = co_await postBody(auth, std::move(actionText), std::move(fields));
     const QByteArray body = sent.body;
     // The list's records are made while the answer is parsed (on a worker for
@@ -187,7 +200,9 @@ QCoro::Task<QList<T>> ApiService::postList(AuthService auth, QString actionText,
         return Decoded{std::move(envelope), std::move(list)};
     };
     Decoded decoded = co_await runOffThreadIf(body.size() > offThreadAnswerBytes, std::move(decode));
-    co_return decoded.list.take(acceptedData(auth, std::move(decoded.envelope), sent.tokenGeneration));
+    Json data = acceptedData(auth, std::move(decoded.envelope), sent.tokenGeneration);
+    QList<T> records = decoded.list.take(data);
+    co_return ListAnswer<T>{std::move(records), std::move(data)};
 }
 
 QCoro::Task<QString> ApiService::uploadLogo(QString filePath) const
@@ -370,6 +385,50 @@ QCoro::Task<QList<Client>> ApiService::getClients(QString search) const
     if (!search.isEmpty())
         fields.append({QStringLiteral("search"), search});
     return postList<Client>(m_auth, actionName("clients"), fields, {"clients"}, ListPresence::Required);
+}
+
+QCoro::Task<ClientsListPage> ApiService::getClientsPage(QString search, int page) const
+{
+    FormFields fields;
+    if (!search.isEmpty())
+        fields.append({QStringLiteral("search"), search});
+    fields.append({QStringLiteral("page"), QString::number(page)});
+    QCoro::Task<ListAnswer<Client>> posting =
+        postListAnswer<Client>(m_auth, actionName("clients"), fields, {"clients"}, ListPresence::Required);
+    ListAnswer<Client> answer = co_await std::move(posting);
+    ClientsListPage out{std::move(answer.records), std::nullopt};
+    if (answer.data.is_object()) {
+        if (const Json *total = readers::lookup(answer.data, "total"))
+            out.total = readers::toInt(total);
+    }
+    co_return out;
+}
+
+QCoro::Task<QList<Client>> ApiService::getAllClients(QString search) const
+{
+    return allClientsTask(*this, std::move(search));
+}
+
+QCoro::Task<QList<Client>> ApiService::allClientsTask(ApiService self, QString search)
+{
+    QList<Client> all;
+    QSet<qint64> seen;
+    for (int page = 1; page <= maxClientPages; ++page) {
+        QCoro::Task<ClientsListPage> reading = self.getClientsPage(search, page);
+        const ClientsListPage got = co_await std::move(reading);
+        bool bringsNew = page == 1;
+        for (const Client &client : got.clients)
+            bringsNew = bringsNew || !seen.contains(client.id());
+        if (got.clients.isEmpty() || !bringsNew)
+            break;
+        for (const Client &client : got.clients) {
+            seen.insert(client.id());
+            all.append(client);
+        }
+        if (!got.total || all.size() >= *got.total)
+            break;
+    }
+    co_return all;
 }
 
 QCoro::Task<Client> ApiService::getClientDetail(qint64 clientId) const

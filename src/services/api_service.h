@@ -23,10 +23,19 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 namespace quorvane {
+
+// One page of the client list.
+struct ClientsListPage
+{
+    QList<Client> clients;
+    // How many clients match in all, when the backend says (`total`).
+    std::optional<qint64> total;
+};
 
 // The client of the backend's endpoint for every signed-in operation. It
 // attaches the session token, posts the form, waits a bounded time, unwraps
@@ -87,6 +96,15 @@ public:
     QCoro::Task<QString> getAutoLoginUrl(QString section) const;
     // `search` is sent only when not empty.
     QCoro::Task<QList<Client>> getClients(QString search = {}) const;
+    // One page (from 1) of the clients the search matches, with how many
+    // match in all when the backend says.
+    QCoro::Task<ClientsListPage> getClientsPage(QString search, int page) const;
+    // Every page the backend gives for the search, in order: pages are asked
+    // for until the total is reached, a page comes back empty or brings no
+    // client not already seen (a backend that does not page answers every
+    // page with the whole list), at most `maxClientPages` pages.
+    QCoro::Task<QList<Client>> getAllClients(QString search) const;
+    static constexpr int maxClientPages = 1000;
     QCoro::Task<Client> getClientDetail(qint64 clientId) const;
     QCoro::Task<QList<Service>> getClientServices(qint64 clientId) const;
     QCoro::Task<QList<Ticket>> getTickets() const;
@@ -141,6 +159,17 @@ private:
     template<typename T>
     static QCoro::Task<QList<T>> postList(AuthService auth, QString action, FormFields fields,
                                           std::vector<std::string_view> keys, ListPresence presence);
+    // As postList, also handing back the rest of `data` (the list taken out).
+    template<typename T>
+    struct ListAnswer
+    {
+        QList<T> records;
+        nlohmann::json data;
+    };
+    template<typename T>
+    static QCoro::Task<ListAnswer<T>> postListAnswer(AuthService auth, QString action, FormFields fields,
+                                                     std::vector<std::string_view> keys, ListPresence presence);
+    static QCoro::Task<QList<Client>> allClientsTask(ApiService self, QString search);
     static QCoro::Task<QString> uploadLogoTask(AuthService auth, QString filePath);
     static QCoro::Task<void> logoutTask(ApiService self);
     static QCoro::Task<DashboardData> dashboardTask(ApiService self);

@@ -10,6 +10,7 @@
 #include "providers/provider_watch.h"
 #include "providers/tab_index_provider.h"
 #include "providers/version_gate_provider.h"
+#include "providers/wallet_focus_provider.h"
 #include "screens/force_update/force_update_screen.h"
 #include "screens/home/danger_menu_row.h"
 #include "screens/home/home_tabs.h"
@@ -143,8 +144,12 @@ void HomeScreen::setupPushNotifications()
         if (!tabFor)
             return;
         const std::optional<int> tab = tabFor(typeKey);
-        if (tab && self && self->isShown())
-            Registry::instance().read(tabIndexProvider).set(*tab);
+        if (!tab || !self || !self->isShown())
+            return;
+        // A low balance is answered by a top-up: the wallet opens ready for the amount.
+        if (typeKey == u"low_balance")
+            Registry::instance().read(amountFocusProvider).set(true);
+        Registry::instance().read(tabIndexProvider).set(*tab);
     };
     if (m_loaders.startPolling)
         m_loaders.startPolling();

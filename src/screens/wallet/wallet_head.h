@@ -12,7 +12,9 @@ class QLabel;
 namespace quorvane {
 
 class AnimatedCount;
+class BalanceHistorySection;
 class MainButton;
+class TextButton;
 class PaymentMethodsSection;
 class TextField;
 class TopUpChip;
@@ -43,17 +45,32 @@ public:
     static bool isAmountValid(std::optional<qint64> cents, std::optional<bool> isFirstTopUp);
 
 
+    // The line under the balance card: how long the balance lasts at the
+    // last 30 days' pace, or, with auto top-up on, when the top-up is due.
+    static QString runwayText(const Runway &runway, bool autoTopupEnabled);
+
+    // Puts the keyboard focus in the custom amount field.
+    void focusAmount();
+
+    TextField *amountField() const { return m_amount; }
+    QLabel *runwayLine() const { return m_runway; }
+    BalanceHistorySection *history() const { return m_history; }
+    TextButton *exportButton() const { return m_export; }
+
     QSize sizeHint() const override;
 
 Q_SIGNALS:
     // "Top Up" was chosen for this amount.
     void topUpRequested(qint64 cents);
+    // "Export CSV…" was chosen.
+    void exportRequested();
 
 private:
     QWidget *balanceCard();
     QWidget *chipRow();
     QWidget *amountRow();
     QWidget *autoTopupRow();
+    QWidget *historyTitleRow();
     void chipClicked(int dollars);
     void updateButton();
     void requestTopUp();
@@ -70,6 +87,9 @@ private:
     QLabel *m_autoStatus = nullptr;
     QLabel *m_autoPill = nullptr;
     PaymentMethodsSection *m_cards = nullptr;
+    QLabel *m_runway = nullptr;
+    TextButton *m_export = nullptr;
+    BalanceHistorySection *m_history = nullptr;
 };
 
 } // namespace quorvane

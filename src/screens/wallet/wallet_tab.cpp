@@ -9,7 +9,9 @@
 #include "components/themed_list_view.h"
 #include "platform/clipboard.h"
 #include "platform/platform_services.h"
+#include "platform/save_file_picker.h"
 #include "providers/provider_watch.h"
+#include "providers/wallet_focus_provider.h"
 #include "providers/wallet_provider.h"
 #include "screens/wallet/transaction_tile.h"
 #include "screens/wallet/wallet_head.h"
@@ -20,6 +22,7 @@
 #include <QEvent>
 #include <QScrollBar>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -98,6 +101,9 @@ WalletTab::WalletTab(QWidget *parent)
     // The head is one row of the list: when Tab moves the focus to a control
     // in it that is scrolled out of sight, the list scrolls to show it.
     m_revealOnFocus = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { reveal(now); });
+    auto *exportShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
+    connect(exportShortcut, &QShortcut::activated, this, &WalletTab::exportCsv);
+    watch(amountFocusProvider, this, [this] { takeAmountFocusRequest(); });
     redraw();
 }
 
@@ -178,6 +184,61 @@ void WalletTab::redraw()
             m_model->setTransactions(state.transactions);
     } while (m_redrawAgain);
     m_redrawing = false;
+    takeAmountFocusRequest();
+}
+
+void WalletTab::takeAmountFocusRequest()
+{
+    AmountFocusCell &request = Registry::instance().read(amountFocusProvider);
+    // Kept until the head is there to take it (the wallet may still be loading).
+    if (!request.value() || !m_head || m_view->part() != RemoteStateView::Part::content)
+        return;
+    request.set(false);
+    m_head->focusAmount();
+    reveal(m_head->amountField());
+}
+
+void WalletTab::exportCsv()
+{
+    if (m_exporting)
+        return;
+    runExport(QPointer(this));
+}
+
+QCoro::Task<void> WalletTab::runExport(QPointer<WalletTab> self)
+{
+    try {
+        const WalletNotifier &wallet = Registry::instance().read(walletProvider);
+        if (wallet.state().status != LoadingStatus::loaded || wallet.state().transactions.isEmpty()) {
+            MessageBar::showText(self, QStringLiteral("No transactions to export"));
+            co_return;
+        }
+        SaveFilePicker *picker = Registry::instance().platform().saveFilePicker;
+        if (!picker) {
+            MessageBar::showFailure(self, QStringLiteral("Saving files is not available on this system"));
+            co_return;
+        }
+        self->m_exporting = true;
+        QCoro::Task<std::optional<QString>> asking = picker->pickSaveFile(
+            QStringLiteral("Export Transactions"), wallet.exportFileName(), QStringLiteral("CSV files (*.csv)"));
+        const std::optional<QString> path = co_await std::move(asking);
+        if (!self)
+            co_return;
+        self->m_exporting = false;
+        if (!path)
+            co_return;
+        // The holder standing now: the history shown is the one written.
+        const ExportOutcome outcome = Registry::instance().read(walletProvider).exportCsv(*path);
+        if (outcome.kind == ExportOutcome::Kind::written)
+            MessageBar::showSuccess(self, exportMessage(outcome, QStringLiteral("transactions")));
+        else
+            MessageBar::showFailure(self, exportMessage(outcome, QStringLiteral("transactions")));
+    } catch (const std::exception &error) {
+        if (self) {
+            self->m_exporting = false;
+            MessageBar::showFailure(self, QString::fromUtf8(error.what()));
+        }
+    }
 }
 
 void WalletTab::topUp(qint64 cents)

@@ -15,10 +15,12 @@ class WalletHead;
 class WalletListModel;
 struct TopUpOutcome;
 
-// Tab 3 of the home screen: the wallet's balances, a card top-up through the
-// platform's checkout page in the browser, the auto top-up status, the saved
-// cards and the transaction history (a virtualised list), with placeholders
-// while loading, an error panel with "Retry" and pull-to-refresh.
+// Tab 3 of the home screen: the wallet's balances and how long the balance
+// lasts, a card top-up through the platform's checkout page in the browser,
+// the auto top-up status, the saved cards, the balance chart and the
+// transaction history (a virtualised list) with its CSV export (also Ctrl+E),
+// with placeholders while loading, an error panel with "Retry" and
+// pull-to-refresh.
 class WalletTab final : public QWidget
 {
     Q_OBJECT
@@ -38,6 +40,10 @@ public:
     // Starts a top-up of this amount (what "Top Up" runs).
     void topUp(qint64 cents);
 
+    // Asks where to save the history and writes it there as CSV, then says
+    // where it went (what "Export CSV…" and Ctrl+E run).
+    void exportCsv();
+
 private:
     void redraw();
     QAbstractScrollArea *buildList();
@@ -46,6 +52,9 @@ private:
     // The checkout page opened in the browser, or, when it could not be, its
     // address offered to copy; then "Refresh Balance".
     static QCoro::Task<void> completePayment(QPointer<WalletTab> self, QString address);
+    static QCoro::Task<void> runExport(QPointer<WalletTab> self);
+    // Focuses the amount field when a low-balance notification asked for it.
+    void takeAmountFocusRequest();
 
     RemoteStateView *m_view;
     QPointer<ThemedListView> m_list;
@@ -55,6 +64,7 @@ private:
     QMetaObject::Connection m_revealOnFocus;
     bool m_redrawing = false;
     bool m_redrawAgain = false;
+    bool m_exporting = false;
 };
 
 } // namespace quorvane
