@@ -425,7 +425,9 @@ QCoro::Task<QList<Client>> ApiService::allClientsTask(ApiService self, QString s
             seen.insert(client.id());
             all.append(client);
         }
-        if (!got.total || all.size() >= *got.total)
+        // Without a total, the next page tells: empty, or the same again
+        // from a backend that does not page.
+        if (got.total && all.size() >= *got.total)
             break;
     }
     co_return all;

@@ -100,9 +100,10 @@ public:
     // match in all when the backend says.
     QCoro::Task<ClientsListPage> getClientsPage(QString search, int page) const;
     // Every page the backend gives for the search, in order: pages are asked
-    // for until the total is reached, a page comes back empty or brings no
-    // client not already seen (a backend that does not page answers every
-    // page with the whole list), at most `maxClientPages` pages.
+    // for until the total (when the backend sends one) is reached, a page
+    // comes back empty or brings no client not already seen (a backend that
+    // does not page answers every page with the whole list), at most
+    // `maxClientPages` pages.
     QCoro::Task<QList<Client>> getAllClients(QString search) const;
     static constexpr int maxClientPages = 1000;
     QCoro::Task<Client> getClientDetail(qint64 clientId) const;

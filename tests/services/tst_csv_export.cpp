@@ -219,7 +219,7 @@ private Q_SLOTS:
             {QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Email"), QStringLiteral("Active Services"),
              QStringLiteral("Created")},
             {QStringLiteral("7"), QStringLiteral("'@Ann, Ltd"), QStringLiteral("ann@example.com"), QStringLiteral("3"),
-             QStringLiteral("2024-06-01T08:00:00+00:00")},
+             QStringLiteral("2024-06-01T13:30:00+05:30")},
             {QStringLiteral("8"), QStringLiteral("Bo"), QStringLiteral("'-bo@example.com"), QStringLiteral("0"),
              QStringLiteral("2024-06-02T09:15:00+05:30")},
         };

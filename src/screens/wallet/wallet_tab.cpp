@@ -6,6 +6,7 @@
 #include "components/remote_state_view.h"
 #include "components/shimmer_card.h"
 #include "components/shimmer_list.h"
+#include "components/text_field.h"
 #include "components/themed_list_view.h"
 #include "platform/clipboard.h"
 #include "platform/platform_services.h"
