@@ -108,6 +108,12 @@ WalletTab::WalletTab(QWidget *parent)
     redraw();
 }
 
+void WalletTab::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    QTimer::singleShot(0, this, &WalletTab::takeAmountFocusRequest);
+}
+
 WalletTab::~WalletTab()
 {
     // A focused control among the children moves the focus as it is deleted,
@@ -154,6 +160,7 @@ QAbstractScrollArea *WalletTab::buildList()
     // is shown, and when the list comes back after the loading or error view.
     auto *head = new WalletHead;
     connect(head, &WalletHead::topUpRequested, this, &WalletTab::topUp);
+    connect(head, &WalletHead::exportRequested, this, &WalletTab::exportCsv);
     head->installEventFilter(new HeadWatcher(tile, head));
     list->setIndexWidget(model->index(0, 0), head);
     tile->headResized();
@@ -191,8 +198,9 @@ void WalletTab::redraw()
 void WalletTab::takeAmountFocusRequest()
 {
     AmountFocusCell &request = Registry::instance().read(amountFocusProvider);
-    // Kept until the head is there to take it (the wallet may still be loading).
-    if (!request.value() || !m_head || m_view->part() != RemoteStateView::Part::content)
+    // Kept until the head is on screen to take it (the wallet may still be
+    // loading, the tab not yet shown).
+    if (!request.value() || !m_head || m_view->part() != RemoteStateView::Part::content || !m_head->isVisible())
         return;
     request.set(false);
     m_head->focusAmount();

@@ -44,6 +44,9 @@ public:
     // where it went (what "Export CSV…" and Ctrl+E run).
     void exportCsv();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void redraw();
     QAbstractScrollArea *buildList();
