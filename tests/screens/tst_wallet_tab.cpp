@@ -291,6 +291,11 @@ private Q_SLOTS:
         // Half a day past the middle of the month: the step of Mar 15.
         QTest::mouseMove(chart, QPoint(12 + int((chart->width() - 24) * 14.5 / 30.0), chart->height() / 2));
         QTRY_COMPARE(section->readout()->text(), QStringLiteral("$1434.50 on Mar 15, 2025"));
+        // The head's row grows with the saved cards (wrapped lines at the
+        // list's width included); the chart is never squeezed for it.
+        shown(tab, section->readout());
+        QTRY_COMPARE(tab->head()->height(), tab->list()->visualRect(tab->list()->model()->index(0, 0)).height());
+        QTRY_COMPARE(chart->height(), chart->sizeHint().height());
         shown(tab, section->readout());
         screenshot(QStringLiteral("history_chart_pointer"));
 

@@ -69,7 +69,9 @@ protected:
             QTimer::singleShot(0, m_tile, [this, head = QPointer(static_cast<QWidget *>(watched))] {
                 if (!head || !m_tile)
                     return;
-                const int height = head->sizeHint().height();
+                // The row's own measure: the head's plain size hint leaves out
+                // what its wrapped lines take at the list's width.
+                const int height = m_tile->headHeight();
                 if (height != m_height) {
                     m_height = height;
                     m_tile->headResized();
