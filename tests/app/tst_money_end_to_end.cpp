@@ -69,7 +69,8 @@ private Q_SLOTS:
         QCOMPARE(state.transactions.size(), 400);
 
         QLabel *runway = tab->head()->runwayLine();
-        QVERIFY(runway->isVisible());
+        // The list comes into sight a turn after the holder has loaded.
+        QTRY_VERIFY(runway->isVisible());
         QVERIFY2(QRegularExpression(QStringLiteral(R"(^At the last 30 days' pace, \$1284\.50 lasts (about \d+ days?|less than a day)$)"))
                      .match(runway->text())
                      .hasMatch(),
