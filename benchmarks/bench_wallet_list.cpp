@@ -51,6 +51,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -106,6 +108,13 @@ long residentKiB()
             return line.mid(6).trimmed().split(' ').value(0).toLong();
     }
     return 0;
+}
+
+// Heap in use now, KiB: what a part allocates and keeps, which the resident
+// figure hides when it reuses pages freed earlier in the run.
+long heapKiB()
+{
+    return long(mallinfo2().uordblks / 1024);
 }
 
 // Fonts, style and the first window of the process cost the same on both
@@ -211,6 +220,7 @@ int walletRun(ScriptedHttpServer &server, bool reportRepaint)
     Registry::instance().setPlatform(platform);
 
     const long before = residentKiB();
+    const long heapBefore = heapKiB();
     QElapsedTimer timer;
     timer.start();
     run(Registry::instance().read(walletProvider).load());
@@ -224,12 +234,13 @@ int walletRun(ScriptedHttpServer &server, bool reportRepaint)
     window.repaint();
     const qint64 ms = timer.elapsed();
     const long kib = residentKiB() - before;
+    const long heapKib = heapKiB() - heapBefore;
     const bool shown = tab->list() && tab->list()->model()->rowCount() == 1 + kTransactions;
 
     // What the chart and the runway add: the holder's share of the read...
     const WalletState &state = Registry::instance().read(walletProvider).state();
     const bool insightsShown = state.runway && state.balanceHistory.size() == kTransactions;
-    const long beforeExtras = residentKiB();
+    const long beforeExtras = heapKiB();
     QElapsedTimer extras;
     extras.start();
     const QList<BalancePoint> history = balanceHistory(state.transactions);
@@ -246,7 +257,7 @@ int walletRun(ScriptedHttpServer &server, bool reportRepaint)
     extrasWindow.show();
     extrasWindow.repaint();
     const double extrasMs = double(extras.nsecsElapsed()) / 1e6;
-    const long extrasKib = residentKiB() - beforeExtras;
+    const long extrasKib = heapKiB() - beforeExtras;
 
     // The export of the whole history, beside the same bytes written plainly.
     QTemporaryDir dir;
@@ -266,8 +277,8 @@ int walletRun(ScriptedHttpServer &server, bool reportRepaint)
     const double plainMs = double(plain.nsecsElapsed()) / 1e6;
     const bool exportedAll = exported.kind == ExportOutcome::Kind::written && exported.rows == kTransactions;
 
-    std::printf("%lld %ld %.2f %ld %.2f %.2f\n", static_cast<long long>(ms), kib, extrasMs, extrasKib, exportMs,
-                plainMs);
+    std::printf("%lld %ld %.2f %ld %.2f %.2f %ld\n", static_cast<long long>(ms), kib, extrasMs, extrasKib, exportMs,
+                plainMs, heapKib);
     if (!insightsShown || !runway || !section->isVisible())
         std::fprintf(stderr, "the chart or the runway was not worked out\n");
     if (!exportedAll)
@@ -301,8 +312,8 @@ int walletRun(ScriptedHttpServer &server, bool reportRepaint)
 }
 
 // The medians of the figures a child prints on its first line: time (ms) and
-// memory (KiB), then, for the wallet, the chart and runway's time and memory,
-// the export's time and the plain write's.
+// memory (resident KiB), then, for the wallet, the chart and runway's time and
+// heap, the export's time, the plain write's and the wallet tab's heap.
 struct Sample
 {
     double ms = 0;
@@ -311,11 +322,12 @@ struct Sample
     double extrasKib = 0;
     double exportMs = 0;
     double plainMs = 0;
+    double heapKib = 0;
 };
 
 Sample median(const QString &self, const QString &mode, int runs)
 {
-    std::vector<std::vector<double>> columns(6);
+    std::vector<std::vector<double>> columns(7);
     for (int i = 0; i < runs; ++i) {
         QProcess child;
         child.start(self, {mode});
@@ -329,7 +341,7 @@ Sample median(const QString &self, const QString &mode, int runs)
         std::sort(column.begin(), column.end());
         m.push_back(column[column.size() / 2]);
     }
-    return {m[0], m[1], m[2], m[3], m[4], m[5]};
+    return {m[0], m[1], m[2], m[3], m[4], m[5], m[6]};
 }
 
 } // namespace
@@ -349,11 +361,12 @@ int main(int argc, char **argv)
         std::printf("  wallet tab                                    %7.1f ms %8.0f KiB\n", wallet.ms, wallet.kib);
         std::printf("  ratio                                         %7.2fx   %7.2fx   (goal <= 1.5x each)\n",
                     floor.ms > 0 ? wallet.ms / floor.ms : 0.0, floor.kib > 0 ? wallet.kib / floor.kib : 0.0);
+        std::printf("  wallet tab, heap in use                       %7.1f ms %8.0f KiB\n", wallet.ms, wallet.heapKib);
         std::printf("  of which the balance chart and runway         %7.1f ms %8.0f KiB\n", wallet.extrasMs,
                     wallet.extrasKib);
         std::printf("  their share of the wallet tab                 %7.1f %%  %7.1f %%   (goal <= 10 %% each)\n",
                     wallet.ms > 0 ? 100.0 * wallet.extrasMs / wallet.ms : 0.0,
-                    wallet.kib > 0 ? 100.0 * wallet.extrasKib / wallet.kib : 0.0);
+                    wallet.heapKib > 0 ? 100.0 * wallet.extrasKib / wallet.heapKib : 0.0);
         std::printf("CSV export, %d transactions\n", kTransactions);
         std::printf("  floor (the same bytes written with QFile)     %7.1f ms\n", wallet.plainMs);
         std::printf("  export                                        %7.1f ms             (goal < 500 ms)\n",

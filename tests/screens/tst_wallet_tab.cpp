@@ -311,6 +311,34 @@ private Q_SLOTS:
         QCOMPARE(f->requestsFor(QStringLiteral("wallet")), 1);
     }
 
+    // A refresh minutes later (the home screen's timers) leaves the chart as
+    // it was, the point walked to included; a new day draws it again.
+    void chartKeepsItsPlaceAcrossRefresh()
+    {
+        f->answer(QStringLiteral("wallet"), spendingWalletJson());
+        auto now = std::make_shared<QDateTime>(kNow);
+        holder().setClock([now] { return *now; });
+        WalletTab *tab = showLoadedTab();
+        auto *section = tab->findChild<BalanceHistorySection *>(QStringLiteral("balanceHistory"));
+        QVERIFY(section);
+        BalanceChart *chart = section->chart();
+        shown(tab, chart);
+        chart->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(chart->hasFocus());
+        QTest::keyClick(chart, Qt::Key_Home);
+        QCOMPARE(chart->selectedIndex(), std::optional<int>(0));
+
+        *now = kNow.addSecs(10 * 60);
+        testing::await(holder().refresh());
+        QCOMPARE(chart->selectedIndex(), std::optional<int>(0));
+        QCOMPARE(section->readout()->text(), QStringLiteral("$1574.50 on Mar 1, 2025"));
+
+        *now = kNow.addDays(1);
+        testing::await(holder().refresh());
+        QVERIFY2(chart->accessibleDescription().startsWith(QStringLiteral("Main balance from Mar 2, 2025 to Apr 1, 2025")),
+                 qPrintable(chart->accessibleDescription()));
+    }
+
     void runwayLine_data()
     {
         QTest::addColumn<QByteArray>("wallet");

@@ -38,6 +38,12 @@ void TransactionTile::headResized()
         Q_EMIT sizeHintChanged(m_view->model()->index(0, 0));
 }
 
+void TransactionTile::headMayHaveResized()
+{
+    if (headHeight() != m_laidOutHeadHeight)
+        headResized();
+}
+
 void TransactionTile::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                                            const QModelIndex &) const
 {
@@ -59,7 +65,8 @@ int TransactionTile::rowHeight(const QModelIndex &index) const
 {
     switch (WalletListModel::Kind(index.data(WalletListModel::KindRole).toInt())) {
     case WalletListModel::Kind::head:
-        return headHeight();
+        m_laidOutHeadHeight = headHeight();
+        return m_laidOutHeadHeight;
     case WalletListModel::Kind::empty:
         return 56;
     case WalletListModel::Kind::transaction:

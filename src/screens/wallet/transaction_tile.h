@@ -28,6 +28,10 @@ public:
 
     // Tells the view that the head widget's height changed.
     void headResized();
+    // Tells the view only when the head's height at the view's width differs
+    // from the one the view last laid out: a new figure in a label must not
+    // lay out (and repaint) the whole list.
+    void headMayHaveResized();
     // The head row's height at the view's width (0 before the head is set).
     int headHeight() const;
 
@@ -42,6 +46,8 @@ protected:
 
 private:
     QPointer<QListView> m_view;
+    // The head row's height as last handed to the view.
+    mutable int m_laidOutHeadHeight = -1;
 };
 
 } // namespace quorvane

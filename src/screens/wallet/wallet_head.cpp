@@ -261,8 +261,16 @@ void WalletHead::setState(const WalletState &state)
         m_runway->setText(state.runway ? runwayText(*state.runway, state.autoTopupEnabled) : QString());
         m_runway->setVisible(state.runway.has_value());
     }
-    if (first || state.insightsAsOf != m_state.insightsAsOf || state.balanceHistory != m_state.balanceHistory)
+    // A refresh a few seconds on moves the chart's window by less than a
+    // pixel (an hour is under one even for 30 days): it is drawn again when
+    // the history changed, the day turned or an hour passed, so that a new
+    // balance figure repaints that figure and not the chart.
+    const bool clockMoved = !m_historyAsOf.isValid() || state.insightsAsOf.date() != m_historyAsOf.date()
+        || qAbs(m_historyAsOf.secsTo(state.insightsAsOf)) >= 3600;
+    if (first || clockMoved || state.balanceHistory != m_state.balanceHistory) {
         m_history->setHistory(state.balanceHistory, state.insightsAsOf);
+        m_historyAsOf = state.insightsAsOf;
+    }
     m_export->setEnabled(!state.transactions.isEmpty());
     m_state = state;
     updateButton();

@@ -2,6 +2,7 @@
 
 #include "providers/wallet_provider.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QWidget>
 
@@ -90,6 +91,8 @@ private:
     QLabel *m_runway = nullptr;
     TextButton *m_export = nullptr;
     BalanceHistorySection *m_history = nullptr;
+    // The clock the chart was last drawn for.
+    QDateTime m_historyAsOf;
 };
 
 } // namespace quorvane

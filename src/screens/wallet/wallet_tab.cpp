@@ -66,16 +66,9 @@ protected:
             // After the head's own layout has handled the request, and only
             // when its height changed: a new figure in a label must not lay
             // out (and repaint) the whole list.
-            QTimer::singleShot(0, m_tile, [this, head = QPointer(static_cast<QWidget *>(watched))] {
-                if (!head || !m_tile)
-                    return;
-                // The row's own measure: the head's plain size hint leaves out
-                // what its wrapped lines take at the list's width.
-                const int height = m_tile->headHeight();
-                if (height != m_height) {
-                    m_height = height;
-                    m_tile->headResized();
-                }
+            QTimer::singleShot(0, m_tile, [tile = m_tile, head = QPointer(static_cast<QWidget *>(watched))] {
+                if (head && tile)
+                    tile->headMayHaveResized();
             });
         }
         return QObject::eventFilter(watched, event);
@@ -83,7 +76,6 @@ protected:
 
 private:
     QPointer<TransactionTile> m_tile;
-    int m_height = -1;
 };
 
 } // namespace
