@@ -288,6 +288,14 @@ int walletRun(ScriptedHttpServer &server, bool reportRepaint)
     if (!reportRepaint)
         return shown ? 0 : 1;
 
+    // The saved cards' answer (the spinner giving way to the cards) must not
+    // land in the measured frame: wait for it, however loaded the machine.
+    if (QWidget *spinner = tab->findChild<QWidget *>(QStringLiteral("cardsSpinner"))) {
+        QElapsedTimer waiting;
+        waiting.start();
+        while (spinner->isVisible() && waiting.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
     settle();
     auto *figure = tab->findChild<AnimatedCount *>(QStringLiteral("mainBalance"));
     const QByteArray changed = walletAnswer("1309.90");

@@ -40,7 +40,12 @@ void TransactionTile::headResized()
 
 void TransactionTile::headMayHaveResized()
 {
-    if (headHeight() != m_laidOutHeadHeight)
+    // The view sizes the head to its row (updateEditorGeometry) whenever it
+    // lays the rows out, so the head's own height is the row's as laid out.
+    QWidget *head = m_view && m_view->model() && m_view->model()->rowCount() > 0
+        ? m_view->indexWidget(m_view->model()->index(0, 0))
+        : nullptr;
+    if (head && head->height() != headHeight())
         headResized();
 }
 
@@ -65,8 +70,7 @@ int TransactionTile::rowHeight(const QModelIndex &index) const
 {
     switch (WalletListModel::Kind(index.data(WalletListModel::KindRole).toInt())) {
     case WalletListModel::Kind::head:
-        m_laidOutHeadHeight = headHeight();
-        return m_laidOutHeadHeight;
+        return headHeight();
     case WalletListModel::Kind::empty:
         return 56;
     case WalletListModel::Kind::transaction:

@@ -29,7 +29,7 @@ public:
     // Tells the view that the head widget's height changed.
     void headResized();
     // Tells the view only when the head's height at the view's width differs
-    // from the one the view last laid out: a new figure in a label must not
+    // from the height the view last gave it: a new figure in a label must not
     // lay out (and repaint) the whole list.
     void headMayHaveResized();
     // The head row's height at the view's width (0 before the head is set).
@@ -46,8 +46,6 @@ protected:
 
 private:
     QPointer<QListView> m_view;
-    // The head row's height as last handed to the view.
-    mutable int m_laidOutHeadHeight = -1;
 };
 
 } // namespace quorvane
