@@ -1,10 +1,11 @@
-# add_quorvane_test(NAME name SOURCES ... [LIBS ...] [DBUS] [KEYRING] [XVFB]
+# add_quorvane_test(NAME name SOURCES ... [LIBS ...] [DBUS] [KEYRING] [XVFB | WESTON]
 #                   [TIMEOUT s] [ENV VAR=value ...] [LABELS ...])
 #
 # Builds one QTest executable and registers it with CTest. Every test runs in a
 # throwaway home (tests/support/run-isolated.sh) on the offscreen platform with
 # a fixed time zone and locale; DBUS gives it a private session bus, KEYRING a
-# throwaway gnome-keyring on that bus.
+# throwaway gnome-keyring on that bus, XVFB a private X server and WESTON a
+# private headless Wayland compositor in place of the offscreen platform.
 #
 # LIBS names the application's layers the test needs: quorvane_core,
 # quorvane_ui_kit (brings the core) or quorvane_screens (brings everything;
@@ -24,7 +25,7 @@ set(QUORVANE_SANITIZER_ENV
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 
 function(add_quorvane_test)
-  cmake_parse_arguments(T "DBUS;KEYRING;XVFB" "NAME;TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+  cmake_parse_arguments(T "DBUS;KEYRING;XVFB;WESTON" "NAME;TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   if(NOT T_NAME OR NOT T_SOURCES)
     message(FATAL_ERROR "add_quorvane_test needs NAME and SOURCES")
   endif()
@@ -52,6 +53,8 @@ function(add_quorvane_test)
   set(runner_args)
   if(T_XVFB)
     list(APPEND runner_args --xvfb)
+  elseif(T_WESTON)
+    list(APPEND runner_args --weston)
   endif()
   if(T_KEYRING)
     list(APPEND runner_args --keyring)

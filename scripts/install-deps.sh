@@ -1,28 +1,46 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Quorvane needs.
-#   install-deps.sh          what building and running the app and the sandbox need
-#   install-deps.sh --test   that, plus what the tests and packaging checks add
-#                            (a private X server, a throwaway keyring, headless
-#                            Chromium, the desktop-file and AppStream validators)
+#   install-deps.sh             what building and running the app and the sandbox need
+#   install-deps.sh --headless  that, plus a virtual screen (Xvfb) and a keyring
+#                               for a demo on a machine without a desktop
+#   install-deps.sh --package   what building the Debian package needs, and lintian
+#   install-deps.sh --test      the first two, plus what the tests add (headless
+#                               Chromium, a headless Weston, the desktop-file and
+#                               AppStream validators)
 # Idempotent: when everything is present it only asks dpkg and returns.
 set -euo pipefail
 
-packages=(
+build=(
   build-essential cmake ninja-build pkg-config mold
-  qt6-base-dev qt6-base-dev-tools qt6-httpserver-dev qt6-svg-dev qt6-qpa-plugins
+  qt6-base-dev qt6-base-dev-tools qt6-httpserver-dev qt6-svg-dev
   libqt6svg6 libqt6network6 libqt6dbus6 libgl-dev
   qcoro-qt6-dev qtkeychain-qt6-dev nlohmann-json3-dev libcurl4-openssl-dev
   fonts-material-design-icons-iconfont fonts-roboto-unhinted
-  dbus
 )
-test_packages=(
-  xvfb xauth dbus-x11 gnome-keyring libsecret-tools
+# Loaded at run time, so no build would miss them: the image formats the logo
+# picker offers beyond Qt Gui's own (WebP; SVG comes with libqt6svg6), the
+# Wayland window system (Debian's GNOME starts a Wayland session; without it Qt
+# falls back to X11 through XWayland), and a session bus for the keyring and
+# desktop notifications.
+run=(qt6-image-formats-plugins qt6-wayland dbus)
+# No desktop: a virtual X screen, and a keyring to start on a private bus.
+headless=(xvfb xauth gnome-keyring)
+package=(dpkg-dev file lintian)
+test=(
+  dbus-x11 libsecret-tools
   chromium
-  desktop-file-utils appstream dpkg-dev file
+  weston
+  desktop-file-utils appstream file
 )
-if [ "${1:-}" = "--test" ]; then
-  packages+=("${test_packages[@]}")
-fi
+
+packages=("${build[@]}")
+case "${1:-}" in
+  "") packages+=("${run[@]}") ;;
+  --headless) packages+=("${run[@]}" "${headless[@]}") ;;
+  --package) packages+=("${package[@]}") ;;
+  --test) packages+=("${run[@]}" "${headless[@]}" "${test[@]}") ;;
+  *) echo "usage: $0 [--headless | --package | --test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

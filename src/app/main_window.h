@@ -1,12 +1,19 @@
 #pragma once
 
+#include <QMetaObject>
 #include <QWidget>
+
+class QScreen;
+class QScrollArea;
 
 namespace quorvane {
 
 class Navigator;
 
 // The one application window: fixed 480 × 820, its screens in a navigator.
+// Where the screen's available height is smaller (a 1366 × 768 laptop, a
+// 1080p screen at 150 %), the window takes that height instead and its
+// content scrolls, so every control stays reachable.
 // While closing is prevented (always, until Quit) a close request hides it.
 class MainWindow final : public QWidget
 {
@@ -15,6 +22,7 @@ class MainWindow final : public QWidget
 
 public:
     static constexpr int width = 480;
+    // The designed height, kept wherever the screen has room for it.
     static constexpr int height = 820;
 
     explicit MainWindow(QWidget *parent = nullptr);
@@ -37,17 +45,32 @@ public:
     // Shows the window (also from hidden or minimised) and gives it the focus.
     void showAndFocus();
 
+    // The height the window takes on its screen: the designed height, or the
+    // screen's available height less the window's frame where that is smaller.
+    int fittedHeight() const;
+
 Q_SIGNALS:
     void quitRequested();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     void centreOnScreenUnderPointer();
+    QScreen *targetScreen() const;
+    int frameHeight() const;
+    // Takes the fitted height and keeps the window inside the available area;
+    // again whenever the screen, its available area or the frame changes.
+    void fitToScreen();
+    void followScreen(QScreen *screen);
+    void keepInView(QWidget *focused);
 
+    QScrollArea *m_scroll;
     Navigator *m_navigator;
+    QMetaObject::Connection m_screenArea;
+    int m_fittedFrame = 0;
     bool m_preventClose = false;
     bool m_closeQuits = false;
 };

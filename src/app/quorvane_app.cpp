@@ -117,10 +117,11 @@ void QuorvaneApp::trySetUpTray(bool retry)
         m_tray->setUp();
         m_window->setCloseQuits(false);
         return;
-    } catch (const TrayUnavailable &error) {
-        // A desktop without a tray is a known condition, not a crash: one line, no trace.
+    } catch (const TrayUnavailable &) {
+        // A desktop without a tray (stock GNOME) is normal, not a failure: one
+        // calm line at start that says what it means, and nothing on a retry.
         if (!retry)
-            logLine(QStringLiteral("Tray init failed: ") + QString::fromUtf8(error.what()));
+            logLine(QStringLiteral("No system tray: closing the window quits Quorvane"));
     } catch (const std::exception &error) {
         logFailure(QStringLiteral("Tray init failed: "), QString::fromUtf8(error.what()));
     }

@@ -1,5 +1,6 @@
 #include "components/app_bar.h"
 
+#include "components/elided_label.h"
 #include "components/icon_button.h"
 #include "theme/app_theme.h"
 
@@ -26,14 +27,17 @@ AppBar::AppBar(const QString &title, QWidget *parent)
     connect(m_back, &IconButton::clicked, this, &AppBar::backRequested);
     m_layout->addWidget(m_back);
 
-    m_title = new QLabel(title, this);
+    // A title from the backend (a client's name) is cut to the bar.
+    m_title = new ElidedLabel(this);
     m_title->setObjectName(QStringLiteral("appBarTitle"));
     m_title->setFont(theme.font(theme.appBarTitleFontSize));
     QPalette pal = m_title->palette();
     pal.setColor(QPalette::WindowText, theme.onColor);
     m_title->setPalette(pal);
-    m_title->setTextFormat(Qt::PlainText);
-    m_layout->addWidget(m_title, 1, Qt::AlignVCenter | Qt::AlignLeft);
+    m_title->setFullText(title);
+    // The title takes the room the actions leave (it is cut to it, never wider).
+    m_title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_layout->addWidget(m_title, 1, Qt::AlignVCenter);
 
     m_actions = new QHBoxLayout;
     m_actions->setSpacing(0);
@@ -42,12 +46,12 @@ AppBar::AppBar(const QString &title, QWidget *parent)
 
 QString AppBar::title() const
 {
-    return m_title->text();
+    return m_title->fullText();
 }
 
 void AppBar::setTitle(const QString &title)
 {
-    m_title->setText(title);
+    m_title->setFullText(title);
 }
 
 void AppBar::setBackButtonVisible(bool visible)

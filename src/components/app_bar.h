@@ -9,6 +9,8 @@ class QLabel;
 
 namespace quorvane {
 
+class ElidedLabel;
+
 class IconButton;
 
 // A flat bar on the page background: an optional back arrow, the title at the
@@ -42,7 +44,7 @@ protected:
 
 private:
     IconButton *m_back = nullptr;
-    QLabel *m_title = nullptr;
+    ElidedLabel *m_title = nullptr;
     QHBoxLayout *m_actions = nullptr;
     QHBoxLayout *m_layout = nullptr;
 };

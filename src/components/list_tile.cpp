@@ -1,7 +1,6 @@
 #include "components/list_tile.h"
 
-#include "components/icon_label.h"
-
+#include "components/circular_progress.h"
 #include "theme/app_theme.h"
 #include "theme/material_icons.h"
 
@@ -15,48 +14,74 @@
 
 namespace quorvane {
 
-ListTile::ListTile(const QString &title, QWidget *parent)
+namespace {
+
+struct Metrics
+{
+    QMargins margins;
+    int spacing;
+    int iconSize;
+    QFont::Weight titleWeight;
+    int minimumHeight;
+};
+
+Metrics metricsFor(ListTile::Density density)
+{
+    if (density == ListTile::Density::compact)
+        return {QMargins(0, 6, 0, 6), 12, 20, QFont::Normal, 44};
+    return {QMargins(16, 12, 16, 12), 16, 22, QFont::Medium, 56};
+}
+
+} // namespace
+
+ListTile::ListTile(const QString &iconName, const QString &title, QWidget *parent, Density density)
     : QWidget(parent)
+    , m_density(density)
+    , m_iconName(iconName)
     , m_layout(new QHBoxLayout(this))
+    , m_icon(new QLabel(this))
+    , m_title(new QLabel(title, this))
+    , m_subtitle(new QLabel(this))
+    , m_busyIndicator(new CircularProgress(CircularProgress::Size::Small, this))
 {
     const AppTheme theme = AppTheme::darkTheme();
-    m_layout->setContentsMargins(16, 8, 16, 8);
-    m_layout->setSpacing(16);
+    const Metrics metrics = metricsFor(density);
+    m_layout->setContentsMargins(metrics.margins);
+    m_layout->setSpacing(metrics.spacing);
+    m_icon->setFixedSize(metrics.iconSize, metrics.iconSize);
+    m_icon->setVisible(!iconName.isEmpty());
+    m_layout->addWidget(m_icon, 0, Qt::AlignVCenter);
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_title = new QLabel(title, this);
-    m_title->setObjectName(QStringLiteral("tileTitle"));
+    m_title->setObjectName(QStringLiteral("rowTitle"));
     m_title->setTextFormat(Qt::PlainText);
-    m_title->setFont(theme.font(16));
-    QPalette tp = m_title->palette();
-    tp.setColor(QPalette::WindowText, theme.onColor);
-    m_title->setPalette(tp);
-    m_subtitle = new QLabel(this);
-    m_subtitle->setObjectName(QStringLiteral("tileSubtitle"));
+    m_title->setFont(theme.font(15, metrics.titleWeight));
+    m_title->setMinimumWidth(0);
+    m_subtitle->setObjectName(QStringLiteral("rowSubtitle"));
     m_subtitle->setTextFormat(Qt::PlainText);
-    m_subtitle->setFont(theme.font(14));
-    QPalette sp = m_subtitle->palette();
-    sp.setColor(QPalette::WindowText, theme.textSecondary);
-    m_subtitle->setPalette(sp);
+    m_subtitle->setFont(theme.font(13));
     m_subtitle->setWordWrap(true);
     m_subtitle->hide();
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
     m_layout->addLayout(texts, 1);
+
+    auto *progress = static_cast<CircularProgress *>(m_busyIndicator);
+    progress->setObjectName(QStringLiteral("rowBusy"));
+    progress->setColor(theme.primary);
+    progress->hide();
+    m_layout->addWidget(progress, 0, Qt::AlignVCenter);
+
+    setFocusPolicy(density == Density::regular ? Qt::StrongFocus : Qt::NoFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAttribute(Qt::WA_Hover, false);
-    updateHeight();
+    setMinimumHeight(metrics.minimumHeight);
+    paintTexts();
 }
 
 QString ListTile::title() const
 {
     return m_title->text();
-}
-
-void ListTile::setTitle(const QString &title)
-{
-    m_title->setText(title);
 }
 
 QString ListTile::subtitle() const
@@ -68,86 +93,116 @@ void ListTile::setSubtitle(const QString &subtitle)
 {
     m_subtitle->setText(subtitle);
     m_subtitle->setVisible(!subtitle.isEmpty());
-    updateHeight();
-}
-
-void ListTile::setTitleColor(const QColor &color)
-{
-    QPalette tp = m_title->palette();
-    tp.setColor(QPalette::WindowText, color);
-    m_title->setPalette(tp);
-}
-
-void ListTile::updateHeight()
-{
-    setMinimumHeight(m_subtitle->text().isEmpty() ? 56 : 72);
-}
-
-void ListTile::replace(QWidget *&slot, QWidget *widget, int index)
-{
-    delete slot;
-    slot = widget;
-    if (widget) {
-        widget->setParent(this);
-        m_layout->insertWidget(index, widget, 0, Qt::AlignVCenter);
-        widget->show();
-    }
-}
-
-void ListTile::setLeading(QWidget *widget)
-{
-    replace(m_leading, widget, 0);
-}
-
-void ListTile::setLeadingIcon(const QString &iconName, const QColor &color)
-{
-    setLeading(iconLabel(iconName, color.isValid() ? color : AppTheme::darkTheme().textSecondary, 24, this));
+    const int height = metricsFor(m_density).minimumHeight;
+    setMinimumHeight(subtitle.isEmpty() ? height : height + 12);
 }
 
 void ListTile::setTrailing(QWidget *widget)
 {
-    replace(m_trailing, widget, m_layout->count());
+    m_trailing = widget;
+    widget->setParent(this);
+    m_layout->addWidget(widget, 0, Qt::AlignVCenter);
+    widget->setVisible(!m_busy);
 }
 
-void ListTile::setTrailingIcon(const QString &iconName, const QColor &color)
+void ListTile::setActs(bool acts)
 {
-    setTrailing(iconLabel(iconName, color.isValid() ? color : AppTheme::darkTheme().textMuted, 24, this));
+    m_acts = acts;
+    if (m_density == Density::compact)
+        setFocusPolicy(acts ? Qt::StrongFocus : Qt::NoFocus);
+    updateCursor();
 }
 
-void ListTile::setClickable(bool clickable)
+void ListTile::setBusy(bool busy)
 {
-    m_clickable = clickable;
-    setFocusPolicy(clickable ? Qt::StrongFocus : Qt::NoFocus);
-    setCursor(clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    showBusy(busy);
+    updateCursor();
+    QAccessible::State changed;
+    changed.busy = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+void ListTile::showBusy(bool busy)
+{
+    m_busyIndicator->setVisible(busy);
+    if (m_trailing)
+        m_trailing->setVisible(!busy);
+}
+
+void ListTile::setAccent(const QColor &color)
+{
+    m_accent = color;
+    paintTexts();
+}
+
+void ListTile::updateCursor()
+{
+    setCursor(m_acts && !m_busy && isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void ListTile::paintTexts()
+{
+    const AppTheme theme = AppTheme::darkTheme();
+    const bool on = isEnabled();
+    const QColor title = !on ? theme.textMuted : m_accent.isValid() ? m_accent : theme.onColor;
+    const QColor icon = !on ? theme.textMuted : m_accent.isValid() ? m_accent : theme.textSecondary;
+    QPalette tp = m_title->palette();
+    tp.setColor(QPalette::WindowText, title);
+    m_title->setPalette(tp);
+    QPalette sp = m_subtitle->palette();
+    sp.setColor(QPalette::WindowText, on ? theme.textSecondary : theme.textMuted);
+    m_subtitle->setPalette(sp);
+    if (!m_iconName.isEmpty())
+        m_icon->setPixmap(materialIconPixmap(m_iconName, icon, metricsFor(m_density).iconSize, devicePixelRatioF()));
 }
 
 QAccessible::Role ListTile::accessibleRole() const
 {
-    return m_clickable ? QAccessible::Button : QAccessible::ListItem;
+    return m_acts ? QAccessible::Button : QAccessible::Grouping;
 }
 
 QString ListTile::accessibleFallbackName() const
 {
-    return subtitle().isEmpty() ? title() : title() + QStringLiteral(", ") + subtitle();
+    QString name = title();
+    if (!subtitle().isEmpty())
+        name += QStringLiteral(", ") + subtitle();
+    if (!m_valueText.isEmpty())
+        name += QStringLiteral(": ") + m_valueText;
+    return name;
+}
+
+void ListTile::addAccessibleState(QAccessible::State &state) const
+{
+    if (m_busy)
+        state.busy = true;
 }
 
 QStringList ListTile::accessibleActionNames() const
 {
-    if (!m_clickable)
-        return {};
-    return {QAccessibleActionInterface::pressAction()};
+    return m_acts ? QStringList{QAccessibleActionInterface::pressAction()} : QStringList{};
 }
 
 void ListTile::doAccessibleAction(const QString &name)
 {
-    if (m_clickable && name == QAccessibleActionInterface::pressAction())
-        Q_EMIT clicked();
+    if (name == QAccessibleActionInterface::pressAction())
+        activate();
+}
+
+void ListTile::activate()
+{
+    if (m_acts && !m_busy && isEnabled())
+        Q_EMIT activated();
 }
 
 void ListTile::mousePressEvent(QMouseEvent *event)
 {
-    if (m_clickable && event->button() == Qt::LeftButton) {
+    if (event->button() == Qt::LeftButton) {
         m_pressed = true;
+        update();
         event->accept();
         return;
     }
@@ -156,11 +211,12 @@ void ListTile::mousePressEvent(QMouseEvent *event)
 
 void ListTile::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (m_clickable && m_pressed && event->button() == Qt::LeftButton) {
+    if (event->button() == Qt::LeftButton && m_pressed) {
         m_pressed = false;
-        if (rect().contains(event->position().toPoint()))
-            Q_EMIT clicked();
+        update();
         event->accept();
+        if (rect().contains(event->position().toPoint()))
+            activate();
         return;
     }
     QWidget::mouseReleaseEvent(event);
@@ -168,12 +224,27 @@ void ListTile::mouseReleaseEvent(QMouseEvent *event)
 
 void ListTile::keyPressEvent(QKeyEvent *event)
 {
-    if (m_clickable && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
-        Q_EMIT clicked();
+    const int key = event->key();
+    if (m_acts && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
         event->accept();
+        if (!event->isAutoRepeat())
+            activate();
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void ListTile::paintEvent(QPaintEvent *)
+{
+    const bool focusRing = hasFocus() && m_keyboardFocus;
+    const bool pressed = m_pressed && m_acts && !m_busy;
+    if (!focusRing && !pressed)
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, pressed ? 28 : 20));
+    p.drawRoundedRect(rect(), 8, 8);
 }
 
 void ListTile::focusInEvent(QFocusEvent *event)
@@ -185,19 +256,18 @@ void ListTile::focusInEvent(QFocusEvent *event)
 
 void ListTile::focusOutEvent(QFocusEvent *event)
 {
+    m_pressed = false;
     update();
     QWidget::focusOutEvent(event);
 }
 
-void ListTile::paintEvent(QPaintEvent *)
+void ListTile::changeEvent(QEvent *event)
 {
-    if (!(hasFocus() && m_keyboardFocus))
-        return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 255, 255, 20));
-    p.drawRoundedRect(rect(), 8, 8);
+    if (event->type() == QEvent::EnabledChange) {
+        paintTexts();
+        updateCursor();
+    }
+    QWidget::changeEvent(event);
 }
 
 } // namespace quorvane

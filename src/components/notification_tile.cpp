@@ -7,7 +7,6 @@
 
 #include <QListView>
 #include <QPainter>
-#include <QTextLayout>
 
 namespace quorvane {
 
@@ -19,25 +18,6 @@ constexpr int kGap = 12;
 constexpr int kTitlePx = 15;
 constexpr int kMessagePx = 13;
 constexpr int kTimePx = 11;
-
-// Lays the message out in at most two lines of `width`; the second is cut with an ellipsis.
-QStringList twoLines(const QString &message, const QFont &font, int width)
-{
-    QStringList lines;
-    if (message.isEmpty() || width <= 0)
-        return lines;
-    QTextLayout layout(message, font);
-    tile::wrapLines(layout, width, 2);
-    if (layout.lineCount() > 0) {
-        const QTextLine first = layout.lineAt(0);
-        lines.append(message.mid(first.textStart(), first.textLength()).trimmed());
-    }
-    if (layout.lineCount() > 1) {
-        const QString rest = message.mid(layout.lineAt(1).textStart());
-        lines.append(QFontMetrics(font).elidedText(rest.simplified(), Qt::ElideRight, width));
-    }
-    return lines;
-}
 } // namespace
 
 NotificationTile::NotificationTile(QListView *view)
@@ -110,7 +90,7 @@ int NotificationTile::textWidth() const
 int NotificationTile::messageLines(const QString &message) const
 {
     const AppTheme theme = AppTheme::darkTheme();
-    return int(twoLines(message, theme.font(kMessagePx), textWidth()).size());
+    return int(tile::textLines(message, theme.font(kMessagePx), textWidth(), 2).size());
 }
 
 int NotificationTile::rowHeight(const QModelIndex &index) const
@@ -150,7 +130,7 @@ void NotificationTile::paintRow(QPainter *painter, const QRect &rect, const QMod
 
     const QFont messageFont = theme.font(kMessagePx);
     const int lineHeight = QFontMetrics(messageFont).height();
-    for (const QString &line : twoLines(notification.message(), messageFont, width)) {
+    for (const QString &line : tile::textLines(notification.message(), messageFont, width, 2)) {
         tile::drawLine(painter, QRect(x, y, width, lineHeight), messageFont, theme.textSecondary, line,
                        Qt::AlignLeft | Qt::AlignVCenter, Qt::ElideNone);
         y += lineHeight;

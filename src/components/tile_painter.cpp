@@ -69,4 +69,22 @@ qreal wrapLines(QTextLayout &layout, int width, int maxLines)
     return widest;
 }
 
+QStringList textLines(const QString &text, const QFont &font, int width, int maxLines)
+{
+    QStringList lines;
+    if (text.isEmpty() || width <= 0 || maxLines <= 0)
+        return lines;
+    QTextLayout layout(text, font);
+    wrapLines(layout, width, maxLines);
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        if (i == maxLines - 1) {
+            lines << QFontMetrics(font).elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width);
+            break;
+        }
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    return lines;
+}
+
 } // namespace quorvane::tile

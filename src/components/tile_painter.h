@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 class QColor;
 class QPainter;
@@ -38,6 +39,11 @@ int drawChevron(QPainter *painter, int right, int centerY);
 // previous; stops after `maxLines` lines when that is above 0. Returns the
 // widest line's natural width.
 qreal wrapLines(QTextLayout &layout, int width, int maxLines = 0);
+
+// `text` as at most `maxLines` lines of `width` (broken as wrapLines breaks
+// them), each without the spaces around it; the last allowed line takes the
+// rest of the text, cut with an ellipsis when it does not fit.
+QStringList textLines(const QString &text, const QFont &font, int width, int maxLines);
 
 } // namespace tile
 

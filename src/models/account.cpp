@@ -11,14 +11,6 @@ using namespace readers;
 
 namespace {
 
-std::optional<QString> plainText(const nlohmann::json &object, std::string_view key)
-{
-    const nlohmann::json *value = lookup(object, key);
-    if (!value || !value->is_string())
-        return std::nullopt;
-    return fromUtf8(value->get_ref<const std::string &>());
-}
-
 // A number of dollars as cents; text and figures that do not fit a count of
 // cents read as absent.
 std::optional<qint64> cents(const nlohmann::json &object, std::string_view key)

@@ -406,6 +406,14 @@ QString text(const Json &object, Keys keys, const QString &fallback)
     return value ? *value : fallback;
 }
 
+std::optional<QString> plainText(const Json &object, std::string_view key)
+{
+    const Json *value = lookup(object, key);
+    if (!value || !value->is_string())
+        return std::nullopt;
+    return fromUtf8(value->get_ref<const std::string &>());
+}
+
 QString fromUtf8(const std::string &text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));

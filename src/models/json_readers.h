@@ -61,6 +61,10 @@ std::optional<QString> optionalText(const Json &object, Keys keys);
 // The same rule, handing back the value's own UTF-8 (nullptr when absent).
 const std::string *optionalUtf8(const Json &object, Keys keys);
 QString text(const Json &object, Keys keys, const QString &fallback = {});
+// The forgiving text rule of records read by plain lookups (the setup status,
+// the account, products): the value when it is text, nothing when it is
+// absent, null or of another kind. Never throws.
+std::optional<QString> plainText(const Json &object, std::string_view key);
 
 QString fromUtf8(const std::string &text);
 

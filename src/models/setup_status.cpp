@@ -11,14 +11,6 @@ using namespace readers;
 
 namespace {
 
-std::optional<QString> plainText(const nlohmann::json &object, std::string_view key)
-{
-    const nlohmann::json *value = lookup(object, key);
-    if (!value || !value->is_string())
-        return std::nullopt;
-    return fromUtf8(value->get_ref<const std::string &>());
-}
-
 const nlohmann::json &objectOrEmpty(const nlohmann::json &data, std::string_view key)
 {
     static const nlohmann::json empty = nlohmann::json::object();

@@ -137,6 +137,26 @@ protected:
     // is newer than what those reads will answer.
     void supersedeReads() { ++m_generation; }
 
+    // After a change the backend confirmed: reads the value afresh, as a
+    // read started now. Reads started before it publish nothing, and it
+    // publishes only when no newer read has started meanwhile, so of
+    // overlapping changes the record read last is the one that stays. Hands
+    // back the read's failure and then publishes nothing: what a change whose
+    // record could not be read shows is the holder's to say. Never raises.
+    QCoro::Task<std::optional<QString>> readAfterChange()
+    {
+        QPointer<RemoteNotifier> self(this);
+        const quint64 generation = ++m_generation;
+        QCoro::Task<Attempted<Value>> reading = this->attemptValue(this->api(), m_fetch);
+        Attempted<Value> answer = co_await std::move(reading);
+        if (!self || self->m_generation != generation)
+            co_return std::nullopt;
+        if (!answer)
+            co_return answer.failure;
+        self->publish(self->loadedState(self->state(), std::move(*answer.value)));
+        co_return std::nullopt;
+    }
+
     // --- A part of the state with a read of its own. ---
 
     template <typename T>

@@ -17,83 +17,110 @@ StoreSettingsNotifier::StoreSettingsNotifier(ApiService api)
 
 StoreSettingsState StoreSettingsNotifier::loadedState(const StoreSettingsState &, StoreSettings settings) const
 {
-    ++m_records;
     return StoreSettingsState{LoadingStatus::loaded, std::move(settings), std::nullopt, false};
 }
 
 template <typename Send>
-StoreSettingsNotifier::Outcome StoreSettingsNotifier::change(Send send, bool pessimistic,
-                                                             std::optional<qint64> restoreMargin)
+QCoro::Task<Attempted<AttemptValueOf<ApiService, Send>>> StoreSettingsNotifier::change(Send send, Shows shows,
+                                                                                    std::optional<MarginShown> margin)
 {
     QPointer<StoreSettingsNotifier> self(this);
-    const quint64 number = ++m_changes;
-    const quint64 recordsAtStart = m_records;
-    if (restoreMargin)
-        m_lastMarginChange = number;
     std::optional<Busy> running;
-    if (pessimistic) {
+    if (shows == Shows::saving) {
         running.emplace(busy());
         publish(StoreSettingsState{LoadingStatus::loaded, state().settings, std::nullopt, false});
     }
-    const ApiService service = api();
-    std::optional<StoreSettings> fresh;
-    std::optional<QString> failure;
-    try {
-        fresh.emplace(co_await send(service));
-    } catch (...) {
-        failure = errorText(std::current_exception());
-    }
+    auto sending = attemptValue(api(), std::move(send));
+    Attempted<AttemptValueOf<ApiService, Send>> outcome = co_await std::move(sending);
     if (!self)
-        co_return failure;
-    if (!failure && fresh) {
-        // A newer change that has already published is newer than this record.
-        if (number > m_published) {
-            m_published = number;
-            ++m_records;
-            supersedeReads();
-            publish(StoreSettingsState{LoadingStatus::loaded, std::move(*fresh), std::nullopt, false});
-        }
-        co_return std::nullopt;
+        co_return outcome;
+    if (outcome) {
+        auto reading = self->readAfterChange();
+        std::optional<QString> failure = co_await std::move(reading);
+        if (!self || !failure)
+            co_return outcome;
+        outcome.value.reset();
+        outcome.failure = std::move(*failure);
     }
-    StoreSettingsState next{LoadingStatus::loaded, state().settings, failure, false};
-    // Put the margin back unless a later margin change or a record from the
+    StoreSettingsState next{LoadingStatus::loaded, self->state().settings, outcome.failure, false};
+    // The margin goes back unless another margin or a record from the
     // backend has replaced the one this change showed.
-    if (restoreMargin && next.settings && number == m_lastMarginChange && m_records == recordsAtStart)
-        next.settings = next.settings->withProfitMargin(*restoreMargin);
-    publish(std::move(next));
-    co_return failure;
+    if (margin && next.settings && next.settings->profitMargin() == margin->shown)
+        next.settings = next.settings->withProfitMargin(margin->before);
+    self->publish(std::move(next));
+    co_return outcome;
+}
+
+StoreSettingsNotifier::Outcome StoreSettingsNotifier::failureOf(QCoro::Task<Attempted<Accepted>> changing)
+{
+    const Attempted<Accepted> answer = co_await std::move(changing);
+    co_return answer.failed();
 }
 
 StoreSettingsNotifier::Outcome StoreSettingsNotifier::toggleStorefront(bool enabled)
 {
-    return change([enabled](const ApiService &service) { return service.toggleStorefront(enabled); }, true);
+    return failureOf(change([enabled](const ApiService &service) { return service.toggleStorefront(enabled); },
+                            Shows::saving));
 }
 
 StoreSettingsNotifier::Outcome StoreSettingsNotifier::toggleSupportChat(bool enabled)
 {
-    return change([enabled](const ApiService &service) { return service.toggleSupportChat(enabled); }, true);
+    return failureOf(change([enabled](const ApiService &service) { return service.toggleSupportChat(enabled); },
+                            Shows::saving));
 }
 
 StoreSettingsNotifier::Outcome StoreSettingsNotifier::updateCurrency(QString code, QString symbol)
 {
-    return change([code, symbol](const ApiService &service) { return service.updateCurrency(code, symbol); }, true);
+    return failureOf(change([code, symbol](const ApiService &service) { return service.updateCurrency(code, symbol); },
+                            Shows::saving));
 }
 
 StoreSettingsNotifier::Outcome StoreSettingsNotifier::updateStoreName(QString name)
 {
-    return change([name](const ApiService &service) { return service.updateStoreName(name); }, true);
+    return failureOf(
+        change([name](const ApiService &service) { return service.updateStoreName(name); }, Shows::saving));
 }
 
 StoreSettingsNotifier::Outcome StoreSettingsNotifier::updateProfitMargin(qint64 margin)
 {
-    std::optional<qint64> previous;
+    std::optional<MarginShown> shown;
     if (state().settings) {
-        previous = state().settings->profitMargin();
+        shown = MarginShown{margin, state().settings->profitMargin()};
         publish(StoreSettingsState{LoadingStatus::loaded, state().settings->withProfitMargin(margin), std::nullopt,
                                    false});
     }
-    return change([margin](const ApiService &service) { return service.updateProfitMargin(margin); }, false,
-                  previous);
+    return failureOf(change([margin](const ApiService &service) { return service.updateProfitMargin(margin); },
+                            Shows::nothing, shown));
+}
+
+StoreSettingsNotifier::Outcome StoreSettingsNotifier::updateSubdomain(QString subdomain)
+{
+    return failureOf(
+        change([subdomain](const ApiService &service) { return service.updateSubdomain(subdomain); }, Shows::nothing));
+}
+
+QCoro::Task<Attempted<QString>> StoreSettingsNotifier::updateCustomDomain(QString customDomain)
+{
+    return change([customDomain](const ApiService &service) { return service.updateCustomDomain(customDomain); },
+                  Shows::nothing);
+}
+
+StoreSettingsNotifier::Outcome StoreSettingsNotifier::updateColors(QString primaryColor, QString secondaryColor)
+{
+    auto send = [primaryColor, secondaryColor](const ApiService &service) {
+        return service.updateColors(primaryColor, secondaryColor);
+    };
+    return failureOf(change(send, Shows::nothing));
+}
+
+QCoro::Task<Attempted<QString>> StoreSettingsNotifier::panelAddress(QString section)
+{
+    return attemptValue(api(), [section](const ApiService &service) { return service.getAutoLoginUrl(section); });
+}
+
+QCoro::Task<Attempted<QString>> StoreSettingsNotifier::stripeConnectAddress()
+{
+    return attemptValue(api(), [](const ApiService &service) { return service.getStripeConnectUrl(); });
 }
 
 } // namespace quorvane

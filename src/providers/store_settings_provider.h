@@ -9,7 +9,6 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
-#include <memory>
 #include <optional>
 
 namespace quorvane {
@@ -20,27 +19,29 @@ struct StoreSettingsState
     // Absent before the first successful read and after a failed load or refresh.
     std::optional<StoreSettings> settings;
     std::optional<QString> error;
-    // A change other than the profit margin is in flight.
+    // A change of the store settings card (other than the profit margin) is in flight.
     bool isSaving = false;
 };
 
 // Holds the reseller's storefront settings, which the store tab, the dashboard
-// and the home screen read.
-// `load` publishes loading (dropping the held settings), then the record or the
-// failure; `refresh` keeps the held settings until the answer, and a failure
-// drops them.
+// and the home screen read, and makes every change the store tab's cards ask
+// for. `load` publishes loading (dropping the held settings), then the record
+// or the failure; `refresh` keeps the held settings until the answer, and a
+// failure drops them.
 //
-// Every change sends itself and then reads the whole record afresh; the record
-// the backend answers is published. The changes never raise: each records its
-// failure in `error` and also hands the failure's text back (nothing on
-// success), so that the screen that asked can say so.
+// Every change sends itself and, once the backend accepted it, reads the
+// whole record afresh (as a read started then: earlier reads publish nothing,
+// and of overlapping changes the record read last stays). The changes never
+// raise: a refusal, or a record that could not be read after the change,
+// keeps the held settings, records the failure in `error` and hands its text
+// back, so that the card that asked can say so.
 // - The profit margin is optimistic: the new margin shows at once without
-//   `isSaving`; a refused change puts back the margin held before it.
-// - The others are pessimistic: `isSaving` is set while any of them runs (a
-//   count: overlapping changes keep it until the last one ends).
-// - Of overlapping changes, the answer of the one started last wins: an older
-//   change's record arriving after a newer one's publishes nothing, and a
-//   read started before a confirmed change publishes nothing either.
+//   `isSaving`; a refused change puts back the margin held before it, unless
+//   another margin or record has replaced it meanwhile.
+// - The store card's other changes are pessimistic: `isSaving` is set while
+//   any of them runs (a count: overlapping changes keep it until the last).
+// - The domain and colour changes show nothing while they run: their cards
+//   show their own buttons busy.
 class StoreSettingsNotifier final : public RemoteNotifier<StoreSettingsState, StoreSettings>
 {
     Q_OBJECT
@@ -56,25 +57,37 @@ public:
     Outcome updateCurrency(QString code, QString symbol);
     Outcome updateProfitMargin(qint64 margin);
     Outcome updateStoreName(QString name);
+    Outcome updateSubdomain(QString subdomain);
+    // The answer is the DNS target to point the domain at ("" when the
+    // backend gave none); an empty domain removes the custom domain.
+    QCoro::Task<Attempted<QString>> updateCustomDomain(QString customDomain);
+    Outcome updateColors(QString primaryColor, QString secondaryColor);
+
+    // Addresses to open in the browser, fetched when asked for: the web
+    // panel signed in at `section`, and the card-payment connection page.
+    QCoro::Task<Attempted<QString>> panelAddress(QString section);
+    QCoro::Task<Attempted<QString>> stripeConnectAddress();
 
 protected:
     StoreSettingsState loadedState(const StoreSettingsState &current, StoreSettings settings) const override;
     void applyBusy(StoreSettingsState &state, bool busy) const override { state.isSaving = busy; }
 
 private:
-    // One change: `send` is a plain function over the service returning the
-    // change call's task; `restoreMargin` is the margin to put
-    // back when an optimistic margin change is refused.
+    // How a change shows while it runs.
+    enum class Shows { saving, nothing };
+    // An optimistic margin: the one shown, and the one to put back when refused.
+    struct MarginShown
+    {
+        qint64 shown;
+        qint64 before;
+    };
+    // One change: `send` is a function over the service (capturing values
+    // only) returning the change call's task. Hands back its answer, or the
+    // failure's text.
     template <typename Send>
-    Outcome change(Send send, bool pessimistic, std::optional<qint64> restoreMargin = std::nullopt);
-
-    // Counts changes as they start; the newest one that has published.
-    quint64 m_changes = 0;
-    quint64 m_published = 0;
-    // The last margin change started, whose refusal may restore the margin.
-    quint64 m_lastMarginChange = 0;
-    // Records from the backend published so far (reads and changes).
-    mutable quint64 m_records = 0;
+    QCoro::Task<Attempted<AttemptValueOf<ApiService, Send>>> change(Send send, Shows shows,
+                                                                    std::optional<MarginShown> margin = std::nullopt);
+    static Outcome failureOf(QCoro::Task<Attempted<Accepted>> changing);
 };
 
 extern const Provider<StoreSettingsNotifier> storeSettingsProvider;

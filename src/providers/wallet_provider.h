@@ -143,7 +143,8 @@ protected:
 private:
     // One desktop warning a day at most while the runway is under a week and
     // auto top-up is off; through the app's desktop notifications under the
-    // "low_balance" type, so the user's per-type choice applies.
+    // "low_balance" type, so a click opens the Wallet like the backend's own
+    // low-balance notifications (and any choice kept per type would apply).
     void warnIfRunningOut();
 
     PreferencesStore *m_preferences;

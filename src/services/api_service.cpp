@@ -130,12 +130,21 @@ QCoro::Task<ApiService::Answer> ApiService::postAnswer(QString actionText, FormF
     return postTask(m_auth, std::move(actionText), std::move(fields));
 }
 
-QCoro::Task<ApiService::SentForm> ApiService::postBody(AuthService auth, QString actionText, FormFields fields)
+QCoro::Task<ApiService::SessionToken> ApiService::requireToken(AuthService auth)
 {
     const auto token = co_await auth.getToken();
     const quint64 generation = SessionStorage::tokenGeneration();
     if (!token || token->isEmpty())
         throw ApiException(QStringLiteral("Not authenticated"));
+    co_return SessionToken{*token, generation};
+}
+
+QCoro::Task<ApiService::SentForm> ApiService::postBody(AuthService auth, QString actionText, FormFields fields)
+{
+    QCoro::Task<SessionToken> reading = requireToken(auth);
+    const SessionToken session = co_await std::move(reading);
+    const QString token = session.token;
+    const quint64 generation = session.generation;
 
     FormFields form;
     form.reserve(fields.size() + 1);
@@ -146,10 +155,10 @@ QCoro::Task<ApiService::SentForm> ApiService::postBody(AuthService auth, QString
     co_return SentForm{std::move(body), generation};
 }
 
-Json ApiService::acceptedData(const AuthService &auth, Json envelope, quint64 tokenGeneration)
+Json ApiService::acceptedData(const AuthService &auth, Json envelope, quint64 tokenGeneration, const QString &fallback)
 {
     if (!Envelope::succeeded(envelope))
-        raiseFailure(auth, Envelope::failureText(envelope, QStringLiteral("Request failed")), tokenGeneration);
+        raiseFailure(auth, Envelope::failureText(envelope, fallback), tokenGeneration);
     Json data = Envelope::takeData(std::move(envelope));
     if (const Json *version = lookup(data, "min_app_version"); version && version->is_string()) {
         const QString text = fromUtf8(version->get_ref<const std::string &>());
@@ -212,23 +221,25 @@ QCoro::Task<QString> ApiService::uploadLogo(QString filePath) const
 
 QCoro::Task<QString> ApiService::uploadLogoTask(AuthService auth, QString filePath)
 {
-    const auto token = co_await auth.getToken();
-    const quint64 generation = SessionStorage::tokenGeneration();
-    if (!token || token->isEmpty())
-        throw ApiException(QStringLiteral("Not authenticated"));
+    QCoro::Task<SessionToken> reading = requireToken(auth);
+    const SessionToken session = co_await std::move(reading);
     // The backend files the logo by its declared type; a kind it does not
     // take goes as plain bytes and is refused there.
     const QByteArray contentType = logo_file::contentType(QFileInfo(filePath).fileName())
                                        .value_or(QByteArrayLiteral("application/octet-stream"));
-    const QByteArray body = co_await HttpTransport::postFile(auth.config().endpoint, actionName("upload_logo"), filePath,
-                                                             contentType, *token, auth.config().uploadTimeout);
-    const Json envelope = Envelope::decode(body);
-    if (!Envelope::succeeded(envelope))
-        raiseFailure(auth, Envelope::failureText(envelope, QStringLiteral("Upload failed")), generation);
-    const Json *data = lookup(envelope, "data");
-    if (!data || !data->is_object())
-        throw ReadError(QStringLiteral("Unexpected response from server: no data"));
-    co_return text(*data, {"url"});
+    QCoro::Task<QByteArray> sending = HttpTransport::postFile(auth.config().endpoint, actionName("upload_logo"),
+                                                              filePath, contentType, session.token,
+                                                              auth.config().uploadTimeout);
+    const QByteArray body = co_await std::move(sending);
+    Json envelope = Envelope::decode(body);
+    // Unlike other actions, an accepted upload without a data object is no answer.
+    if (Envelope::succeeded(envelope)) {
+        const Json *data = lookup(envelope, "data");
+        if (!data || !data->is_object())
+            throw ReadError(QStringLiteral("Unexpected response from server: no data"));
+    }
+    const Json data = acceptedData(auth, std::move(envelope), session.generation, QStringLiteral("Upload failed"));
+    co_return text(data, {"url"});
 }
 
 QCoro::Task<void> ApiService::logout() const
@@ -283,57 +294,36 @@ QCoro::Task<StoreSettings> ApiService::getStoreSettings() const
     });
 }
 
-QCoro::Task<StoreSettings> ApiService::changeStoreTask(ApiService self, QCoro::Task<Json> change)
+QCoro::Task<void> ApiService::updateProfitMargin(qint64 margin) const
 {
-    co_await change;
-    co_return co_await self.getStoreSettings();
+    return ignoreData(post(actionName("update_profit_margin"), {{QStringLiteral("profit_margin"), QString::number(margin)}}));
 }
 
-QCoro::Task<StoreSettings> ApiService::updateProfitMargin(qint64 margin) const
+QCoro::Task<void> ApiService::updateStoreName(QString name) const
 {
-    return changeStoreTask(*this, post(actionName("update_profit_margin"),
-                                       {{QStringLiteral("profit_margin"), QString::number(margin)}}));
+    return ignoreData(post(actionName("update_store_name"), {{QStringLiteral("portal_name"), name}}));
 }
 
-QCoro::Task<StoreSettings> ApiService::updateStoreName(QString name) const
+QCoro::Task<void> ApiService::updateCurrency(QString code, QString symbol) const
 {
-    return changeStoreTask(*this, post(actionName("update_store_name"), {{QStringLiteral("portal_name"), name}}));
+    return ignoreData(post(actionName("update_currency"), {{QStringLiteral("currency_code"), code},
+                                                           {QStringLiteral("currency_symbol"), symbol},
+                                                           {QStringLiteral("currency_rate"), QStringLiteral("1.0")}}));
 }
 
-QCoro::Task<StoreSettings> ApiService::updateCurrency(QString code, QString symbol) const
+QCoro::Task<void> ApiService::toggleStorefront(bool enabled) const
 {
-    return changeStoreTask(*this, post(actionName("update_currency"),
-                                       {{QStringLiteral("currency_code"), code},
-                                        {QStringLiteral("currency_symbol"), symbol},
-                                        {QStringLiteral("currency_rate"), QStringLiteral("1.0")}}));
+    return ignoreData(post(actionName("toggle_storefront"), {{QStringLiteral("enabled"), flag(enabled)}}));
 }
 
-QCoro::Task<StoreSettings> ApiService::toggleStorefront(bool enabled) const
+QCoro::Task<void> ApiService::toggleSupportChat(bool enabled) const
 {
-    return changeStoreTask(*this, post(actionName("toggle_storefront"), {{QStringLiteral("enabled"), flag(enabled)}}));
+    return ignoreData(post(actionName("toggle_chat"), {{QStringLiteral("enabled"), flag(enabled)}}));
 }
 
-QCoro::Task<StoreSettings> ApiService::toggleSupportChat(bool enabled) const
+QCoro::Task<QList<Product>> ApiService::getProducts() const
 {
-    return changeStoreTask(*this, post(actionName("toggle_chat"), {{QStringLiteral("enabled"), flag(enabled)}}));
-}
-
-QCoro::Task<std::vector<Json>> ApiService::getProducts() const
-{
-    return readAfter(postAnswer(actionName("get_products")), [](const Json &data) {
-        std::vector<Json> products;
-        const Json *list = lookup(data, "products");
-        if (!list)
-            return products;
-        if (!list->is_array())
-            throw ReadError(QStringLiteral("Unexpected response from server: \"products\" is not a list"));
-        for (const Json &product : *list) {
-            if (!product.is_object())
-                throw ReadError(QStringLiteral("Unexpected response from server: a product is not an object"));
-            products.push_back(product);
-        }
-        return products;
-    });
+    return postList<Product>(m_auth, actionName("get_products"), {}, {"products"}, ListPresence::Optional);
 }
 
 QCoro::Task<void> ApiService::toggleProduct(QString productKey, bool isActive) const
@@ -342,9 +332,9 @@ QCoro::Task<void> ApiService::toggleProduct(QString productKey, bool isActive) c
                            {{QStringLiteral("product_key"), productKey}, {QStringLiteral("is_active"), flag(isActive)}}));
 }
 
-QCoro::Task<Json> ApiService::getSetupStatus() const
+QCoro::Task<SetupStatus> ApiService::getSetupStatus() const
 {
-    return post(actionName("get_setup_status"));
+    return readAfter(postAnswer(actionName("get_setup_status")), [](const Json &data) { return SetupStatus::fromJson(data); });
 }
 
 QCoro::Task<void> ApiService::completeOnboarding() const
@@ -352,14 +342,15 @@ QCoro::Task<void> ApiService::completeOnboarding() const
     return ignoreData(post(actionName("complete_onboarding")));
 }
 
-QCoro::Task<Json> ApiService::updateSubdomain(QString subdomain) const
+QCoro::Task<void> ApiService::updateSubdomain(QString subdomain) const
 {
-    return post(actionName("update_subdomain"), {{QStringLiteral("subdomain"), subdomain}});
+    return ignoreData(post(actionName("update_subdomain"), {{QStringLiteral("subdomain"), subdomain}}));
 }
 
-QCoro::Task<Json> ApiService::updateCustomDomain(QString customDomain) const
+QCoro::Task<QString> ApiService::updateCustomDomain(QString customDomain) const
 {
-    return post(actionName("update_custom_domain"), {{QStringLiteral("custom_domain"), customDomain}});
+    return readAfter(postAnswer(actionName("update_custom_domain"), {{QStringLiteral("custom_domain"), customDomain}}),
+                     [](const Json &data) { return plainText(data, "cname_target").value_or(QString()); });
 }
 
 QCoro::Task<void> ApiService::updateColors(QString primaryColor, QString secondaryColor) const

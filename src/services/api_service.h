@@ -6,7 +6,9 @@
 #include "models/record_list.h"
 #include "models/dashboard_data.h"
 #include "models/payment_card.h"
+#include "models/product.h"
 #include "models/service.h"
+#include "models/setup_status.h"
 #include "models/store_settings.h"
 #include "models/ticket.h"
 #include "models/ticket_message.h"
@@ -77,21 +79,26 @@ public:
     QCoro::Task<Account> getAccount() const;
     QCoro::Task<DashboardData> getDashboardData() const;
     QCoro::Task<StoreSettings> getStoreSettings() const;
-    // Store-settings changes return the backend's fresh record (a second request).
-    QCoro::Task<StoreSettings> updateProfitMargin(qint64 margin) const;
-    QCoro::Task<StoreSettings> updateStoreName(QString name) const;
-    QCoro::Task<StoreSettings> updateCurrency(QString code, QString symbol) const;
-    QCoro::Task<StoreSettings> toggleStorefront(bool enabled) const;
-    QCoro::Task<StoreSettings> toggleSupportChat(bool enabled) const;
-    QCoro::Task<std::vector<nlohmann::json>> getProducts() const;
+    // Store-settings changes send the change alone; the store's holder reads
+    // the fresh record afterwards (getStoreSettings), as a read of its own.
+    QCoro::Task<void> updateProfitMargin(qint64 margin) const;
+    QCoro::Task<void> updateStoreName(QString name) const;
+    QCoro::Task<void> updateCurrency(QString code, QString symbol) const;
+    QCoro::Task<void> toggleStorefront(bool enabled) const;
+    QCoro::Task<void> toggleSupportChat(bool enabled) const;
+    // The list under `products` (empty when absent).
+    QCoro::Task<QList<Product>> getProducts() const;
     QCoro::Task<void> toggleProduct(QString productKey, bool isActive) const;
-    QCoro::Task<nlohmann::json> getSetupStatus() const;
+    QCoro::Task<SetupStatus> getSetupStatus() const;
     QCoro::Task<void> completeOnboarding() const;
-    QCoro::Task<nlohmann::json> updateSubdomain(QString subdomain) const;
-    QCoro::Task<nlohmann::json> updateCustomDomain(QString customDomain) const;
+    QCoro::Task<void> updateSubdomain(QString subdomain) const;
+    // Returns the DNS target to point the domain at (`cname_target`, "" when
+    // absent or not text).
+    QCoro::Task<QString> updateCustomDomain(QString customDomain) const;
     QCoro::Task<void> updateColors(QString primaryColor, QString secondaryColor) const;
     QCoro::Task<QString> getStripeConnectUrl() const;
-    // Uploads the image file; returns the stored image's address.
+    // Uploads the image file; returns the stored image's address. Its limit
+    // runs until the answer starts (the upload itself may take long).
     QCoro::Task<QString> uploadLogo(QString filePath) const;
     QCoro::Task<QString> getAutoLoginUrl(QString section) const;
     // `search` is sent only when not empty.
@@ -152,9 +159,19 @@ private:
     };
     // Sends the action with the session's token and hands back the answer's bytes.
     static QCoro::Task<SentForm> postBody(AuthService auth, QString action, FormFields fields);
+    // The session's token and its generation; raises "Not authenticated"
+    // when there is none.
+    struct SessionToken
+    {
+        QString token;
+        quint64 generation = 0;
+    };
+    static QCoro::Task<SessionToken> requireToken(AuthService auth);
     // The envelope's data once the envelope says the action succeeded; raises
-    // its refusal otherwise. Reports a minimum app version it carries.
-    static nlohmann::json acceptedData(const AuthService &auth, nlohmann::json envelope, quint64 tokenGeneration);
+    // its refusal otherwise (`fallback` when it gives no text). Reports a
+    // minimum app version it carries.
+    static nlohmann::json acceptedData(const AuthService &auth, nlohmann::json envelope, quint64 tokenGeneration,
+                                       const QString &fallback = QStringLiteral("Request failed"));
     // Posts an action whose data carries a record list under one of `keys`
     // (string literals), read as readRecordList reads it.
     template<typename T>
@@ -174,7 +191,6 @@ private:
     static QCoro::Task<QString> uploadLogoTask(AuthService auth, QString filePath);
     static QCoro::Task<void> logoutTask(ApiService self);
     static QCoro::Task<DashboardData> dashboardTask(ApiService self);
-    static QCoro::Task<StoreSettings> changeStoreTask(ApiService self, QCoro::Task<nlohmann::json> change);
     // Handles a refusal: expiry of the session the request was sent under
     // starts clearing the session and calls the hook.
     [[noreturn]] static void raiseFailure(const AuthService &auth, const QString &failureText,

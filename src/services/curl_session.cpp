@@ -4,6 +4,8 @@
 #include "services/transport_error.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QObject>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -33,11 +35,21 @@ struct Transfer
     CURL *easy = nullptr;
     curl_slist *headers = nullptr;
     QByteArray body;
-    qsizetype bodyHandedOver = 0;
+    // A file sent after `body` and before `bodyTail`, and how much of it is
+    // still to be sent.
+    std::unique_ptr<QFile> file;
+    qint64 fileSize = 0;
+    qint64 fileLeft = 0;
+    bool fileFailed = false;
+    QByteArray bodyTail;
+    qint64 bodyHandedOver = 0;
     QByteArray answer;
     qint64 maxAnswer = 0;
     bool tooLarge = false;
     bool refusedResend = false;
+    // Runs until the answer starts when the limit covers only that wait.
+    std::unique_ptr<QTimer> startLimit;
+    bool timedOut = false;
     bool done = false;
     CURLcode code = CURLE_OK;
     char errorText[CURL_ERROR_SIZE]{};
@@ -117,6 +129,15 @@ public:
     {
         if (m_active.erase(transfer) > 0)
             curl_multi_remove_handle(m_multi, transfer->easy);
+    }
+
+    // Ends a running transfer from outside curl (its time limit passed).
+    void abandon(Transfer *transfer)
+    {
+        if (m_active.erase(transfer) == 0)
+            return;
+        curl_multi_remove_handle(m_multi, transfer->easy);
+        complete(transfer, CURLE_OPERATION_TIMEDOUT);
     }
 
     void warmUp(const QUrl &endpoint)
@@ -219,19 +240,26 @@ private:
             }
             if (!transfer || m_active.erase(transfer) == 0)
                 continue;
-            transfer->code = code;
-            transfer->done = true;
-            // Resumed from the event loop, never from inside curl's processing,
-            // so the waiting code may start the next request at once.
-            if (transfer->waiter) {
-                QMetaObject::invokeMethod(
-                    this,
-                    [waiter = transfer->waiter, alive = std::weak_ptr<bool>(transfer->alive)] {
-                        if (!alive.expired())
-                            waiter.resume();
-                    },
-                    Qt::QueuedConnection);
-            }
+            complete(transfer, code);
+        }
+    }
+
+    void complete(Transfer *transfer, CURLcode code)
+    {
+        transfer->code = code;
+        transfer->done = true;
+        if (transfer->startLimit)
+            transfer->startLimit->stop();
+        // Resumed from the event loop, never from inside curl's processing,
+        // so the waiting code may start the next request at once.
+        if (transfer->waiter) {
+            QMetaObject::invokeMethod(
+                this,
+                [waiter = transfer->waiter, alive = std::weak_ptr<bool>(transfer->alive)] {
+                    if (!alive.expired())
+                        waiter.resume();
+                },
+                Qt::QueuedConnection);
         }
     }
 
@@ -266,12 +294,41 @@ size_t onAnswerBytes(char *data, size_t size, size_t count, void *userp)
     return bytes;
 }
 
+// The first header byte of the answer ends a limit that covers only the wait for it.
+size_t onHeaderBytes(char *, size_t size, size_t count, void *userp)
+{
+    auto *transfer = static_cast<Transfer *>(userp);
+    if (transfer->startLimit)
+        transfer->startLimit->stop();
+    return size * count;
+}
+
+// Hands curl the body in order: `body`, then the file as it is read, then
+// `bodyTail`.
 size_t onBodyWanted(char *buffer, size_t size, size_t count, void *userp)
 {
     auto *transfer = static_cast<Transfer *>(userp);
-    const qsizetype room = static_cast<qsizetype>(size * count);
-    const qsizetype n = std::min(room, transfer->body.size() - transfer->bodyHandedOver);
-    std::memcpy(buffer, transfer->body.constData() + transfer->bodyHandedOver, static_cast<size_t>(n));
+    const qint64 room = static_cast<qint64>(size * count);
+    const qint64 headSize = transfer->body.size();
+    qint64 n = 0;
+    if (transfer->bodyHandedOver < headSize) {
+        n = std::min(room, headSize - transfer->bodyHandedOver);
+        std::memcpy(buffer, transfer->body.constData() + transfer->bodyHandedOver, static_cast<size_t>(n));
+    } else if (transfer->fileLeft > 0) {
+        const qint64 read = transfer->file->read(buffer, std::min(room, transfer->fileLeft));
+        if (read <= 0) {
+            // The file shrank or became unreadable after its size was declared.
+            transfer->fileFailed = true;
+            return CURL_READFUNC_ABORT;
+        }
+        transfer->fileLeft -= read;
+        n = read;
+    } else {
+        const qint64 tailSent = transfer->bodyHandedOver - headSize - transfer->fileSize;
+        const qint64 tailLeft = std::max<qint64>(0, transfer->bodyTail.size() - tailSent);
+        n = std::min(room, tailLeft);
+        std::memcpy(buffer, transfer->bodyTail.constData() + tailSent, static_cast<size_t>(n));
+    }
     transfer->bodyHandedOver += n;
     return static_cast<size_t>(n);
 }
@@ -310,6 +367,16 @@ QCoro::Task<QByteArray> CurlSession::post(CurlPost request)
 
     Transfer transfer;
     transfer.body = std::move(request.body);
+    transfer.bodyTail = std::move(request.bodyTail);
+    qint64 bodySize = transfer.body.size() + transfer.bodyTail.size();
+    if (!request.bodyFile.isEmpty()) {
+        transfer.file = std::make_unique<QFile>(request.bodyFile);
+        if (!transfer.file->open(QIODevice::ReadOnly))
+            throw TransportError(QStringLiteral("Could not read the file %1").arg(QFileInfo(request.bodyFile).fileName()));
+        transfer.fileSize = transfer.file->size();
+        transfer.fileLeft = transfer.fileSize;
+        bodySize += transfer.fileSize;
+    }
     transfer.maxAnswer = request.maxAnswerBytes;
     transfer.easy = curl_easy_init();
     if (!transfer.easy)
@@ -335,7 +402,7 @@ QCoro::Task<QByteArray> CurlSession::post(CurlPost request)
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headers);
     curl_easy_setopt(easy, CURLOPT_POST, 1L);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.body.size()));
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(bodySize));
     curl_easy_setopt(easy, CURLOPT_READFUNCTION, &onBodyWanted);
     curl_easy_setopt(easy, CURLOPT_READDATA, &transfer);
     curl_easy_setopt(easy, CURLOPT_SEEKFUNCTION, &onRewind);
@@ -343,17 +410,37 @@ QCoro::Task<QByteArray> CurlSession::post(CurlPost request)
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &onAnswerBytes);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxAnswerBytes));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.limit.count()));
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+    const bool wholeExchange = request.limitCovers == CurlPost::Limit::wholeExchange;
+    if (wholeExchange) {
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.limit.count()));
+    } else {
+        // curl's own limits cover whole transfers; this one stops at the answer's first byte.
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &onHeaderBytes);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+        transfer.startLimit = std::make_unique<QTimer>();
+        transfer.startLimit->setSingleShot(true);
+        Transfer *running = &transfer;
+        QObject::connect(transfer.startLimit.get(), &QTimer::timeout, &session, [running] {
+            running->timedOut = true;
+            if (running->session)
+                running->session->abandon(running);
+        });
+        transfer.startLimit->start(request.limit);
+    }
 
     session.start(&transfer);
     co_await TransferDone{&transfer};
 
     if (transfer.tooLarge || transfer.code == CURLE_FILESIZE_EXCEEDED)
         throw TransportError(tooLargeText());
+    if (transfer.timedOut)
+        throw TimeoutError(QStringLiteral("The server took too long to accept the upload"));
     if (transfer.code == CURLE_OPERATION_TIMEDOUT)
         throw TimeoutError(QStringLiteral("The server took too long to respond"));
+    if (transfer.fileFailed)
+        throw TransportError(QStringLiteral("Could not read the file %1").arg(QFileInfo(request.bodyFile).fileName()));
     if (transfer.refusedResend)
         throw TransportError(QStringLiteral("Could not reach the server: the connection closed before the answer"));
     if (transfer.code != CURLE_OK) {

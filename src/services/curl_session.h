@@ -23,12 +23,25 @@ namespace quorvane {
 // byte (so the backend cannot have acted on it) may be made again.
 struct CurlPost
 {
+    // What `limit` waits for.
+    enum class Limit {
+        // The complete answer, from the start of the exchange.
+        wholeExchange,
+        // The first byte of the answer: a long upload is not cut short, but a
+        // backend that never starts answering is.
+        answerStart,
+    };
+
     QUrl url;
     // Header lines without CR/LF; anything else refuses the request.
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
-    // The complete answer, from the start of the exchange.
+    // When set, the file's bytes follow `body`, read from disk as they are
+    // sent, and `bodyTail` follows them (a multipart upload).
+    QString bodyFile;
+    QByteArray bodyTail;
     std::chrono::milliseconds limit{20000};
+    Limit limitCovers = Limit::wholeExchange;
     // An answer body past this size is refused and no more of it is read.
     qint64 maxAnswerBytes = 64 * 1024 * 1024;
 };
@@ -38,8 +51,8 @@ class CurlSession final
 public:
     // Returns the answer's body, whatever the HTTP status. Throws TimeoutError
     // when the limit passes, TransportError when no complete answer arrived
-    // (including a connection that closed after the request went out) or the
-    // answer is larger than allowed.
+    // (including a connection that closed after the request went out), the
+    // answer is larger than allowed or the body file cannot be read whole.
     static QCoro::Task<QByteArray> post(CurlPost request);
 
     // Looks the endpoint's host up and connects to it ahead of the first

@@ -15,11 +15,11 @@ class QNetworkAccessManager;
 
 namespace quorvane {
 
-// The HTTP exchanges with the backend. Forms go through libcurl on
-// connections kept per thread (see CurlSession: a request that may have
-// reached the backend is never sent again); the logo upload goes through one
-// network access manager per thread. Both live as long as the application, so
-// a service being destroyed never cancels an exchange still in flight.
+// The HTTP exchanges with the backend. Forms, the logo upload included, go
+// through libcurl on connections kept per thread (see CurlSession: a request
+// that may have reached the backend is never sent again), which live as long
+// as the application, so a service being destroyed never cancels an exchange
+// still in flight.
 class HttpTransport final
 {
 public:
@@ -41,8 +41,11 @@ public:
                                             std::chrono::milliseconds limit);
 
     // Posts `action` and the file (part `file`, declared as `contentType`,
-    // streamed from disk) as multipart/form-data. `limit` runs until the
-    // answer starts; the rest of the body is read without a limit.
+    // streamed from disk) as multipart/form-data, with the token in
+    // X-QV-TOKEN, over the same transport as the forms and never sent twice.
+    // `limit` runs until the answer starts (TimeoutError); the rest of the
+    // body is read without a limit. Throws TransportError as postForm does,
+    // and when the file cannot be read.
     static QCoro::Task<QByteArray> postFile(QUrl url, QString action, QString filePath, QByteArray contentType,
                                             QString token, std::chrono::milliseconds limit);
 
@@ -56,8 +59,8 @@ public:
     // so the manager's set-up and the connection are not paid by that request.
     static void warmUp(const QUrl &endpoint);
 
-    // The one access manager of this thread, for every request the client
-    // makes outside the image cache (backend actions, the update manifest).
+    // The one access manager of this thread, for the requests the client
+    // makes over Qt's HTTP layer outside the image cache (the update manifest).
     static QNetworkAccessManager &networkAccess();
 };
 

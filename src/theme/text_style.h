@@ -41,4 +41,13 @@ inline QLabel *plainLabel(const QString &text, const TextStyle &style, QWidget *
     return l;
 }
 
+// The same, wrapping at word boundaries: a sentence or a heading that may
+// take more than one line.
+inline QLabel *wrappedLabel(const QString &text, const TextStyle &style, QWidget *parent, const QString &objectName = {})
+{
+    QLabel *l = plainLabel(text, style, parent, objectName);
+    l->setWordWrap(true);
+    return l;
+}
+
 } // namespace quorvane

@@ -19,7 +19,7 @@
 #include "screens/clients/client_list_model.h"
 #include "screens/clients/client_search_field.h"
 #include "screens/clients/clients_tab.h"
-#include "screens/clients/elided_text.h"
+#include "components/elided_label.h"
 #include "screens/dashboard/activity_tile.h"
 #include "screens/dashboard/dashboard_tab.h"
 #include "screens/force_update/force_update_screen.h"
@@ -34,6 +34,17 @@
 
 using namespace quorvane;
 using namespace quorvane::testing;
+
+namespace {
+
+// The whole text of a label that elides it ("<not elided>" for any other label).
+QString elidedFullText(const QLabel *label)
+{
+    const auto *elided = qobject_cast<const ElidedLabel *>(label);
+    return elided ? elided->fullText() : QStringLiteral("<not elided>");
+}
+
+} // namespace
 
 class TestHomeEndToEnd : public QObject
 {
@@ -122,13 +133,13 @@ private Q_SLOTS:
         auto *tab = home->findChild<ClientsTab *>();
         QTRY_VERIFY(tab->listView());
         QCOMPARE(tab->model()->rowCount(), 36);
-        QCOMPARE(ElidedText::fullText(tab->findChild<QLabel *>(QStringLiteral("clientsCountLine"))), QStringLiteral("36 clients"));
+        QCOMPARE(elidedFullText(tab->findChild<QLabel *>(QStringLiteral("clientsCountLine"))), QStringLiteral("36 clients"));
 
         QTest::keyClicks(tab->searchField()->lineEdit(), QStringLiteral("VPS"));
         QTRY_COMPARE(Registry::instance().read(clientsProvider).state().searchQuery, QStringLiteral("VPS"));
         const int matches = tab->model()->rowCount();
         QVERIFY(matches > 0 && matches < 36);
-        QCOMPARE(ElidedText::fullText(tab->findChild<QLabel *>(QStringLiteral("clientsCountLine"))),
+        QCOMPARE(elidedFullText(tab->findChild<QLabel *>(QStringLiteral("clientsCountLine"))),
                  QString::number(matches) + (matches == 1 ? QStringLiteral(" result") : QStringLiteral(" results"))
                      + QStringLiteral(" for \"VPS\""));
 

@@ -212,16 +212,20 @@ private Q_SLOTS:
         QTest::addColumn<int>("failing");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<QByteArray>("line");
         QTest::addColumn<bool>("traced");
-        // No tray is a known condition: one line. Anything else is unexpected and carries the stack.
+        // No tray is a normal desktop (stock GNOME): one calm line that says
+        // what it means. Anything else is unexpected and carries the stack.
+        const QByteArray noTray = "No system tray: closing the window quits Quorvane\n";
         QTest::newRow("no tray, icon") << int(FakeTrayIcon::Setter::Icon) << "System tray unavailable"
-                                       << QStringList{QStringLiteral("setIcon")} << false;
+                                       << QStringList{QStringLiteral("setIcon")} << noTray << false;
         QTest::newRow("no tray, menu") << int(FakeTrayIcon::Setter::ContextMenu) << "System tray unavailable"
                                        << QStringList{QStringLiteral("setIcon"), QStringLiteral("setToolTip"),
                                                       QStringLiteral("setContextMenu")}
-                                       << false;
+                                       << noTray << false;
         QTest::newRow("unexpected") << int(FakeTrayIcon::Setter::Icon) << "Image unreadable"
-                                    << QStringList{QStringLiteral("setIcon")} << true;
+                                    << QStringList{QStringLiteral("setIcon")}
+                                    << QByteArray("Tray init failed: Image unreadable\n") << true;
     }
 
     void trayFailureIsLoggedAndTheUiStillStarts()
@@ -229,13 +233,13 @@ private Q_SLOTS:
         QFETCH(int, failing);
         QFETCH(QString, message);
         QFETCH(QStringList, calls);
+        QFETCH(QByteArray, line);
         QFETCH(bool, traced);
         m_platform->tray.failOn(FakeTrayIcon::Setter(failing), message);
         QuorvaneApp app(m_platform->services());
         StdoutCapture out;
         testing::await(app.start());
         const QByteArray log = out.text();
-        const QByteArray line = "Tray init failed: " + message.toUtf8() + "\n";
         QVERIFY2(log.startsWith(line), log.constData());
         if (!traced)
             QCOMPARE(log, line);

@@ -8,9 +8,9 @@
 #include "components/text_field.h"
 #include "components/toggle_switch.h"
 #include "models/color_preset.h"
+#include "providers/setup_wizard_provider.h"
 #include "providers/tab_index_provider.h"
 #include "screens/home/home_tabs.h"
-#include "screens/setup_wizard/product_list_model.h"
 #include "screens/setup_wizard/setup_wizard_screen.h"
 #include "support/end_to_end_fixture.h"
 
@@ -74,7 +74,8 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<SetupWizardScreen *>(navigator->top()), 10000);
             auto *wizard = qobject_cast<SetupWizardScreen *>(navigator->top());
             QCOMPARE(navigator->depth(), 2);
-            QVERIFY(wizard->showsWelcome());
+            const SetupWizardState &state = wizard->wizard().state();
+            QVERIFY(state.showWelcome);
             if (!output.isEmpty())
                 app.window()->grab().save(output + QStringLiteral("/wizard_sandbox_welcome.png"));
 
@@ -84,12 +85,13 @@ private Q_SLOTS:
             auto *subdomain = qobject_cast<TextField *>(shownChild(wizard, QStringLiteral("subdomainField")));
             QTest::keyClicks(subdomain->editor(), QStringLiteral("Carter-Hosting"));
             click(wizard, QStringLiteral("continueButton"));
-            QTRY_COMPARE_WITH_TIMEOUT(wizard->stepIndex(), 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(wizard->wizard().state().stepIndex, 1, 10000);
 
             const ColorPreset &preset = colorPresets().at(2);
             click(wizard, QStringLiteral("swatch_") + preset.name);
             click(wizard, QStringLiteral("uploadLogoButton"));
-            QTRY_VERIFY_WITH_TIMEOUT(!wizard->isUploadingLogo() && !wizard->logoUrl().isEmpty(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!wizard->wizard().state().uploadingLogo && !wizard->wizard().state().logoUrl.isEmpty(),
+                                     10000);
             QCOMPARE(qobject_cast<QLabel *>(shownChild(wizard, QStringLiteral("logoFileText")))->accessibleName(),
                      QStringLiteral("sam logo.png"));
             // The sandbox serves the stored logo back at its address.
@@ -97,22 +99,25 @@ private Q_SLOTS:
             QTRY_COMPARE_WITH_TIMEOUT(image->state(), NetworkImage::State::Loaded, 10000);
             QCOMPARE(image->image().pixelColor(32, 32), QColor(0x60, 0x11, 0xEE));
             click(wizard, QStringLiteral("continueButton"));
-            QTRY_COMPARE_WITH_TIMEOUT(wizard->stepIndex(), 2, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(wizard->wizard().state().stepIndex, 2, 10000);
 
             QTRY_VERIFY_WITH_TIMEOUT(shownChild(wizard, QStringLiteral("selectAllSwitch")), 10000);
             click(wizard, QStringLiteral("selectAllSwitch"));
-            QTRY_VERIFY_WITH_TIMEOUT(!wizard->products()->anyPending(), 10000);
-            QVERIFY(wizard->products()->allActive());
+            const ProductsNotifier &products = wizard->wizard().products();
+            QTRY_VERIFY_WITH_TIMEOUT(products.state().pending.isEmpty(), 10000);
+            QVERIFY(!products.state().products.isEmpty());
+            for (const Product &product : products.state().products)
+                QVERIFY2(product.active, qPrintable(product.key));
             click(wizard, QStringLiteral("continueButton"));
-            QCOMPARE(wizard->stepIndex(), 3);
+            QCOMPARE(wizard->wizard().state().stepIndex, 3);
             click(wizard, QStringLiteral("continueButton"));
-            QTRY_COMPARE_WITH_TIMEOUT(wizard->stepIndex(), 4, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(wizard->wizard().state().stepIndex, 4, 10000);
             auto *address = qobject_cast<QLabel *>(shownChild(wizard, QStringLiteral("storeAddress")));
             QVERIFY(address->accessibleName().startsWith(QStringLiteral("https://carter-hosting.")));
             if (!output.isEmpty())
                 app.window()->grab().save(output + QStringLiteral("/wizard_sandbox_launch.png"));
 
-            const QString uploadedLogo = wizard->logoUrl();
+            const QString uploadedLogo = wizard->wizard().state().logoUrl;
             QPointer<SetupWizardScreen> alive(wizard);
             click(wizard, QStringLiteral("addFundsButton"));
             QTRY_VERIFY_WITH_TIMEOUT(!alive, 10000);
@@ -123,13 +128,14 @@ private Q_SLOTS:
 
             // What the wizard saved is what the backend now reports.
             const ApiService api = m_e2e.api();
-            const nlohmann::json status = testing::await(api.getSetupStatus());
-            QVERIFY(status["onboarding_complete"] == nlohmann::json(true));
-            QVERIFY(status["store_settings"]["portal_name"] == nlohmann::json("Carter Hosting"));
-            QVERIFY(status["store_settings"]["storefront_subdomain"] == nlohmann::json("carter-hosting"));
-            QVERIFY(status["store_settings"]["primary_color"] == nlohmann::json(preset.primary.toStdString()));
-            QVERIFY(status["store_settings"]["profit_margin"] == nlohmann::json(20));
-            QCOMPARE(QString::fromStdString(status["store_settings"]["portal_logo"].get<std::string>()), uploadedLogo);
+            const SetupStatus status = testing::await(api.getSetupStatus());
+            QVERIFY(!status.needsOnboarding());
+            QVERIFY(status.storeNameDone());
+            QCOMPARE(status.portalName(), std::optional(QStringLiteral("Carter Hosting")));
+            QCOMPARE(status.storefrontSubdomain(), std::optional(QStringLiteral("carter-hosting")));
+            QCOMPARE(status.primaryColor(), std::optional(preset.primary));
+            QCOMPARE(status.profitMargin(), std::optional(20.0));
+            QCOMPARE(status.portalLogo(), std::optional(uploadedLogo));
             app.quit();
         }
 
@@ -145,7 +151,7 @@ private Q_SLOTS:
         // one more round trip has passed), nothing was pushed above it.
         QTRY_COMPARE_WITH_TIMEOUT(setupStatusRequests(), 3, 10000);
         const ApiService api = m_e2e.api();
-        QVERIFY(testing::await(api.getSetupStatus())["onboarding_complete"] == nlohmann::json(true));
+        QVERIFY(!testing::await(api.getSetupStatus()).needsOnboarding());
         QCOMPARE(navigator->depth(), 1);
         QVERIFY(!navigator->findChild<SetupWizardScreen *>());
         again.quit();

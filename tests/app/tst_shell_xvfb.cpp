@@ -1,6 +1,6 @@
 // The real window on a real (virtual) X server, with this OS's platform
-// services: there is no tray host on a bare Xvfb, so the tray's absence must be
-// logged without stopping the UI.
+// services: there is no tray host on a bare Xvfb, so the tray's absence is
+// said in one calm line and does not stop the UI.
 #include "app/application.h"
 #include "app/main_window.h"
 #include "navigation/navigator.h"
@@ -32,7 +32,7 @@ private Q_SLOTS:
         testing::await(app.start());
         QPointer<MainWindow> window = app.window();
         const QByteArray log = out.text();
-        QVERIFY2(log.startsWith("Tray init failed: System tray unavailable\n"), log.constData());
+        QVERIFY2(log.startsWith("No system tray: closing the window quits Quorvane\n"), log.constData());
         QTRY_VERIFY(window->isVisible()); // the final set-up shows it once the loop runs
         QVERIFY(QTest::qWaitForWindowExposed(window));
 

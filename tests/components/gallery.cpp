@@ -11,6 +11,7 @@
 #include "components/dialog.h"
 #include "components/divider.h"
 #include "components/icon_button.h"
+#include "components/icon_label.h"
 #include "components/list_tile.h"
 #include "components/main_button.h"
 #include "components/message_bar.h"
@@ -231,18 +232,16 @@ private Q_SLOTS:
         card->contentLayout()->addWidget(new AnimatedCount(15240, QStringLiteral("$"), big));
         card->contentLayout()->addWidget(new StatusBadge(QStringLiteral("Active"), AppTheme::darkTheme().success));
         l->addWidget(card);
-        auto *tile = new ListTile(QStringLiteral("Two-factor sign-in"));
+        auto *tile = new ListTile(QStringLiteral("security"), QStringLiteral("Two-factor sign-in"));
         tile->setSubtitle(QStringLiteral("A code by e-mail at every sign-in"));
-        tile->setLeadingIcon(QStringLiteral("security"));
         auto *sw = new ToggleSwitch(QStringLiteral("Two-factor sign-in"));
         sw->setChecked(true);
         tile->setTrailing(sw);
         l->addWidget(tile);
         l->addWidget(new Divider);
-        auto *nav = new ListTile(QStringLiteral("Change password"));
-        nav->setLeadingIcon(QStringLiteral("lock_outline"));
-        nav->setTrailingIcon(QStringLiteral("chevron_right"));
-        nav->setClickable(true);
+        auto *nav = new ListTile(QStringLiteral("lock_outline"), QStringLiteral("Change password"));
+        nav->setTrailing(iconLabel(QStringLiteral("chevron_right"), AppTheme::darkTheme().textMuted, 24, nav));
+        nav->setActs(true);
         l->addWidget(nav);
         auto *badges = new QHBoxLayout;
         badges->addWidget(new StatusBadge(QStringLiteral("Open"), AppTheme::darkTheme().info));

@@ -49,10 +49,12 @@ private Q_SLOTS:
         auto *bar = new AppBar(QStringLiteral("Account"));
         auto *card = new Card;
         card->contentLayout()->addWidget(new QLabel(QStringLiteral("Wallet balance")));
-        auto *tile = new ListTile(QStringLiteral("Change password"));
+        auto *tile = new ListTile(QStringLiteral("lock_outline"), QStringLiteral("Change password"));
         tile->setSubtitle(QStringLiteral("Last changed in May"));
-        auto *clickable = new ListTile(QStringLiteral("Terms"));
-        clickable->setClickable(true);
+        auto *clickable = new ListTile(QStringLiteral("description"), QStringLiteral("Terms"));
+        clickable->setActs(true);
+        auto *valued = new ListTile(QStringLiteral("store"), QStringLiteral("Store Name"), nullptr, ListTile::Density::compact);
+        valued->setValueText(QStringLiteral("Ann's Shop"));
         QTest::newRow("main button") << static_cast<QWidget *>(new MainButton(QStringLiteral("Sign In"))) << int(QAccessible::Button) << QStringLiteral("Sign In");
         QTest::newRow("text button") << static_cast<QWidget *>(new TextButton(QStringLiteral("Forgot password?"))) << int(QAccessible::Button) << QStringLiteral("Forgot password?");
         QTest::newRow("icon button: its tool tip") << static_cast<QWidget *>(new IconButton(QStringLiteral("refresh"), QStringLiteral("Refresh"))) << int(QAccessible::Button) << QStringLiteral("Refresh");
@@ -61,8 +63,9 @@ private Q_SLOTS:
         QTest::newRow("app bar: its title") << static_cast<QWidget *>(bar) << int(QAccessible::ToolBar) << QStringLiteral("Account");
         QTest::newRow("card: its heading") << static_cast<QWidget *>(card) << int(QAccessible::Grouping) << QStringLiteral("Wallet balance");
         QTest::newRow("divider") << static_cast<QWidget *>(new Divider) << int(QAccessible::Separator) << QString();
-        QTest::newRow("list tile: its visible text") << static_cast<QWidget *>(tile) << int(QAccessible::ListItem) << QStringLiteral("Change password, Last changed in May");
+        QTest::newRow("list tile: its visible text") << static_cast<QWidget *>(tile) << int(QAccessible::Grouping) << QStringLiteral("Change password, Last changed in May");
         QTest::newRow("clickable tile") << static_cast<QWidget *>(clickable) << int(QAccessible::Button) << QStringLiteral("Terms");
+        QTest::newRow("tile with a value") << static_cast<QWidget *>(valued) << int(QAccessible::Grouping) << QStringLiteral("Store Name: Ann's Shop");
         QTest::newRow("progress") << static_cast<QWidget *>(new CircularProgress) << int(QAccessible::ProgressBar) << QStringLiteral("Loading");
     }
 
@@ -399,19 +402,41 @@ private Q_SLOTS:
         QCOMPARE(accessible(bar.backButton())->text(QAccessible::Name), QStringLiteral("Back"));
     }
 
+    // A tile that acts answers a click, Enter and the press action, but not
+    // while busy or disabled. A regular tile always takes the focus (a screen
+    // reader reads it); a compact one only when it acts.
+    void clickableTile_data()
+    {
+        QTest::addColumn<int>("density");
+        QTest::newRow("regular") << int(ListTile::Density::regular);
+        QTest::newRow("compact") << int(ListTile::Density::compact);
+    }
+
     void clickableTile()
     {
-        ListTile tile(QStringLiteral("Privacy Policy"));
-        tile.setClickable(true);
+        QFETCH(int, density);
+        const auto kind = static_cast<ListTile::Density>(density);
+        ListTile tile(QStringLiteral("policy"), QStringLiteral("Privacy Policy"), nullptr, kind);
+        QCOMPARE(bool(tile.focusPolicy() & Qt::TabFocus), kind == ListTile::Density::regular);
+        tile.setActs(true);
         tile.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tile));
-        QSignalSpy clicked(&tile, &ListTile::clicked);
+        QSignalSpy activated(&tile, &ListTile::activated);
         QTest::mouseClick(&tile, Qt::LeftButton);
         tile.setFocus();
         QTest::keyClick(&tile, Qt::Key_Enter);
         accessible(&tile)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QCOMPARE(clicked.count(), 3);
+        QCOMPARE(activated.count(), 3);
         QVERIFY(tile.focusPolicy() & Qt::TabFocus);
+        tile.setBusy(true);
+        QTest::keyClick(&tile, Qt::Key_Space);
+        QTest::mouseClick(&tile, Qt::LeftButton);
+        QCOMPARE(activated.count(), 3);
+        QVERIFY(tile.findChild<QWidget *>(QStringLiteral("rowBusy"))->isVisible());
+        tile.setBusy(false);
+        tile.setEnabled(false);
+        QTest::mouseClick(&tile, Qt::LeftButton);
+        QCOMPARE(activated.count(), 3);
     }
 
     void tabOrderFollowsLayout()

@@ -279,7 +279,7 @@ private Q_SLOTS:
         bl->addWidget(new MainButton(QStringLiteral("Save")));
         bl->addWidget(new SectionLabel(QStringLiteral("Preferences")));
         auto *card = new Card;
-        card->contentLayout()->addWidget(new ListTile(QStringLiteral("Launch at login")));
+        card->contentLayout()->addWidget(new ListTile(QStringLiteral("power_settings_new"), QStringLiteral("Launch at login")));
         card->contentLayout()->addWidget(new ToggleSwitch(QStringLiteral("Launch at login")));
         bl->addWidget(card);
         bl->addWidget(new Divider);

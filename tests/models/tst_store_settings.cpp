@@ -1,4 +1,5 @@
 #include "models/color_preset.h"
+#include "models/product.h"
 #include "models/read_error.h"
 #include "models/store_settings.h"
 
@@ -240,6 +241,45 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(quint32, expected);
         QCOMPARE(quorvane::hex(text), expected);
+    }
+
+    // A product of `get_products`, as the store card and the wizard both read
+    // it: offered by the records' flag reader.
+    void productReads_data()
+    {
+        QTest::addColumn<QByteArray>("object");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("active");
+        QTest::newRow("key and name") << QByteArray(R"({"key":"vps","name":"VPS Server","is_active":true})")
+                                      << "vps" << "VPS Server" << true;
+        QTest::newRow("alternative keys") << QByteArray(R"({"product_key":"ssl","product_name":"SSL","is_active":false})")
+                                          << "ssl" << "SSL" << false;
+        QTest::newRow("null name falls back") << QByteArray(R"({"key":"dns","name":null,"product_name":"DNS"})")
+                                              << "dns" << "DNS" << false;
+        QTest::newRow("name is the key") << QByteArray(R"({"key":"seo"})") << "seo" << "seo" << false;
+        QTest::newRow("texts of another kind read as absent") << QByteArray(R"({"key":5,"product_key":"mail","name":[1]})")
+                                                              << "mail" << "mail" << false;
+        QTest::newRow("nothing") << QByteArray(R"({})") << "" << "" << false;
+        QTest::newRow("offered: 1") << QByteArray(R"({"key":"a","is_active":1})") << "a" << "a" << true;
+        QTest::newRow("offered: text 1") << QByteArray(R"({"key":"a","is_active":"1"})") << "a" << "a" << true;
+        QTest::newRow("offered: text TRUE") << QByteArray(R"({"key":"a","is_active":"TRUE"})") << "a" << "a" << true;
+        QTest::newRow("not offered: 2") << QByteArray(R"({"key":"a","is_active":2})") << "a" << "a" << false;
+        QTest::newRow("not offered: 1.0") << QByteArray(R"({"key":"a","is_active":1.0})") << "a" << "a" << false;
+        QTest::newRow("not offered: text yes") << QByteArray(R"({"key":"a","is_active":"yes"})") << "a" << "a" << false;
+        QTest::newRow("not offered: text 0") << QByteArray(R"({"key":"a","is_active":"0"})") << "a" << "a" << false;
+    }
+
+    void productReads()
+    {
+        QFETCH(QByteArray, object);
+        QFETCH(QString, key);
+        QFETCH(QString, name);
+        QFETCH(bool, active);
+        const Product product = Product::fromJson(nlohmann::json::parse(object.toStdString()));
+        QCOMPARE(product.key, key);
+        QCOMPARE(product.name, name);
+        QCOMPARE(product.active, active);
     }
 };
 

@@ -62,6 +62,19 @@ public:
         co_return failure;
     }
 
+    // A change after which the record is read afresh; hands back the
+    // change's failure, or the fresh read's.
+    QCoro::Task<std::optional<QString>> renameAndRead(QString name)
+    {
+        QPointer<ProbeHolder> self(this);
+        auto sent = attempt(api(), [name](const ApiService &service) { return service.updateStoreName(name); });
+        std::optional<QString> failure = co_await std::move(sent);
+        if (!self || failure)
+            co_return failure;
+        auto reading = readAfterChange();
+        co_return co_await std::move(reading);
+    }
+
     // A change whose answer is the confirmed value.
     QCoro::Task<std::optional<QString>> setTwoFactor(bool enabled)
     {
@@ -243,6 +256,44 @@ private Q_SLOTS:
         QVERIFY(!holder.state().busy);
         QCOMPARE(holder.busyCount(), 0);
         QCOMPARE(holder.state().currency, QStringLiteral("TWO"));
+    }
+
+    // After a confirmed change the record is read as a read started then:
+    // reads started before publish nothing, and of two changes the record
+    // read last stays, whichever change was sent first.
+    void readsAfterAChangeAreTheNewest()
+    {
+        ProbeHolder holder(h->api());
+        ScriptedReply read = ScriptedReply::json(store("OLD"));
+        read.held = true;
+        h->server.enqueue(read);
+        auto refreshing = holder.refresh();
+        QTRY_COMPARE(h->server.heldCount(), qsizetype(1));
+        // The first change is accepted at once; its fresh read is held.
+        h->server.enqueueJson(accepted);
+        ScriptedReply firstRead = ScriptedReply::json(store("FIRST"));
+        firstRead.held = true;
+        h->server.enqueue(firstRead);
+        auto first = holder.renameAndRead(QStringLiteral("One"));
+        QTRY_COMPARE(h->server.heldCount(), qsizetype(2));
+        h->server.enqueueJson(accepted);
+        h->server.enqueueJson(store("SECOND"));
+        QVERIFY(!await(holder.renameAndRead(QStringLiteral("Two"))));
+        QCOMPARE(holder.state().currency, QStringLiteral("SECOND"));
+        h->server.releaseHeld(1);
+        QVERIFY(!await(std::move(first)));
+        h->server.releaseHeld(0);
+        await(std::move(refreshing));
+        QCOMPARE(holder.state().currency, QStringLiteral("SECOND"));
+
+        // A fresh read that fails is handed back and publishes nothing.
+        h->server.enqueueJson(accepted);
+        h->server.enqueueJson(R"({"success":false,"data":{"message":"Read failed"}})");
+        QList<ProbeState> seen;
+        connect(&holder, &StateHolder::changed, this, [&] { seen << holder.state(); });
+        QCOMPARE(await(holder.renameAndRead(QStringLiteral("Three"))).value_or(QString()), QStringLiteral("Read failed"));
+        QVERIFY(seen.isEmpty());
+        QCOMPARE(holder.state().currency, QStringLiteral("SECOND"));
     }
 
     // Kinds of change with a flag of their own: each flag follows its own

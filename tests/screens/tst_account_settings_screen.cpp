@@ -16,7 +16,7 @@
 #include "screens/account/action_row.h"
 #include "screens/account/auto_topup_sheet.h"
 #include "screens/account/avatar_circle.h"
-#include "screens/account/elided_label.h"
+#include "components/elided_label.h"
 #include "screens/account/info_row.h"
 #include "screens/account/toggle_row.h"
 #include "support/test_helpers.h"

@@ -17,7 +17,7 @@
 #include "screens/clients/client_list_model.h"
 #include "screens/clients/client_search_field.h"
 #include "screens/clients/clients_tab.h"
-#include "screens/clients/elided_text.h"
+#include "components/elided_label.h"
 #include "screens/clients/info_chip.h"
 #include "screens/clients/service_card.h"
 #include "screen_fixture.h"
@@ -35,6 +35,17 @@
 
 using namespace quorvane;
 using namespace quorvane::testing;
+
+namespace {
+
+// The whole text of a label that elides it ("<not elided>" for any other label).
+QString elidedFullText(const QLabel *label)
+{
+    const auto *elided = qobject_cast<const ElidedLabel *>(label);
+    return elided ? elided->fullText() : QStringLiteral("<not elided>");
+}
+
+} // namespace
 
 namespace {
 
@@ -173,7 +184,7 @@ private Q_SLOTS:
         QAbstractItemModelTester tester(tab->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QVERIFY(tab->listView());
         QTRY_VERIFY(tab->listView()->isVisible());
-        QCOMPARE(ElidedText::fullText(label(tab, QStringLiteral("clientsCountLine"))), QStringLiteral("3 clients"));
+        QCOMPARE(elidedFullText(label(tab, QStringLiteral("clientsCountLine"))), QStringLiteral("3 clients"));
 
         const ClientListModel *model = tab->model();
         QCOMPARE(model->rowCount(), 3);
@@ -241,14 +252,14 @@ private Q_SLOTS:
             screenshot(QStringLiteral("clients_error"));
         }
         if (part == int(RemoteStateView::Part::empty)) {
-            QCOMPARE(ElidedText::fullText(label(tab, QStringLiteral("clientsEmptyTitle"))), title);
+            QCOMPARE(elidedFullText(label(tab, QStringLiteral("clientsEmptyTitle"))), title);
             QLabel *hintLabel = label(tab, QStringLiteral("clientsEmptyHint"));
             QCOMPARE(hintLabel->isVisible(), !hint.isEmpty());
             if (!hint.isEmpty())
                 QCOMPARE(hintLabel->text(), hint);
             // The empty views are not pulled to refresh.
             QVERIFY(!view->pullToRefresh());
-            QCOMPARE(ElidedText::fullText(label(tab, QStringLiteral("clientsCountLine"))),
+            QCOMPARE(elidedFullText(label(tab, QStringLiteral("clientsCountLine"))),
                      search.isEmpty() ? QStringLiteral("0 clients") : QStringLiteral("0 results for \"x\""));
             screenshot(search.isEmpty() ? QStringLiteral("clients_empty") : QStringLiteral("clients_no_match"));
         }
@@ -284,7 +295,7 @@ private Q_SLOTS:
         QCOMPARE(tab->debounceTimer()->intervalAsDuration(), ClientsTab::debounceInterval);
         QCOMPARE(tab->lastQuery(), QString());
         // While nothing has been searched, the list and its count stay.
-        QCOMPARE(ElidedText::fullText(label(tab, QStringLiteral("clientsCountLine"))), QStringLiteral("3 clients"));
+        QCOMPARE(elidedFullText(label(tab, QStringLiteral("clientsCountLine"))), QStringLiteral("3 clients"));
         tab->runPendingSearch();
         QCOMPARE(tab->lastQuery(), QStringLiteral("abc"));
         QTRY_COMPARE(clientsHolder().state().searchQuery, QStringLiteral("abc"));
@@ -362,7 +373,7 @@ private Q_SLOTS:
         QCOMPARE(fieldOf(requestsFor(*f, QStringLiteral("clients")).last(), QStringLiteral("search")), kNoField);
         QCOMPARE(tab->searchField()->text(), QStringLiteral("ab"));
         QCOMPARE(tab->lastQuery(), QString());
-        QCOMPARE(ElidedText::fullText(label(tab, QStringLiteral("clientsCountLine"))), QStringLiteral("3 clients"));
+        QCOMPARE(elidedFullText(label(tab, QStringLiteral("clientsCountLine"))), QStringLiteral("3 clients"));
     }
 
     void pullToRefreshRepeatsTheSearch()
@@ -529,10 +540,10 @@ private Q_SLOTS:
 
         auto *title = screen->findChild<QLabel *>(QStringLiteral("client_name_7"));
         QVERIFY(title);
-        QCOMPARE(ElidedText::fullText(title), QStringLiteral("ann lee"));
+        QCOMPARE(elidedFullText(title), QStringLiteral("ann lee"));
         QVERIFY(screen->appBar()->findChild<NotificationBell *>());
         QCOMPARE(screen->findChild<QWidget *>(QStringLiteral("clientAvatar"))->accessibleName(), QStringLiteral("A"));
-        QCOMPARE(ElidedText::fullText(label(screen, QStringLiteral("clientHeaderEmail"))), QStringLiteral("ann@example.com"));
+        QCOMPARE(elidedFullText(label(screen, QStringLiteral("clientHeaderEmail"))), QStringLiteral("ann@example.com"));
         QCOMPARE(screen->findChild<InfoChip *>(QStringLiteral("activeServicesChip"))->text(), QStringLiteral("2 active services"));
         QCOMPARE(screen->findChild<InfoChip *>(QStringLiteral("createdChip"))->text(), QStringLiteral("Created on Mar 5, 2025"));
         QCOMPARE(label(screen, QStringLiteral("servicesTitle"))->text(), QStringLiteral("Services (4)"));
@@ -544,14 +555,14 @@ private Q_SLOTS:
         QList<QRgb> colours;
         QList<bool> pulses;
         for (ServiceCard *card : cards) {
-            names << ElidedText::fullText(card->findChild<QLabel *>(QStringLiteral("serviceName")));
+            names << elidedFullText(card->findChild<QLabel *>(QStringLiteral("serviceName")));
             auto *badge = card->findChild<StatusBadge *>();
             badges << badge->label();
             colours << badge->color().rgb();
             pulses << badge->pulses();
-            billing << ElidedText::fullText(card->findChild<QLabel *>(QStringLiteral("billingItemValue")));
-            next << ElidedText::fullText(card->findChild<QLabel *>(QStringLiteral("nextBillingItemValue")));
-            wholesale << ElidedText::fullText(card->findChild<QLabel *>(QStringLiteral("wholesaleItemValue")));
+            billing << elidedFullText(card->findChild<QLabel *>(QStringLiteral("billingItemValue")));
+            next << elidedFullText(card->findChild<QLabel *>(QStringLiteral("nextBillingItemValue")));
+            wholesale << elidedFullText(card->findChild<QLabel *>(QStringLiteral("wholesaleItemValue")));
         }
         QCOMPARE(names, texts({"Web Hosting", "Alpha Beta", "VPS Server", "VPS Server"}));
         QCOMPARE(badges, texts({"Active", "Installing", "Suspended", "On Hold"}));
@@ -581,7 +592,7 @@ private Q_SLOTS:
         QCOMPARE(label(screen, QStringLiteral("noServices"))->text(), QStringLiteral("No services"));
         QCOMPARE(label(screen, QStringLiteral("servicesTitle"))->text(), QStringLiteral("Services (0)"));
         QCOMPARE(screen->findChild<QWidget *>(QStringLiteral("clientAvatar"))->accessibleName(), QStringLiteral("?"));
-        QCOMPARE(ElidedText::fullText(screen->findChild<QLabel *>(QStringLiteral("client_name_8"))),
+        QCOMPARE(elidedFullText(screen->findChild<QLabel *>(QStringLiteral("client_name_8"))),
                  QStringLiteral("Listed Name"));
         // Backend text is shown as it is, never as markup.
         QLabel *email = label(screen, QStringLiteral("clientHeaderEmail"));
@@ -621,7 +632,7 @@ private Q_SLOTS:
         QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("clientHeaderCard")));
         screenshot(QStringLiteral("client_detail_loading"));
         QTRY_VERIFY(screen->findChild<QWidget *>(QStringLiteral("clientHeaderCard")));
-        QCOMPARE(ElidedText::fullText(label(screen, QStringLiteral("clientHeaderName"))), QStringLiteral("Nine"));
+        QCOMPARE(elidedFullText(label(screen, QStringLiteral("clientHeaderName"))), QStringLiteral("Nine"));
     }
 
     void badgeLooks_data()

@@ -44,7 +44,7 @@ struct Counters
     std::function<void()> badgeRedraw;
     int wizardOpened = 0;
     std::optional<QString> wizardResult;
-    nlohmann::json wizardStatus;
+    SetupStatus wizardStatus;
     int dashboardRefresh = 0;
     int storeRefresh = 0;
     int statusAnswered = 0;
@@ -62,10 +62,11 @@ QCoro::Task<std::optional<QString>> closedWith(std::optional<QString> result)
 
 // The backend's setup status through the real service; counts the answer
 // (or failure) just before the home screen's check goes on with it.
-QCoro::Task<nlohmann::json> countedSetupStatus(Counters *counters)
+QCoro::Task<SetupStatus> countedSetupStatus(Counters *counters)
 {
     try {
-        nlohmann::json status = co_await apiServiceFor(Registry::instance().platform()).getSetupStatus();
+        QCoro::Task<SetupStatus> reading = apiServiceFor(Registry::instance().platform()).getSetupStatus();
+        SetupStatus status = co_await std::move(reading);
         ++counters->statusAnswered;
         co_return status;
     } catch (...) {
@@ -97,7 +98,7 @@ HomeLoaders countingLoaders(Counters *counters)
     // The setup status comes from the scripted backend; the wizard is a
     // stand-in that closes at once with the result the test chose.
     loaders.setupStatus = [counters] { return countedSetupStatus(counters); };
-    loaders.openSetupWizard = [counters](QWidget *, nlohmann::json status) {
+    loaders.openSetupWizard = [counters](QWidget *, SetupStatus status) {
         ++counters->wizardOpened;
         counters->wizardStatus = std::move(status);
         return closedWith(counters->wizardResult);
@@ -449,7 +450,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<int>("opened");
-        QTest::newRow("false") << QByteArray(R"({"success":true,"data":{"onboarding_complete":false,"steps":{}}})") << 1;
+        QTest::newRow("false") << QByteArray(R"({"success":true,"data":{"onboarding_complete":false,"steps":{"store_name":true},)"
+                                             R"("store_settings":{"portal_name":"Shop"}}})")
+                               << 1;
         QTest::newRow("true") << QByteArray(R"({"success":true,"data":{"onboarding_complete":true}})") << 0;
         QTest::newRow("absent") << QByteArray(R"({"success":true,"data":{"steps":{}}})") << 0;
         QTest::newRow("null") << QByteArray(R"({"success":true,"data":{"onboarding_complete":null}})") << 0;
@@ -471,8 +474,10 @@ private Q_SLOTS:
         QTRY_COMPARE(counters.dashboard, 1);
         if (opened) {
             QTRY_COMPARE(counters.wizardOpened, 1);
-            // The wizard gets the whole status object.
-            QVERIFY(counters.wizardStatus == nlohmann::json::parse(R"({"onboarding_complete":false,"steps":{}})"));
+            // The wizard gets the status the check read, steps and store values included.
+            QVERIFY(counters.wizardStatus.needsOnboarding());
+            QVERIFY(counters.wizardStatus.storeNameDone());
+            QCOMPARE(counters.wizardStatus.portalName(), std::optional(QStringLiteral("Shop")));
             QTRY_COMPARE(counters.storeRefresh, 1);
         }
         // Any failure ends the check silently and nothing is refreshed for it.

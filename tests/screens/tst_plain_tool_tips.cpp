@@ -1,14 +1,13 @@
 // Tool tips that hold outside text (client, store and account names, service
 // values, colour names) read as exactly that text: Qt shows a tool tip that
 // looks like markup as rich text, images from local files included.
+#include "components/color_swatch.h"
+#include "components/elided_label.h"
 #include "components/plain_tool_tip.h"
 #include "models/color_preset.h"
-#include "screens/account/elided_label.h"
 #include "screens/account/info_row.h"
 #include "screens/clients/client_detail_screen.h"
-#include "screens/clients/elided_text.h"
 #include "screens/clients/info_chip.h"
-#include "screens/setup_wizard/color_swatch.h"
 #include "screens/store/store_settings_card.h"
 #include "store_test_support.h"
 #include "theme/app_theme.h"
@@ -113,18 +112,16 @@ private Q_SLOTS:
         QCOMPARE(label.accessibleDescription(), QString());
     }
 
-    // The pieces of the clients, account and setup screens that take a name.
+    // The pieces of the clients, account and setup screens that take a name
+    // (the clients' one-line texts are the account's elided lines below).
     void clientLinesAndChips()
     {
-        QLabel label;
-        ElidedText::set(&label, hostileName);
-        QCOMPARE_TOOL_TIP(&label, hostileName);
-
         InfoChip chip(QStringLiteral("calendar_today"), hostileName);
         QCOMPARE_TOOL_TIP(&chip, hostileName);
     }
 
-    // The account page's lines show their tool tip only when they are cut short.
+    // The elided lines (the account page's, the clients') show their tool tip
+    // only when they are cut short.
     void accountLines()
     {
         ElidedLabel name;
@@ -152,15 +149,19 @@ private Q_SLOTS:
         QCOMPARE_TOOL_TIP(&swatch, hostileName);
     }
 
-    // The client detail screen's title is the client's name from the list.
+    // The client detail screen's title is the client's name from the list,
+    // cut to the bar when it is long.
     void clientDetailTitle()
     {
         ScreenFixture f;
-        auto *screen = new ClientDetailScreen(7, hostileName);
+        auto *screen = new ClientDetailScreen(7, hostileName.repeated(8));
         f.navigator->push(screen);
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
         auto *title = screen->findChild<QLabel *>(QStringLiteral("client_name_7"));
         QVERIFY(title);
-        QCOMPARE_TOOL_TIP(title, hostileName);
+        QTRY_VERIFY(title->text() != hostileName.repeated(8));
+        QCOMPARE_TOOL_TIP(title, hostileName.repeated(8));
     }
 
     // The store name on the store settings card, as the backend sends it.

@@ -4,8 +4,10 @@
 // the two ways out.
 #include "navigation/navigator.h"
 #include "components/button_base.h"
+#include "components/color_swatch.h"
 #include "components/message_bar.h"
 #include "components/network_image.h"
+#include "components/product_list_model.h"
 #include "components/text_field.h"
 #include "components/themed_list_view.h"
 #include "components/toggle_switch.h"
@@ -13,8 +15,7 @@
 #include "fakes/fake_image_picker.h"
 #include "models/color_preset.h"
 #include "models/domain_rules.h"
-#include "screens/setup_wizard/color_swatch.h"
-#include "screens/setup_wizard/product_list_model.h"
+#include "providers/setup_wizard_provider.h"
 #include "screens/setup_wizard/progress_header.h"
 #include "screens/setup_wizard/setup_wizard_screen.h"
 #include "screens/setup_wizard/wizard_rules.h"
@@ -55,6 +56,11 @@ Json status(Json steps, Json store = Json::object())
 QByteArray refusal(const char *message)
 {
     return QByteArray(R"({"success":false,"data":{"message":")") + message + "\"}}";
+}
+
+const SetupWizardState &state(SetupWizardScreen *wizard)
+{
+    return wizard->wizard().state();
 }
 
 // The shown widget of that name (pages that were left are hidden until they go).
@@ -136,7 +142,7 @@ private:
         platform.imagePicker = picker;
         platform.clipboard = clipboard;
         Registry::instance().setPlatform(platform);
-        auto *wizard = new SetupWizardScreen(setupStatus, platform);
+        auto *wizard = new SetupWizardScreen(SetupStatus::fromJson(setupStatus), platform);
         // The wizard stands above the home screen.
         auto *below = new QWidget;
         below->setObjectName(QStringLiteral("belowWizard"));
@@ -195,25 +201,19 @@ private Q_SLOTS:
         delete clipboard;
     }
 
+    // The screen shows the page the holder starts at (the holder's and the
+    // setup status's own tests have the rules): the welcome page, or the
+    // first step not done, with the title bar and progress header.
     void startingPage_data()
     {
         QTest::addColumn<QByteArray>("steps");
         QTest::addColumn<bool>("welcome");
         QTest::addColumn<int>("step");
         QTest::addColumn<QString>("page");
-        QTest::newRow("no steps") << QByteArray("null") << true << 0 << "welcomePage";
-        QTest::newRow("none done") << QByteArray(R"({"store_name":false})") << true << 0 << "welcomePage";
+        QTest::newRow("none done") << QByteArray("null") << true << 0 << "welcomePage";
         QTest::newRow("brand done") << QByteArray(R"({"store_name":true})") << false << 1 << "designPage";
-        QTest::newRow("first not done wins") << QByteArray(R"({"store_name":true,"color_scheme":false,"products_selected":true})")
-                                             << false << 1 << "designPage";
-        QTest::newRow("three done") << QByteArray(R"({"store_name":true,"color_scheme":true,"products_selected":true})")
-                                    << false << 3 << "pricingPage";
         QTest::newRow("all four done") << QByteArray(R"({"store_name":true,"color_scheme":true,"products_selected":true,"profit_margin_set":true})")
                                        << false << 0 << "brandPage";
-        QTest::newRow("flag 1 is not done") << QByteArray(R"({"store_name":1})") << true << 0 << "welcomePage";
-        QTest::newRow("flag text true is not done") << QByteArray(R"({"store_name":"true","color_scheme":"1"})") << true << 0 << "welcomePage";
-        QTest::newRow("steps a list") << QByteArray(R"([true,true])") << true << 0 << "welcomePage";
-        QTest::newRow("steps a text") << QByteArray(R"("all")") << true << 0 << "welcomePage";
     }
 
     void startingPage()
@@ -223,8 +223,8 @@ private Q_SLOTS:
         QFETCH(int, step);
         QFETCH(QString, page);
         SetupWizardScreen *wizard = open(status(Json::parse(steps.toStdString())));
-        QCOMPARE(wizard->showsWelcome(), welcome);
-        QCOMPARE(wizard->stepIndex(), step);
+        QCOMPARE(state(wizard).showWelcome, welcome);
+        QCOMPARE(state(wizard).stepIndex, step);
         QVERIFY(visible(wizard, page));
         // The title bar and progress header belong to the steps only.
         QCOMPARE(wizard->findChild<ProgressHeader *>()->isVisible(), !welcome);
@@ -233,31 +233,6 @@ private Q_SLOTS:
             QVERIFY(visible(wizard, QStringLiteral("brandPage")));
             QCOMPARE(wizard->findChild<ProgressHeader *>()->stepIndex(), 0);
         }
-    }
-
-    // Values of an unexpected kind read as absent: the wizard opens on the
-    // welcome page with its defaults instead of failing.
-    void unexpectedKindsReadAsAbsent_data()
-    {
-        QTest::addColumn<QByteArray>("json");
-        QTest::newRow("store_settings a list") << QByteArray(R"({"onboarding_complete":false,"store_settings":[1,2]})");
-        QTest::newRow("store_settings a text") << QByteArray(R"({"onboarding_complete":false,"store_settings":"x","steps":7})");
-        QTest::newRow("texts of other kinds") << QByteArray(
-            R"({"store_settings":{"portal_name":5,"storefront_subdomain":{"a":1},"primary_color":[7],"portal_logo":false,"profit_margin":"80"}})");
-        QTest::newRow("margin null") << QByteArray(R"({"store_settings":{"profit_margin":null,"secondary_color":1}})");
-    }
-
-    void unexpectedKindsReadAsAbsent()
-    {
-        QFETCH(QByteArray, json);
-        SetupWizardScreen *wizard = open(Json::parse(json.toStdString()));
-        QVERIFY(wizard->showsWelcome());
-        QCOMPARE(wizard->selectedPrimary(), QStringLiteral("#111827"));
-        QCOMPARE(wizard->margin(), 20.0);
-        QCOMPARE(wizard->logoUrl(), QString());
-        click(wizard, QStringLiteral("startSetupButton"));
-        QCOMPARE(visible<TextField>(wizard, QStringLiteral("storeNameField"))->text(), QString());
-        QCOMPARE(visible<TextField>(wizard, QStringLiteral("subdomainField"))->text(), QString());
     }
 
     void headerMarkers_data()
@@ -297,7 +272,7 @@ private Q_SLOTS:
                 QCOMPARE(look.label, theme.textSecondary);
             }
         }
-        QVERIFY(header->accessibleFallbackName().startsWith(QStringLiteral("Step %1 of 5").arg(wizard->stepIndex() + 1)));
+        QVERIFY(header->accessibleFallbackName().startsWith(QStringLiteral("Step %1 of 5").arg(state(wizard).stepIndex + 1)));
     }
 
     void brandSavesNameThenSubdomain()
@@ -310,11 +285,11 @@ private Q_SLOTS:
         // The second request waits for the first to succeed.
         f->answer(QStringLiteral("update_store_name"), ok, 300);
         click(wizard, QStringLiteral("continueButton"));
-        QVERIFY(wizard->isBusy());
+        QVERIFY(state(wizard).busy);
         QVERIFY(visible(wizard, QStringLiteral("wizardBusy")));
         QVERIFY(!visible(wizard, QStringLiteral("continueButton")));
-        QTRY_COMPARE(wizard->stepIndex(), 1);
-        QVERIFY(!wizard->isBusy());
+        QTRY_COMPARE(state(wizard).stepIndex, 1);
+        QVERIFY(!state(wizard).busy);
         const QStringList sent = actionsSent();
         QCOMPARE(sent.indexOf(QStringLiteral("update_store_name")), 0);
         QVERIFY(sent.indexOf(QStringLiteral("update_subdomain")) > 0);
@@ -332,12 +307,10 @@ private Q_SLOTS:
         const QString both = QStringLiteral("Please fill in both fields");
         QTest::newRow("no name") << "   " << "shop" << both;
         QTest::newRow("no sub-domain") << "Shop" << "  " << both;
-        // The emptiness check comes first, then the one-label rule.
+        // The emptiness check comes first, then the one-label rule (its own
+        // test has every case).
         QTest::newRow("empty name, bad sub-domain") << "" << "a_b" << both;
-        QTest::newRow("underscore") << "Shop" << "my_shop" << domain_rules::subdomainRule();
-        QTest::newRow("leading hyphen") << "Shop" << "-shop" << domain_rules::subdomainRule();
-        QTest::newRow("dotted") << "Shop" << "my.shop" << domain_rules::subdomainRule();
-        QTest::newRow("64 characters") << "Shop" << QString(64, QLatin1Char('a')) << domain_rules::subdomainRule();
+        QTest::newRow("refused by the rule") << "Shop" << "my_shop" << domain_rules::subdomainRule();
     }
 
     void brandRefusedBeforeSending()
@@ -353,8 +326,8 @@ private Q_SLOTS:
         QTest::keyClick(visible<TextField>(wizard, QStringLiteral("subdomainField"))->editor(), Qt::Key_Return);
         QCOMPARE(messageText(), message);
         QCOMPARE(MessageBar::current(f->window.get())->background(), AppTheme::darkTheme().error);
-        QVERIFY(!wizard->isBusy());
-        QCOMPARE(wizard->stepIndex(), 0);
+        QVERIFY(!state(wizard).busy);
+        QCOMPARE(state(wizard).stepIndex, 0);
         QCOMPARE(actionsSent(), QStringList());
     }
 
@@ -366,8 +339,8 @@ private Q_SLOTS:
         f->answer(QStringLiteral("update_subdomain"), refusal("This subdomain is already taken."));
         click(wizard, QStringLiteral("continueButton"));
         QTRY_COMPARE(messageText(), QStringLiteral("This subdomain is already taken."));
-        QVERIFY(!wizard->isBusy());
-        QCOMPARE(wizard->stepIndex(), 0);
+        QVERIFY(!state(wizard).busy);
+        QCOMPARE(state(wizard).stepIndex, 0);
         QVERIFY(visible(wizard, QStringLiteral("continueButton")));
         QCOMPARE(f->requestsFor(QStringLiteral("update_store_name")), 1);
         QCOMPARE(f->requestsFor(QStringLiteral("update_subdomain")), 1);
@@ -410,7 +383,7 @@ private Q_SLOTS:
         Json store = {{"primary_color", upper.toStdString()}, {"secondary_color", "#0f0f0f"}};
         SetupWizardScreen *wizard = open(status(stepsDone(1), store));
         click(wizard, QStringLiteral("continueButton"));
-        QTRY_COMPARE(wizard->stepIndex(), 2);
+        QTRY_COMPARE(state(wizard).stepIndex, 2);
         QCOMPARE(fieldOf(QStringLiteral("update_colors"), QStringLiteral("primary_color")), upper);
         QCOMPARE(fieldOf(QStringLiteral("update_colors"), QStringLiteral("secondary_color")), QStringLiteral("#0f0f0f"));
 
@@ -423,7 +396,7 @@ private Q_SLOTS:
         f->answer(QStringLiteral("update_colors"), refusal("Colours refused"));
         click(wizard, QStringLiteral("continueButton"));
         QTRY_COMPARE(messageText(), QStringLiteral("Colours refused"));
-        QCOMPARE(wizard->stepIndex(), 1);
+        QCOMPARE(state(wizard).stepIndex, 1);
         QCOMPARE(f->requestsFor(QStringLiteral("update_colors")), 2);
         QVERIFY(visible<ColorSwatch>(wizard, QStringLiteral("swatch_") + chosen.name)->isMarked());
     }
@@ -433,11 +406,11 @@ private Q_SLOTS:
         SetupWizardScreen *wizard = open(status(stepsDone(3)));
         f->answer(QStringLiteral("update_profit_margin"), ok);
         click(wizard, QStringLiteral("continueButton"));
-        QTRY_COMPARE(wizard->stepIndex(), 4);
+        QTRY_COMPARE(state(wizard).stepIndex, 4);
         const QStringList before = actionsSent();
         for (int expected = 3; expected >= 0; --expected) {
             click(wizard, QStringLiteral("backButton"));
-            QCOMPARE(wizard->stepIndex(), expected);
+            QCOMPARE(state(wizard).stepIndex, expected);
         }
         QVERIFY(!visible(wizard, QStringLiteral("backButton")));
         QCOMPARE(actionsSent(), before);
@@ -445,23 +418,42 @@ private Q_SLOTS:
         QTest::keyClick(f->navigator, Qt::Key_Escape);
         QVERIFY(!f->navigator->maybePop());
         QCOMPARE(f->navigator->top(), wizard);
-        QCOMPARE(wizard->stepIndex(), 0);
+        QCOMPARE(state(wizard).stepIndex, 0);
     }
 
+    // What a client pays for $10.00, as the pricing step shows it.
+    void priceExampleRule_data()
+    {
+        QTest::addColumn<double>("margin");
+        QTest::addColumn<QString>("figure");
+        QTest::addColumn<QString>("pays");
+        QTest::newRow("20") << 20.0 << "20%" << "$12.00";
+        QTest::newRow("50") << 50.0 << "50%" << "$15.00";
+        QTest::newRow("200") << 200.0 << "200%" << "$30.00";
+        QTest::newRow("33 between divisions") << 33.0 << "33%" << "$13.30";
+        // The example shows what will be saved: 47.5 is saved as 48.
+        QTest::newRow("47.5 rounds to 48") << 47.5 << "48%" << "$14.80";
+    }
+
+    void priceExampleRule()
+    {
+        QFETCH(double, margin);
+        QFETCH(QString, figure);
+        QFETCH(QString, pays);
+        QCOMPARE(wizard::marginText(margin), figure);
+        QCOMPARE(wizard::clientPaysText(margin), pays);
+    }
+
+    // The step starts from the stored margin (the setup status's own test has
+    // its clamping), shows the example and saves the rounded margin.
     void startingMarginAndPriceExample_data()
     {
         QTest::addColumn<QByteArray>("margin");
         QTest::addColumn<QString>("figure");
         QTest::addColumn<QString>("pays");
         QTest::addColumn<QString>("sent");
-        QTest::newRow("missing") << QByteArray() << "20%" << "$12.00" << "20";
-        QTest::newRow("250 clamps to 200") << QByteArray("250") << "200%" << "$30.00" << "200";
-        QTest::newRow("5 clamps to 20") << QByteArray("5") << "20%" << "$12.00" << "20";
         QTest::newRow("50") << QByteArray("50") << "50%" << "$15.00" << "50";
-        QTest::newRow("33 between divisions") << QByteArray("33") << "33%" << "$13.30" << "33";
-        // The example shows what will be saved: 47.5 is saved as 48.
         QTest::newRow("47.5 rounds to 48") << QByteArray("47.5") << "48%" << "$14.80" << "48";
-        QTest::newRow("text is not a number") << QByteArray("\"80\"") << "20%" << "$12.00" << "20";
     }
 
     void startingMarginAndPriceExample()
@@ -479,7 +471,7 @@ private Q_SLOTS:
         QCOMPARE(visible<QLabel>(wizard, QStringLiteral("yourCost"))->text(), QStringLiteral("$10.00"));
         f->answer(QStringLiteral("update_profit_margin"), ok);
         click(wizard, QStringLiteral("continueButton"));
-        QTRY_COMPARE(wizard->stepIndex(), 4);
+        QTRY_COMPARE(state(wizard).stepIndex, 4);
         QCOMPARE(fieldOf(QStringLiteral("update_profit_margin"), QStringLiteral("profit_margin")), sent);
     }
 
@@ -499,7 +491,7 @@ private Q_SLOTS:
         f->answer(QStringLiteral("update_profit_margin"), refusal("Margin refused"));
         click(wizard, QStringLiteral("continueButton"));
         QTRY_COMPARE(messageText(), QStringLiteral("Margin refused"));
-        QCOMPARE(wizard->stepIndex(), 3);
+        QCOMPARE(state(wizard).stepIndex, 3);
         QCOMPARE(visible<QLabel>(wizard, QStringLiteral("marginFigure"))->text(), QStringLiteral("200%"));
     }
 
@@ -523,7 +515,7 @@ private Q_SLOTS:
         SetupWizardScreen *wizard = open(status(stepsDone(3)));
         f->answer(QStringLiteral("update_profit_margin"), ok);
         click(wizard, QStringLiteral("continueButton"));
-        QTRY_COMPARE(wizard->stepIndex(), 4);
+        QTRY_COMPARE(state(wizard).stepIndex, 4);
         f->answer(QStringLiteral("complete_onboarding"), reply, 300);
         QPointer<SetupWizardScreen> alive(wizard);
         ButtonBase *first = visible<ButtonBase>(wizard, button);
@@ -583,15 +575,15 @@ private Q_SLOTS:
         click(wizard, QStringLiteral("uploadLogoButton"));
         QCOMPARE(picker->pickCount(), 1);
         if (sent) {
-            QTRY_VERIFY(wizard->isUploadingLogo());
+            QTRY_VERIFY(state(wizard).uploadingLogo);
             QCOMPARE(visible<QLabel>(wizard, QStringLiteral("logoFileText"))->accessibleName(), QStringLiteral("Uploading…"));
             QVERIFY(!visible<ButtonBase>(wizard, QStringLiteral("uploadLogoButton"))->isEnabled());
-            QTRY_VERIFY(!wizard->isUploadingLogo());
+            QTRY_VERIFY(!state(wizard).uploadingLogo);
         }
         QTRY_COMPARE(messageText(), bar);
         QCOMPARE(uploads(), sent);
         QCOMPARE(visible<QLabel>(wizard, QStringLiteral("logoFileText"))->accessibleName(), fileText);
-        QCOMPARE(wizard->logoUrl(), newLogo ? QStringLiteral("https://cdn.test/logos/stored.png") : oldLogo);
+        QCOMPARE(state(wizard).logoUrl, newLogo ? QStringLiteral("https://cdn.test/logos/stored.png") : oldLogo);
         QVERIFY(visible<ButtonBase>(wizard, QStringLiteral("uploadLogoButton"))->isEnabled());
         // The upload is the only request about the logo; Continue sends the colours only.
         QCOMPARE(actionsSent(), QStringList());
@@ -604,7 +596,7 @@ private Q_SLOTS:
         click(wizard, QStringLiteral("uploadLogoButton"));
         QCOMPARE(picker->pickCount(), 1);
         QCOMPARE(visible<QLabel>(wizard, QStringLiteral("logoFileText"))->accessibleName(), QStringLiteral("No file chosen"));
-        QVERIFY(!wizard->isUploadingLogo());
+        QVERIFY(!state(wizard).uploadingLogo);
         QCOMPARE(uploads(), 0);
         QCOMPARE(messageText(), QString());
     }
@@ -634,20 +626,21 @@ private Q_SLOTS:
     {
         f->answer(QStringLiteral("get_products"), R"({"success":true,"data":{"products":[
             {"key":"vps","name":"VPS Server","is_active":true},
-            {"product_key":"ssl","name":null,"product_name":"SSL Certificate","is_active":1},
+            {"product_key":"ssl","name":null,"product_name":"SSL Certificate","is_active":0},
             {"key":"seo","is_active":"1"}]}})");
         SetupWizardScreen *wizard = open(status(stepsDone(2)));
         QTRY_VERIFY(visible(wizard, QStringLiteral("productList")));
-        ProductListModel *model = wizard->products();
+        auto *model = qobject_cast<ProductListModel *>(visible<ThemedListView>(wizard, QStringLiteral("productList"))->model());
+        QVERIFY(model);
         QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(model->rowCount(), 3);
         QCOMPARE(model->at(1).name, QStringLiteral("SSL Certificate"));
         QCOMPARE(model->at(1).key, QStringLiteral("ssl"));
         QCOMPARE(model->at(2).name, QStringLiteral("seo"));
-        // Only the literal true counts as offered here.
+        // Read as the store card reads them (the product record's test has the rules).
         QCOMPARE(model->at(0).active, true);
         QCOMPARE(model->at(1).active, false);
-        QCOMPARE(model->at(2).active, false);
+        QCOMPARE(model->at(2).active, true);
         auto *selectAll = visible<ToggleSwitch>(wizard, QStringLiteral("selectAllSwitch"));
         QVERIFY(!selectAll->isChecked());
 
@@ -685,7 +678,7 @@ private Q_SLOTS:
         QVERIFY(!selectAll->isChecked());
 
         click(wizard, QStringLiteral("continueButton"));
-        QCOMPARE(wizard->stepIndex(), 3);
+        QCOMPARE(state(wizard).stepIndex, 3);
     }
 
     void noProductsStillGoesOn_data()
@@ -706,7 +699,7 @@ private Q_SLOTS:
         QVERIFY(!visible(wizard, QStringLiteral("productList")));
         QCOMPARE(messageText(), QString());
         click(wizard, QStringLiteral("continueButton"));
-        QCOMPARE(wizard->stepIndex(), 3);
+        QCOMPARE(state(wizard).stepIndex, 3);
     }
 
     void launchAddress_data()
@@ -742,12 +735,12 @@ private Q_SLOTS:
             visible<TextField>(wizard, QStringLiteral("subdomainField"))->setText(typed);
             for (int step = 1; step <= 3; ++step) {
                 click(wizard, QStringLiteral("continueButton"));
-                QTRY_COMPARE(wizard->stepIndex(), step);
+                QTRY_COMPARE(state(wizard).stepIndex, step);
             }
         }
         f->answer(QStringLiteral("update_profit_margin"), ok);
         click(wizard, QStringLiteral("continueButton"));
-        QTRY_COMPARE(wizard->stepIndex(), 4);
+        QTRY_COMPARE(state(wizard).stepIndex, 4);
 
         auto *addressLabel = visible<QLabel>(wizard, QStringLiteral("storeAddress"));
         QCOMPARE(addressLabel ? addressLabel->accessibleName() : QString(), address);
@@ -793,7 +786,7 @@ private Q_SLOTS:
         QFETCH(QString, field);
         QFETCH(QString, address);
         const SetupStatus setup = SetupStatus::fromJson(status(Json::object(), Json::parse(store.toStdString())));
-        QCOMPARE(wizard::storefrontAddress(setup, field, QStringLiteral("d.test")).value_or(QString()), address);
+        QCOMPARE(SetupWizardNotifier::storefrontAddress(setup, field, QStringLiteral("d.test")).value_or(QString()), address);
     }
 
     void signOutUnderTheWizardEndsItsWait()
@@ -825,17 +818,17 @@ private Q_SLOTS:
         QTest::keyClicks(visible<TextField>(wizard, QStringLiteral("subdomainField"))->editor(), QStringLiteral("techhub"));
         save(QStringLiteral("wizard_brand"));
         click(wizard, QStringLiteral("continueButton"));
-        QTRY_COMPARE(wizard->stepIndex(), 1);
+        QTRY_COMPARE(state(wizard).stepIndex, 1);
         QTest::mouseClick(visible<ColorSwatch>(wizard, QStringLiteral("swatch_") + colorPresets().at(4).name), Qt::LeftButton);
         save(QStringLiteral("wizard_design"));
         click(wizard, QStringLiteral("continueButton"));
-        QTRY_COMPARE(wizard->stepIndex(), 2);
+        QTRY_COMPARE(state(wizard).stepIndex, 2);
         QTRY_VERIFY(visible(wizard, QStringLiteral("productList")));
         save(QStringLiteral("wizard_products"));
         click(wizard, QStringLiteral("continueButton"));
         save(QStringLiteral("wizard_pricing"));
         click(wizard, QStringLiteral("continueButton"));
-        QTRY_COMPARE(wizard->stepIndex(), 4);
+        QTRY_COMPARE(state(wizard).stepIndex, 4);
         save(QStringLiteral("wizard_launch"));
     }
 };

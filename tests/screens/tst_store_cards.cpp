@@ -1,17 +1,17 @@
 // The domain, payment and design cards, the currency picker and the store
 // name dialog, driven like a user would.
 #include "components/button_base.h"
+#include "components/color_swatch.h"
 #include "components/dialog.h"
 #include "components/status_badge.h"
 #include "components/text_field.h"
+#include "components/list_tile.h"
 #include "components/themed_list_view.h"
 #include "models/domain_rules.h"
-#include "screens/store/store_color_swatch.h"
 #include "screens/store/currency_list_model.h"
 #include "screens/store/design_settings_card.h"
 #include "screens/store/domain_settings_card.h"
 #include "screens/store/payment_settings_card.h"
-#include "screens/store/setting_row.h"
 #include "store_test_support.h"
 
 #include <QAbstractItemModelTester>
@@ -49,15 +49,16 @@ private Q_SLOTS:
     void init() { f = std::make_unique<StoreTabFixture>(); }
     void cleanup() { f.reset(); }
 
+    // The card sends what the domain rules make of the text and refuses, with
+    // the rule, what they refuse (their own test has every case); a blank
+    // field sends nothing and says nothing.
     void subdomainChecks_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("sent"); // "<none>" when nothing is sent
         QTest::addColumn<QString>("message");
         QTest::newRow("trimmed and lower-cased") << " MyShop " << "myshop" << "Subdomain updated";
-        QTest::newRow("leading hyphen") << "-shop" << "<none>" << domain_rules::subdomainRule();
-        QTest::newRow("a dot") << "my.shop" << "<none>" << domain_rules::subdomainRule();
-        QTest::newRow("64 characters") << QString(64, u'a') << "<none>" << domain_rules::subdomainRule();
+        QTest::newRow("refused by the rule") << "my.shop" << "<none>" << domain_rules::subdomainRule();
         QTest::newRow("only spaces") << "   " << "<none>" << "";
     }
 
@@ -95,10 +96,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("removal") << "  " << "" << "Custom domain removed";
         QTest::newRow("host") << "Shop.Example.com" << "shop.example.com" << "Custom domain set";
-        QTest::newRow("scheme") << "https://shop.example.com" << "<none>" << domain_rules::customDomainRule();
-        QTest::newRow("path") << "shop.example.com/x" << "<none>" << domain_rules::customDomainRule();
-        QTest::newRow("port") << "shop.example.com:8080" << "<none>" << domain_rules::customDomainRule();
-        QTest::newRow("single label") << "localhost" << "<none>" << domain_rules::customDomainRule();
+        QTest::newRow("refused by the rule") << "https://shop.example.com" << "<none>" << domain_rules::customDomainRule();
     }
 
     void customDomainChecks()
@@ -187,23 +185,23 @@ private Q_SLOTS:
         f->answer(QStringLiteral("update_colors"), "{\"success\":true,\"data\":{}}", 300);
         StoreTab *tab = loadedTab("\"primary_color\":\"#0369A1\"");
         auto *design = child<DesignSettingsCard>(tab, "designSettingsCard");
-        QVERIFY(child<StoreColorSwatch>(tab, "swatch_Ocean")->isMarked());
-        QTest::mouseClick(child<StoreColorSwatch>(tab, "swatch_Teal"), Qt::LeftButton);
-        QTest::mouseClick(child<StoreColorSwatch>(tab, "swatch_Rose"), Qt::LeftButton);
-        QTest::mouseClick(child<StoreColorSwatch>(tab, "swatch_Midnight"), Qt::LeftButton);
-        QVERIFY(child<StoreColorSwatch>(tab, "swatch_Midnight")->isMarked());
-        QVERIFY(!child<StoreColorSwatch>(tab, "swatch_Default")->isMarked());
+        QVERIFY(child<ColorSwatch>(tab, "swatch_Ocean")->isMarked());
+        QTest::mouseClick(child<ColorSwatch>(tab, "swatch_Teal"), Qt::LeftButton);
+        QTest::mouseClick(child<ColorSwatch>(tab, "swatch_Rose"), Qt::LeftButton);
+        QTest::mouseClick(child<ColorSwatch>(tab, "swatch_Midnight"), Qt::LeftButton);
+        QVERIFY(child<ColorSwatch>(tab, "swatch_Midnight")->isMarked());
+        QVERIFY(!child<ColorSwatch>(tab, "swatch_Default")->isMarked());
         QTRY_VERIFY(!design->isSaving());
         QCOMPARE(f->requestsFor(QStringLiteral("update_colors")), 2);
         QCOMPARE(f->lastField(QStringLiteral("update_colors"), QStringLiteral("primary_color")), QStringLiteral("#0f172a"));
         QCOMPARE(f->lastField(QStringLiteral("update_colors"), QStringLiteral("secondary_color")), QStringLiteral("#1e293b"));
 
         f->answer(QStringLiteral("update_colors"), "{\"success\":false,\"data\":{\"message\":\"Colours locked\"}}");
-        QTest::mouseClick(child<StoreColorSwatch>(tab, "swatch_Red"), Qt::LeftButton);
+        QTest::mouseClick(child<ColorSwatch>(tab, "swatch_Red"), Qt::LeftButton);
         QTRY_COMPARE(f->messageText(), QStringLiteral("Colours locked"));
         QTRY_VERIFY(!design->isSaving());
-        QVERIFY(!child<StoreColorSwatch>(tab, "swatch_Red")->isMarked());
-        QVERIFY(child<StoreColorSwatch>(tab, "swatch_Midnight")->isMarked());
+        QVERIFY(!child<ColorSwatch>(tab, "swatch_Red")->isMarked());
+        QVERIFY(child<ColorSwatch>(tab, "swatch_Midnight")->isMarked());
     }
 
     void currencyListGroupsAndMarks()
@@ -234,7 +232,7 @@ private Q_SLOTS:
     void currencyPickerSendsCodeAndSymbol()
     {
         StoreTab *tab = loadedTab("\"currency\":\"USD\"");
-        QTest::mouseClick(child<SettingRow>(tab, "currencyRow"), Qt::LeftButton);
+        QTest::mouseClick(child<ListTile>(tab, "currencyRow"), Qt::LeftButton);
         QTRY_VERIFY(f->window->findChild<ThemedListView *>(QStringLiteral("currencyList")));
         auto *list = f->window->findChild<ThemedListView *>(QStringLiteral("currencyList"));
         f->screenshot(QStringLiteral("store_currency_sheet"));
@@ -252,7 +250,7 @@ private Q_SLOTS:
     void storeNameDialog()
     {
         StoreTab *tab = loadedTab("\"portal_name\":\"Old Shop\"");
-        QTest::mouseClick(child<SettingRow>(tab, "storeNameRow"), Qt::LeftButton);
+        QTest::mouseClick(child<ListTile>(tab, "storeNameRow"), Qt::LeftButton);
         QTRY_VERIFY(f->window->findChild<Dialog *>(QStringLiteral("storeNameDialog")));
         auto *field = f->window->findChild<TextField *>(QStringLiteral("storeNameField"));
         QCOMPARE(field->text(), QStringLiteral("Old Shop"));
@@ -267,7 +265,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!f->window->findChild<Dialog *>(QStringLiteral("storeNameDialog")));
 
         // Escape closes it without sending.
-        QTest::mouseClick(child<SettingRow>(tab, "storeNameRow"), Qt::LeftButton);
+        QTest::mouseClick(child<ListTile>(tab, "storeNameRow"), Qt::LeftButton);
         QTRY_VERIFY(f->window->findChild<Dialog *>(QStringLiteral("storeNameDialog")));
         QTest::keyClick(f->window->findChild<TextField *>(QStringLiteral("storeNameField"))->lineEdit(), Qt::Key_Escape);
         QTRY_VERIFY(!f->window->findChild<Dialog *>(QStringLiteral("storeNameDialog")));

@@ -5,7 +5,7 @@
 #include "components/toggle_switch.h"
 #include "components/pull_to_refresh.h"
 #include "providers/store_scroll_provider.h"
-#include "screens/store/store_product_list_model.h"
+#include "components/product_list_model.h"
 #include "screens/store/store_link.h"
 #include "screens/store/store_settings_card.h"
 #include "store_test_support.h"
@@ -197,27 +197,20 @@ private Q_SLOTS:
         QCOMPARE(Registry::instance().read(storeSettingsProvider).state().settings->profitMargin(), qint64(50));
     }
 
-    void productOffered_data()
+    // The card lists the products as the product record reads them (its own
+    // test has the rules): in the order received, offered or not.
+    void productsShowAsTheRecordReadsThem()
     {
-        QTest::addColumn<QByteArray>("isActive");
-        QTest::addColumn<bool>("offered");
-        QTest::newRow("true") << QByteArray("true") << true;
-        QTest::newRow("1") << QByteArray("1") << true;
-        QTest::newRow("text 1") << QByteArray("\"1\"") << true;
-        QTest::newRow("text true") << QByteArray("\"true\"") << false;
-        QTest::newRow("0") << QByteArray("0") << false;
-        QTest::newRow("null") << QByteArray("null") << false;
-    }
-
-    void productOffered()
-    {
-        QFETCH(QByteArray, isActive);
-        QFETCH(bool, offered);
-        const QByteArray object = QByteArray(R"({"product_key":"hosting","product_name":null,"is_active":)") + isActive + "}";
-        const auto product = StoreProductListModel::read(nlohmann::json::parse(object.toStdString()));
-        QCOMPARE(product.active, offered);
-        QCOMPARE(product.key, QStringLiteral("hosting"));
-        QCOMPARE(product.name, QStringLiteral("hosting"));
+        f->answer(QStringLiteral("get_products"), R"({"success":true,"data":{"products":[
+            {"product_key":"hosting","product_name":null,"is_active":"1"},{"key":"mail","name":"Email","is_active":0}]}})");
+        StoreTab *tab = loadedTab("");
+        auto *list = tab->findChild<ThemedListView *>(QStringLiteral("productList"));
+        QTRY_VERIFY(list->isVisible());
+        QCOMPARE(list->model()->rowCount(), 2);
+        QCOMPARE(list->model()->index(0, 0).data().toString(), QStringLiteral("hosting"));
+        QVERIFY(list->model()->index(0, 0).data(ProductListModel::ActiveRole).toBool());
+        QCOMPARE(list->model()->index(1, 0).data().toString(), QStringLiteral("Email"));
+        QVERIFY(!list->model()->index(1, 0).data(ProductListModel::ActiveRole).toBool());
     }
 
     // A switch waits for its answer (a second click meanwhile does nothing);
@@ -236,15 +229,15 @@ private Q_SLOTS:
         const QModelIndex mail = list->model()->index(1, 0);
         const QPoint centre = list->visualRect(mail).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
-        QVERIFY(mail.data(StoreProductListModel::ActiveRole).toBool());
-        QVERIFY(mail.data(StoreProductListModel::PendingRole).toBool());
+        QVERIFY(mail.data(ProductListModel::ActiveRole).toBool());
+        QVERIFY(mail.data(ProductListModel::PendingRole).toBool());
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
         QTRY_COMPARE(f->messageText(), QStringLiteral("Not available"));
         QCOMPARE(f->requestsFor(QStringLiteral("toggle_product")), 1);
         QCOMPARE(f->lastField(QStringLiteral("toggle_product"), QStringLiteral("product_key")), QStringLiteral("mail"));
         QCOMPARE(f->lastField(QStringLiteral("toggle_product"), QStringLiteral("is_active")), QStringLiteral("1"));
-        QVERIFY(!mail.data(StoreProductListModel::ActiveRole).toBool());
-        QVERIFY(!mail.data(StoreProductListModel::PendingRole).toBool());
+        QVERIFY(!mail.data(ProductListModel::ActiveRole).toBool());
+        QVERIFY(!mail.data(ProductListModel::PendingRole).toBool());
     }
 
     void noProducts()

@@ -572,45 +572,19 @@ private Q_SLOTS:
         QCOMPARE(clients.first().id(), 5);
     }
 
-    void storeChangesReadTheSettingsAgain()
+    // A store change is its one request; the store's holder reads the
+    // record afresh afterwards (its own test covers that read).
+    void storeChangesSendOnlyTheChange()
     {
         BackendHarness h;
         h.signIn();
-        h.server.enqueueJson(envelope(R"({"storefront_active":false})")); // the change's own data is ignored
-        h.server.enqueueJson(envelope(R"({"store_settings":{"storefront_active":true,"portal_name":"Fresh"}})"));
-        const StoreSettings fresh = await(h.api().toggleStorefront(true));
-        QCOMPARE(fresh.storefrontActive(), true);
-        QCOMPARE(fresh.storeName(), QStringLiteral("Fresh"));
-        QCOMPARE(h.server.requestCount(), 2);
-        QCOMPARE(h.server.requests().at(1).body, QByteArray("action=quorvane_mobile_dashboard"));
-    }
-
-    void storeChangeFailsWhenEitherRequestFails_data()
-    {
-        QTest::addColumn<QByteArray>("change");
-        QTest::addColumn<QByteArray>("reread");
-        QTest::addColumn<int>("requests");
-        QTest::addColumn<QString>("error");
-        QTest::newRow("change refused") << refusal("Name taken") << QByteArray() << 1 << QStringLiteral("Name taken");
-        QTest::newRow("re-read refused") << envelope("{}") << refusal("Later") << 2 << QStringLiteral("Later");
-        QTest::newRow("re-read malformed") << envelope("{}") << envelope(R"({"store":{"currency":5}})") << 2
-                                           << QStringLiteral("Unexpected response from server: \"currency\" is not text");
-    }
-
-    void storeChangeFailsWhenEitherRequestFails()
-    {
-        QFETCH(QByteArray, change);
-        QFETCH(QByteArray, reread);
-        QFETCH(int, requests);
-        QFETCH(QString, error);
-        BackendHarness h;
-        h.signIn();
-        h.server.enqueueJson(change);
-        if (!reread.isEmpty())
-            h.server.enqueueJson(reread);
+        h.server.enqueueJson(envelope(R"({"storefront_active":false})"));
+        await(h.api().toggleStorefront(true));
+        QCOMPARE(h.server.requestCount(), 1);
+        h.server.enqueueJson(refusal("Name taken"));
         const auto failure = failureOf(h.api().updateStoreName(QStringLiteral("Shop")));
-        QCOMPARE(errorText(failure), error);
-        QCOMPARE(h.server.requestCount(), requests);
+        QCOMPARE(errorText(failure), QStringLiteral("Name taken"));
+        QCOMPARE(h.server.requestCount(), 2);
     }
 
     void storeSettingsComeFromTheFirstPresentKey_data()
@@ -689,12 +663,32 @@ private Q_SLOTS:
         h.server.enqueueJson(envelope(R"({"message":"Reply sent"})"));
         QCOMPARE(failureKind(failureOf(api.sendTicketReply(1, QStringLiteral("Hi")))), QStringLiteral("read"));
 
-        h.server.enqueueJson(envelope(R"({"products":[{"key":"vps"}]})"));
-        QCOMPARE(await(api.getProducts()).size(), 1u);
+        h.server.enqueueJson(envelope(R"({"products":[{"key":"vps","is_active":"1"}]})"));
+        const QList<Product> products = await(api.getProducts());
+        QCOMPARE(products.size(), 1);
+        QCOMPARE(products.first().key, QStringLiteral("vps"));
+        QVERIFY(products.first().active);
         h.server.enqueueJson(envelope("{}"));
-        QCOMPARE(await(api.getProducts()).size(), 0u);
+        QCOMPARE(await(api.getProducts()).size(), 0);
         h.server.enqueueJson(envelope(R"({"products":[1]})"));
         QCOMPARE(failureKind(failureOf(api.getProducts())), QStringLiteral("read"));
+        h.server.enqueueJson(envelope(R"({"products":{"key":"vps"}})"));
+        QCOMPARE(failureKind(failureOf(api.getProducts())), QStringLiteral("read"));
+
+        h.server.enqueueJson(envelope(R"({"onboarding_complete":false,"steps":{"store_name":true},)"
+                                      R"("store_settings":{"portal_name":"Shop"},"payment_methods":{"stripe_connected":true}})"));
+        const SetupStatus setup = await(api.getSetupStatus());
+        QVERIFY(setup.needsOnboarding());
+        QVERIFY(setup.storeNameDone());
+        QCOMPARE(setup.portalName(), std::optional(QStringLiteral("Shop")));
+        QVERIFY(setup.stripeConnected());
+
+        h.server.enqueueJson(envelope(R"({"cname_target":"stores.example.net"})"));
+        QCOMPARE(await(api.updateCustomDomain(QStringLiteral("shop.example.com"))), QStringLiteral("stores.example.net"));
+        h.server.enqueueJson(envelope("{}"));
+        QCOMPARE(await(api.updateCustomDomain(QString())), QString());
+        h.server.enqueueJson(envelope(R"({"cname_target":7})"));
+        QCOMPARE(await(api.updateCustomDomain(QString())), QString());
 
         h.server.enqueueJson(envelope(R"({"notifications":[{"id":1,"type":"sale"}]})"));
         QCOMPARE(await(api.getNotifications()).first().type(), NotificationType::storefrontSale);
@@ -828,10 +822,13 @@ private Q_SLOTS:
         const QByteArray bytes = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(70000, 'x');
         file.write(bytes);
         file.close();
-        ApiService::setOnMinAppVersion([](const QString &) { QFAIL("the upload does not report versions"); });
+        // The upload reports the lowest accepted version like every other call.
+        QStringList versions;
+        ApiService::setOnMinAppVersion([&versions](const QString &version) { versions << version; });
         h.server.enqueueJson(envelope(R"({"url":"logo-url","min_app_version":"9.9.9"})"));
 
         QCOMPARE(await(h.api().uploadLogo(path)), QStringLiteral("logo-url"));
+        QCOMPARE(versions, QStringList{QStringLiteral("9.9.9")});
         const RecordedRequest request = h.server.lastRequest();
         QCOMPARE(request.method, QByteArray("POST"));
         QCOMPARE(request.header("X-QV-TOKEN"), QByteArray("tok-123"));

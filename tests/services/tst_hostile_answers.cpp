@@ -8,6 +8,7 @@
 #include "services/off_thread.h"
 #include "support/test_helpers.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -17,7 +18,18 @@ using Json = nlohmann::json;
 
 namespace {
 
-enum Operation { Login, CreateTicket, ReplyTicket, CreateTopUpIntent, DeleteAccount, GetNotifications };
+enum Operation { Login, CreateTicket, ReplyTicket, CreateTopUpIntent, DeleteAccount, GetNotifications, UploadLogo };
+
+// A small PNG to upload.
+QString logoFile()
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("logo.png"));
+    QFile file(path);
+    if (!file.exists() && file.open(QIODevice::WriteOnly))
+        file.write(QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(4096, 'x'));
+    return path;
+}
 
 // Runs one operation; a refusal or failure comes back as its kind ("none" when it succeeded).
 QString runOperation(BackendHarness &h, int operation)
@@ -36,6 +48,8 @@ QString runOperation(BackendHarness &h, int operation)
         return failureKind(failureOf(api.createTopUpIntent(25)));
     case DeleteAccount:
         return failureKind(failureOf(api.requestAccountDeletion()));
+    case UploadLogo:
+        return failureKind(failureOf(api.uploadLogo(logoFile())));
     default:
         return failureKind(failureOf(api.getNotifications()));
     }
@@ -78,7 +92,7 @@ private Q_SLOTS:
         const std::pair<const char *, int> operations[] = {
             {"login", Login}, {"create_ticket", CreateTicket}, {"reply_ticket", ReplyTicket},
             {"create_topup_intent", CreateTopUpIntent}, {"delete_account", DeleteAccount},
-            {"notifications", GetNotifications}};
+            {"notifications", GetNotifications}, {"upload_logo", UploadLogo}};
         for (const auto &[name, operation] : operations) {
             const QString kind = operation == Login ? QStringLiteral("refused") : QStringLiteral("transport");
             QTest::addRow("%s, fresh connection", name) << operation << false << kind;
@@ -94,8 +108,13 @@ private Q_SLOTS:
         BackendHarness h;
         h.signIn();
         if (reusedConnection) {
-            h.server.enqueueJson(R"({"success":true,"data":{}})");
-            await(h.api().getAccount());
+            // The upload opens its connection with an upload of its own, so
+            // that it would reuse it whatever transport it went through.
+            h.server.enqueueJson(R"({"success":true,"data":{"url":"u"}})");
+            if (operation == UploadLogo)
+                QCOMPARE(runOperation(h, UploadLogo), QStringLiteral("none"));
+            else
+                await(h.api().getAccount());
             QCOMPARE(h.server.connectionCount(), 1);
         }
         ScriptedReply drop;

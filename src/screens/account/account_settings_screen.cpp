@@ -22,7 +22,7 @@
 #include "screens/account/action_row.h"
 #include "screens/account/auto_topup_sheet.h"
 #include "screens/account/avatar_circle.h"
-#include "screens/account/elided_label.h"
+#include "components/elided_label.h"
 #include "screens/account/info_row.h"
 #include "screens/account/toggle_row.h"
 #include "screens/routes.h"
@@ -55,7 +55,7 @@ Card *sectionCard(std::initializer_list<QWidget *> rows)
     for (QWidget *row : rows) {
         if (!first) {
             auto *divider = new Divider(Qt::Horizontal, card);
-            divider->setIndent(SettingsRow::textIndent);
+            divider->setIndent(ListTile::textIndent);
             card->contentLayout()->addWidget(divider);
         }
         first = false;
@@ -291,8 +291,8 @@ void AccountSettingsScreen::redraw()
     m_push->setChecked(account.pushEnabled());
     m_push->setBusy(state.pushBusy);
     // Until the backend has answered once, these would show and send made-up values.
-    for (SettingsRow *row : {static_cast<SettingsRow *>(m_twoFactor), static_cast<SettingsRow *>(m_push),
-                             static_cast<SettingsRow *>(m_autoTopup)})
+    for (ListTile *row : {static_cast<ListTile *>(m_twoFactor), static_cast<ListTile *>(m_push),
+                             static_cast<ListTile *>(m_autoTopup)})
         row->setEnabled(state.confirmed);
 
     m_startup->setChecked(m_startupEnabled);

@@ -8,7 +8,7 @@
 namespace quorvane {
 
 ActionRow::ActionRow(const QString &iconName, const QString &title, const QString &subtitle, QWidget *parent)
-    : SettingsRow(iconName, title, parent)
+    : ListTile(iconName, title, parent)
 {
     setSubtitle(subtitle);
     auto *chevron = new QLabel;

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "screens/account/settings_row.h"
+#include "components/list_tile.h"
 
 namespace quorvane {
 
 // A row that does something when activated, with a chevron at its right; a
 // progress circle replaces the chevron while busy, and activation is then
 // ignored. A destructive row shows its icon and title in red.
-class ActionRow final : public SettingsRow
+class ActionRow final : public ListTile
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ActionRow)

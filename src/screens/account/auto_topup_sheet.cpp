@@ -7,6 +7,7 @@
 #include "components/toggle_switch.h"
 #include "models/account.h"
 #include "theme/app_theme.h"
+#include "theme/text_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,20 +19,6 @@
 namespace quorvane {
 
 namespace {
-
-QLabel *text(const QString &content, int px, QFont::Weight weight, const QColor &color, QWidget *parent,
-             const char *name)
-{
-    auto *label = new QLabel(content, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(AppTheme::darkTheme().font(px, weight));
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, color);
-    label->setPalette(p);
-    return label;
-}
 
 TextField *moneyField(const QString &objectName, const QString &accessibleName, const QString &value,
                        QWidget *parent)
@@ -70,15 +57,18 @@ AutoTopupSheet::AutoTopupSheet(const AutoTopupSetting &stored, QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 4, 24, 24);
     column->setSpacing(0);
-    column->addWidget(text(QStringLiteral("Auto Top-up"), 20, QFont::Bold, theme.onColor, this, "autoTopupTitle"));
+    column->addWidget(wrappedLabel(QStringLiteral("Auto Top-up"), TextStyle{20, QFont::Bold, theme.onColor}, this,
+                                   QStringLiteral("autoTopupTitle")));
     column->addSpacing(8);
-    column->addWidget(text(QStringLiteral("When your wallet drops below the threshold, we charge your default card."), 14,
-                           QFont::Normal, theme.textSecondary, this, "autoTopupText"));
+    column->addWidget(
+        wrappedLabel(QStringLiteral("When your wallet drops below the threshold, we charge your default card."),
+                     TextStyle{14, QFont::Normal, theme.textSecondary}, this, QStringLiteral("autoTopupText")));
     column->addSpacing(20);
 
     auto *switchRow = new QHBoxLayout;
-    QLabel *switchLabel = text(QStringLiteral("Enable auto top-up"), 16, QFont::Medium, theme.onColor, this,
-                               "autoTopupSwitchLabel");
+    QLabel *switchLabel = wrappedLabel(QStringLiteral("Enable auto top-up"),
+                                       TextStyle{16, QFont::Medium, theme.onColor}, this,
+                                       QStringLiteral("autoTopupSwitchLabel"));
     switchRow->addWidget(switchLabel, 1);
     m_switch = new ToggleSwitch(QStringLiteral("Enable auto top-up"), this);
     m_switch->setObjectName(QStringLiteral("autoTopupSwitch"));
@@ -90,14 +80,16 @@ AutoTopupSheet::AutoTopupSheet(const AutoTopupSetting &stored, QWidget *parent)
     column->addSpacing(20);
 
     const QString thresholdLabel = QStringLiteral("Top up when balance falls below");
-    column->addWidget(text(thresholdLabel, 14, QFont::Normal, theme.textSecondary, this, "thresholdLabel"));
+    column->addWidget(wrappedLabel(thresholdLabel, TextStyle{14, QFont::Normal, theme.textSecondary}, this,
+                                   QStringLiteral("thresholdLabel")));
     column->addSpacing(8);
     m_threshold = moneyField(QStringLiteral("thresholdField"), thresholdLabel, m_openedThresholdText, this);
     column->addWidget(m_threshold);
     column->addSpacing(16);
 
     const QString amountLabel = QStringLiteral("Top-up amount");
-    column->addWidget(text(amountLabel, 14, QFont::Normal, theme.textSecondary, this, "amountLabel"));
+    column->addWidget(wrappedLabel(amountLabel, TextStyle{14, QFont::Normal, theme.textSecondary}, this,
+                                   QStringLiteral("amountLabel")));
     column->addSpacing(8);
     m_amount = moneyField(QStringLiteral("amountField"), amountLabel, m_openedAmountText, this);
     column->addWidget(m_amount);

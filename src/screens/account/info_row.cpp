@@ -8,7 +8,7 @@
 namespace quorvane {
 
 InfoRow::InfoRow(const QString &iconName, const QString &title, QWidget *parent)
-    : SettingsRow(iconName, title, parent)
+    : ListTile(iconName, title, parent)
     , m_value(new QLabel)
 {
     const AppTheme theme = AppTheme::darkTheme();
@@ -31,7 +31,7 @@ void InfoRow::setValue(const QString &value)
 
 void InfoRow::resizeEvent(QResizeEvent *event)
 {
-    SettingsRow::resizeEvent(event);
+    ListTile::resizeEvent(event);
     elide();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/account/settings_row.h"
+#include "components/list_tile.h"
 
 class QLabel;
 
@@ -8,7 +8,7 @@ namespace quorvane {
 
 // A row that shows a value: the title at the left, the value in grey at the
 // right (elided when it does not fit).
-class InfoRow final : public SettingsRow
+class InfoRow final : public ListTile
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(InfoRow)

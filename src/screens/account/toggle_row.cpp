@@ -5,7 +5,7 @@
 namespace quorvane {
 
 ToggleRow::ToggleRow(const QString &iconName, const QString &title, const QString &subtitle, QWidget *parent)
-    : SettingsRow(iconName, title, parent)
+    : ListTile(iconName, title, parent)
     , m_switch(new ToggleSwitch(title))
 {
     setSubtitle(subtitle);
@@ -18,7 +18,7 @@ ToggleRow::ToggleRow(const QString &iconName, const QString &title, const QStrin
     setTrailing(m_switch);
     setActs(true);
     setCursor(Qt::PointingHandCursor);
-    connect(this, &SettingsRow::activated, this, [this] { Q_EMIT toggleRequested(!isChecked()); });
+    connect(this, &ListTile::activated, this, [this] { Q_EMIT toggleRequested(!isChecked()); });
 }
 
 bool ToggleRow::isChecked() const
@@ -39,7 +39,7 @@ void ToggleRow::setChecked(bool checked)
 
 void ToggleRow::addAccessibleState(QAccessible::State &state) const
 {
-    SettingsRow::addAccessibleState(state);
+    ListTile::addAccessibleState(state);
     state.checkable = true;
     state.checked = isChecked();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/account/settings_row.h"
+#include "components/list_tile.h"
 
 namespace quorvane {
 
@@ -10,7 +10,7 @@ class ToggleSwitch;
 // (`setChecked`), never the user's wish: a click, Space or Enter asks for the
 // other position (`toggleRequested`) and the page answers with setChecked once
 // the change is confirmed. While busy a progress circle stands in its place.
-class ToggleRow final : public SettingsRow
+class ToggleRow final : public ListTile
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ToggleRow)

@@ -3,6 +3,7 @@
 #include "navigation/navigator.h"
 #include "components/app_bar.h"
 #include "components/card.h"
+#include "components/elided_label.h"
 #include "components/notification_bell.h"
 #include "components/remote_state_view.h"
 #include "components/shimmer_card.h"
@@ -13,7 +14,6 @@
 #include "providers/registry.h"
 #include "screens/clients/chip_row.h"
 #include "screens/clients/client_list_model.h"
-#include "screens/clients/elided_text.h"
 #include "screens/clients/info_chip.h"
 #include "screens/clients/service_card.h"
 #include "theme/date_formats.h"
@@ -71,11 +71,11 @@ private:
 
 QLabel *centredLine(const QString &text, const TextStyle &style, const QString &name, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new ElidedLabel(parent);
     label->setObjectName(name);
     label->setAlignment(Qt::AlignCenter);
     style.applyTo(label);
-    ElidedText::set(label, text);
+    label->setFullText(text);
     return label;
 }
 
@@ -130,10 +130,10 @@ ClientDetailScreen::ClientDetailScreen(qint64 clientId, QString clientName, QWid
     m_appBar->setBackButtonVisible(true);
     connect(m_appBar, &AppBar::backRequested, this, [this] { Navigator::popIfTop(this); });
     // The name as the list showed it, under the key the list row carries.
-    if (auto *title = m_appBar->findChild<QLabel *>(QStringLiteral("appBarTitle"))) {
+    if (auto *title = m_appBar->findChild<ElidedLabel *>(QStringLiteral("appBarTitle"))) {
         title->setObjectName(ClientListModel::nameKey(m_clientId));
         title->setFont(theme.font(theme.appBarTitleFontSize, QFont::Bold));
-        ElidedText::set(title, m_clientName);
+        title->setFullText(m_clientName);
     }
     m_appBar->setAccessibleName(m_clientName);
     m_appBar->addAction(new NotificationBell);
@@ -206,17 +206,14 @@ void ClientDetailScreen::fill(const ClientDetailState &state)
 
     column->addWidget(new StaggeredListItem(headerCard(*state.client), content));
     column->addSpacing(24);
-    auto *title = new QLabel(servicesTitle(state.services.size()), content);
-    title->setObjectName(QStringLiteral("servicesTitle"));
-    title->setTextFormat(Qt::PlainText);
-    TextStyle{18, QFont::Bold, theme.onColor}.applyTo(title);
+    QLabel *title = plainLabel(servicesTitle(state.services.size()), TextStyle{18, QFont::Bold, theme.onColor}, content,
+                               QStringLiteral("servicesTitle"));
     column->addWidget(new StaggeredListItem(title, content));
     column->addSpacing(12);
     if (state.services.isEmpty()) {
-        auto *none = new QLabel(QStringLiteral("No services"), content);
-        none->setObjectName(QStringLiteral("noServices"));
+        QLabel *none = plainLabel(QStringLiteral("No services"), TextStyle{14, QFont::Normal, theme.textSecondary},
+                                  content, QStringLiteral("noServices"));
         none->setAlignment(Qt::AlignCenter);
-        TextStyle{14, QFont::Normal, theme.textSecondary}.applyTo(none);
         column->addSpacing(16);
         column->addWidget(none);
     }

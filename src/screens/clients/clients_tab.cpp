@@ -1,6 +1,7 @@
 #include "screens/clients/clients_tab.h"
 
 #include "navigation/navigator.h"
+#include "components/elided_label.h"
 #include "components/icon_button.h"
 #include "components/message_bar.h"
 #include "components/remote_state_view.h"
@@ -16,7 +17,6 @@
 #include "screens/clients/client_list_model.h"
 #include "screens/clients/client_search_field.h"
 #include "screens/clients/client_tile.h"
-#include "screens/clients/elided_text.h"
 #include "services/open_address.h"
 #include "theme/app_theme.h"
 #include "theme/material_icons.h"
@@ -55,7 +55,7 @@ ClientsNotifier &clients()
 ClientsTab::ClientsTab(QWidget *parent)
     : QWidget(parent)
     , m_search(new ClientSearchField(this))
-    , m_countLine(new QLabel(this))
+    , m_countLine(new ElidedLabel(this))
     , m_export(new TextButton(QStringLiteral("Export CSV…"), this))
     , m_view(new RemoteStateView(QStringLiteral("clients"), this))
     , m_model(new ClientListModel(this))
@@ -77,7 +77,6 @@ ClientsTab::ClientsTab(QWidget *parent)
     m_countLine->setObjectName(QStringLiteral("clientsCountLine"));
     m_countLine->setContentsMargins(kMargin + 4, 0, kMargin, 6);
     TextStyle{13, QFont::Normal, theme.textSecondary}.applyTo(m_countLine);
-    ElidedText::set(m_countLine, QString());
     auto *countRow = new QHBoxLayout;
     countRow->setContentsMargins(0, 0, kMargin - 4, 0);
     countRow->addWidget(m_countLine, 1);
@@ -102,7 +101,7 @@ ClientsTab::ClientsTab(QWidget *parent)
         m_emptyIcon->setObjectName(QStringLiteral("clientsEmptyIcon"));
         m_emptyIcon->setAlignment(Qt::AlignCenter);
         column->addWidget(m_emptyIcon);
-        m_emptyTitle = new QLabel(box);
+        m_emptyTitle = new ElidedLabel(box);
         m_emptyTitle->setObjectName(QStringLiteral("clientsEmptyTitle"));
         m_emptyTitle->setAlignment(Qt::AlignCenter);
         TextStyle{16, QFont::Medium, t.textSecondary}.applyTo(m_emptyTitle);
@@ -177,7 +176,7 @@ void ClientsTab::redraw()
     const ClientsState &state = clients().state();
     m_addButton->setBusy(state.openingAddClientPage);
     const QString count = countText(state);
-    ElidedText::set(m_countLine, count);
+    m_countLine->setFullText(count);
     m_countLine->setVisible(!count.isEmpty());
     m_export->setVisible(state.status == LoadingStatus::loaded && !state.clients.isEmpty());
     m_export->setBusy(state.exporting);
@@ -210,8 +209,8 @@ void ClientsTab::updateEmptyView(const ClientsState &state)
     m_emptyIcon->setPixmap(materialIconPixmap(noMatch ? QStringLiteral("search_off") : QStringLiteral("people_outline"),
                                               theme.textMuted, 64, devicePixelRatioF()));
     m_emptyIcon->setAccessibleName(noMatch ? QStringLiteral("No match") : QStringLiteral("No clients"));
-    ElidedText::set(m_emptyTitle, noMatch ? QStringLiteral("No clients match ") + quoted(state.searchQuery)
-                                          : QStringLiteral("No clients yet"));
+    m_emptyTitle->setFullText(noMatch ? QStringLiteral("No clients match ") + quoted(state.searchQuery)
+                                      : QStringLiteral("No clients yet"));
     m_emptyHint->setText(noMatch ? QStringLiteral("Searches name, email, company, phone, or service type") : QString());
     m_emptyHint->setVisible(noMatch);
 }

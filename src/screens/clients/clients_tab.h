@@ -15,6 +15,7 @@ class QTimer;
 namespace quorvane {
 
 class AddClientButton;
+class ElidedLabel;
 class ClientListModel;
 class ClientSearchField;
 class RemoteStateView;
@@ -79,7 +80,7 @@ private:
     static QCoro::Task<void> runExport(QPointer<ClientsTab> self);
 
     ClientSearchField *m_search;
-    QLabel *m_countLine;
+    ElidedLabel *m_countLine;
     TextButton *m_export;
     RemoteStateView *m_view;
     ClientListModel *m_model;
@@ -88,7 +89,7 @@ private:
     QString m_lastQuery;
     bool m_choosingExportPath = false;
     QPointer<QLabel> m_emptyIcon;
-    QPointer<QLabel> m_emptyTitle;
+    QPointer<ElidedLabel> m_emptyTitle;
     QPointer<QLabel> m_emptyHint;
 };
 

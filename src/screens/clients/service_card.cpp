@@ -1,8 +1,8 @@
 #include "screens/clients/service_card.h"
 
 #include "components/status_badge.h"
+#include "components/elided_label.h"
 #include "models/money.h"
-#include "screens/clients/elided_text.h"
 #include "theme/date_formats.h"
 #include "theme/app_theme.h"
 #include "theme/text_style.h"
@@ -28,10 +28,10 @@ QWidget *detailItem(const QString &label, const QString &value, const QString &n
     caption->setTextFormat(Qt::PlainText);
     TextStyle{11, QFont::Normal, theme.textMuted}.applyTo(caption);
     column->addWidget(caption);
-    auto *text = new QLabel(item);
+    auto *text = new ElidedLabel(item);
     text->setObjectName(name + QStringLiteral("Value"));
     TextStyle{14, QFont::Medium, theme.onColor}.applyTo(text);
-    ElidedText::set(text, value);
+    text->setFullText(value);
     text->setAccessibleName(label + QStringLiteral(": ") + value);
     column->addWidget(text);
     return item;
@@ -51,10 +51,10 @@ ServiceCard::ServiceCard(const Service &service, QWidget *parent)
 
     auto *top = new QHBoxLayout;
     top->setSpacing(12);
-    auto *name = new QLabel(card);
+    auto *name = new ElidedLabel(card);
     name->setObjectName(QStringLiteral("serviceName"));
     TextStyle{16, QFont::DemiBold, theme.onColor}.applyTo(name);
-    ElidedText::set(name, service.serviceTypeName());
+    name->setFullText(service.serviceTypeName());
     top->addWidget(name, 1);
     const ServiceBadgeLook look = badgeLook(service.status());
     auto *badge = new StatusBadge(look.label, look.color, look.pulse, card);

@@ -1,7 +1,7 @@
 #include "screens/dashboard/activity_tile.h"
 
 #include "screens/dashboard/activity_format.h"
-#include "screens/dashboard/text_lines.h"
+#include "components/tile_painter.h"
 #include "theme/app_theme.h"
 #include "theme/material_icons.h"
 
@@ -62,7 +62,7 @@ const QStringList &ActivityTile::titleLines(int width) const
     if (known == m_linesByWidth.constEnd()) {
         if (m_linesByWidth.size() >= 8)
             m_linesByWidth.clear();
-        known = m_linesByWidth.insert(width, textLines(m_title, titleFont(), titleWidth(width), 2));
+        known = m_linesByWidth.insert(width, tile::textLines(m_title, titleFont(), titleWidth(width), 2));
     }
     return *known;
 }

@@ -32,16 +32,6 @@ namespace quorvane {
 
 namespace {
 
-QLabel *label(const QString &text, const TextStyle &style, QWidget *parent, const char *name = nullptr)
-{
-    auto *l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    style.applyTo(l);
-    if (name)
-        l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
 QScrollArea *scrollArea()
 {
     auto *scroll = new QScrollArea;
@@ -126,10 +116,9 @@ void DashboardTab::fillList()
 
     column->addWidget(new ActivationChecklistCard(content));
 
-    column->addWidget(label(greeting(data.resellerName()), TextStyle{24, QFont::Bold, theme.onColor}, content, "greeting"));
+    column->addWidget(plainLabel(greeting(data.resellerName()), TextStyle{24, QFont::Bold, theme.onColor}, content, QStringLiteral("greeting")));
     column->addSpacing(4);
-    column->addWidget(label(formatLongDate(activity::now()), TextStyle{14, QFont::Normal, theme.textSecondary}, content,
-                            "todayDate"));
+    column->addWidget(plainLabel(formatLongDate(activity::now()), TextStyle{14, QFont::Normal, theme.textSecondary}, content, QStringLiteral("todayDate")));
     column->addSpacing(20);
 
     auto *balanceCard = new Card;
@@ -137,7 +126,7 @@ void DashboardTab::fillList()
     auto *balanceHeader = new QHBoxLayout;
     balanceHeader->setSpacing(8);
     balanceHeader->addWidget(iconLabel(QStringLiteral("account_balance_wallet"), theme.primary, 20, balanceCard));
-    balanceHeader->addWidget(label(QStringLiteral("Wallet Balance"), TextStyle{14, QFont::Normal, theme.textSecondary},
+    balanceHeader->addWidget(plainLabel(QStringLiteral("Wallet Balance"), TextStyle{14, QFont::Normal, theme.textSecondary},
                                    balanceCard));
     balanceHeader->addStretch(1);
     balanceCard->contentLayout()->addLayout(balanceHeader);
@@ -152,8 +141,7 @@ void DashboardTab::fillList()
         statRow(data.monthRevenueCents(), data.activeClients(), data.activeServices(), data.monthSales()), content));
     column->addSpacing(24);
 
-    column->addWidget(label(QStringLiteral("Recent Activity"), TextStyle{18, QFont::Bold, theme.onColor}, content,
-                            "recentActivityTitle"));
+    column->addWidget(plainLabel(QStringLiteral("Recent Activity"), TextStyle{18, QFont::Bold, theme.onColor}, content, QStringLiteral("recentActivityTitle")));
     column->addSpacing(12);
 
     const QList<ActivityEvent> events = data.recentActivity();
@@ -170,10 +158,10 @@ void DashboardTab::fillList()
         circle->setStyleSheet(QStringLiteral("background: %1; border-radius: 32px;").arg(tint.name(QColor::HexArgb)));
         circle->setPixmap(materialIconPixmap(QStringLiteral("receipt_long"), theme.primary, 30, devicePixelRatioF()));
         empty->contentLayout()->addWidget(circle, 0, Qt::AlignHCenter);
-        QLabel *title = label(QStringLiteral("No activity yet"), TextStyle{16, QFont::DemiBold, theme.onColor}, empty);
+        QLabel *title = plainLabel(QStringLiteral("No activity yet"), TextStyle{16, QFont::DemiBold, theme.onColor}, empty);
         title->setAlignment(Qt::AlignCenter);
         empty->contentLayout()->addWidget(title);
-        QLabel *text = label(QStringLiteral("Your orders, sales, and wallet activity will appear here once your "
+        QLabel *text = plainLabel(QStringLiteral("Your orders, sales, and wallet activity will appear here once your "
                                             "customers start buying."),
                              TextStyle{13, QFont::Normal, theme.textSecondary}, empty);
         text->setWordWrap(true);

@@ -1,6 +1,6 @@
 #include "screens/dashboard/stat_card.h"
 
-#include "screens/dashboard/text_lines.h"
+#include "components/tile_painter.h"
 #include "theme/app_theme.h"
 #include "theme/material_icons.h"
 
@@ -58,7 +58,7 @@ void StatCard::paintEvent(QPaintEvent *)
     const QFontMetrics lfm(labelFont);
     p.setFont(labelFont);
     p.setPen(theme.textSecondary);
-    const QStringList lines = textLines(m_label, labelFont, inner, 2);
+    const QStringList lines = tile::textLines(m_label, labelFont, inner, 2);
     for (const QString &line : lines) {
         p.drawText(QRect(pad, y, inner, lfm.height()), Qt::AlignHCenter | Qt::AlignTop, line);
         y += lfm.height();

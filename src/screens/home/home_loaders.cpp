@@ -6,6 +6,7 @@
 #include "providers/provider_watch.h"
 #include "providers/registry.h"
 #include "providers/session_services.h"
+#include "providers/setup_wizard_provider.h"
 #include "providers/store_settings_provider.h"
 #include "providers/tickets_provider.h"
 #include "navigation/navigator.h"
@@ -26,7 +27,7 @@ QCoro::Task<std::optional<QString>> noWizard()
 }
 
 // Pushes the wizard above the home screen; the task completes when it closes.
-QCoro::Task<std::optional<QString>> openSetupWizardAbove(QWidget *home, nlohmann::json status)
+QCoro::Task<std::optional<QString>> openSetupWizardAbove(QWidget *home, SetupStatus status)
 {
     Navigator *navigator = Navigator::of(home);
     if (!navigator)
@@ -60,7 +61,7 @@ HomeLoaders HomeLoaders::standard()
         return NotificationService::getTabForNotificationType(typeKey);
     };
     loaders.startPolling = [] { startDesktopNotificationPolling(); };
-    loaders.setupStatus = [] { return apiServiceFor(Registry::instance().platform()).getSetupStatus(); };
+    loaders.setupStatus = [] { return SetupWizardNotifier::readSetupStatus(); };
     loaders.openSetupWizard = &openSetupWizardAbove;
     loaders.afterSetupWizard = {
         [] { return Registry::instance().read(dashboardProvider).refresh(); },

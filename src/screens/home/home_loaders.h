@@ -1,11 +1,11 @@
 #pragma once
 
+#include "models/setup_status.h"
+
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-
-#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <functional>
@@ -45,8 +45,8 @@ struct HomeLoaders
     // setup status (may raise), the wizard pushed above `home` with it and
     // completing with its result ("wallet" or nothing), and what is refreshed
     // once the wizard has closed, whatever its result.
-    std::function<QCoro::Task<nlohmann::json>()> setupStatus;
-    std::function<QCoro::Task<std::optional<QString>>(QWidget *home, nlohmann::json status)> openSetupWizard;
+    std::function<QCoro::Task<SetupStatus>()> setupStatus;
+    std::function<QCoro::Task<std::optional<QString>>(QWidget *home, SetupStatus status)> openSetupWizard;
     std::vector<Loader> afterSetupWizard;
 
     // The desktop update check, given the home screen as its context.

@@ -120,11 +120,13 @@ QCoro::Task<void> HomeScreen::checkSetupWizard(QPointer<HomeScreen> self, HomeLo
     if (!loaders.setupStatus || !loaders.openSetupWizard)
         co_return;
     try {
-        const nlohmann::json status = co_await loaders.setupStatus();
+        QCoro::Task<SetupStatus> reading = loaders.setupStatus();
+        const SetupStatus status = co_await std::move(reading);
         // Only the literal false opens the wizard: absent, null, 0, "0" or "false" do not.
-        if (!SetupStatus::fromJson(status).needsOnboarding() || !self || !self->isShown())
+        if (!status.needsOnboarding() || !self || !self->isShown())
             co_return;
-        const std::optional<QString> result = co_await loaders.openSetupWizard(self.data(), status);
+        QCoro::Task<std::optional<QString>> wizard = loaders.openSetupWizard(self.data(), status);
+        const std::optional<QString> result = co_await std::move(wizard);
         if (!self || !self->isShown())
             co_return;
         if (result == u"wallet")

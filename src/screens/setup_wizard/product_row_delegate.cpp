@@ -1,6 +1,6 @@
 #include "screens/setup_wizard/product_row_delegate.h"
 
-#include "screens/setup_wizard/product_list_model.h"
+#include "components/product_list_model.h"
 #include "theme/app_theme.h"
 
 #include <QPainter>

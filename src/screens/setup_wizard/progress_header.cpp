@@ -1,5 +1,6 @@
 #include "screens/setup_wizard/progress_header.h"
 
+#include "providers/setup_wizard_provider.h"
 #include "theme/app_theme.h"
 #include "theme/material_icons.h"
 
@@ -45,8 +46,8 @@ ProgressHeader::Look ProgressHeader::lookOf(int marker) const
 
 QString ProgressHeader::accessibleFallbackName() const
 {
-    const int index = qBound(0, m_stepIndex, wizard::stepCount - 1);
-    return QStringLiteral("Step %1 of %2: %3").arg(index + 1).arg(wizard::stepCount).arg(labels().at(index));
+    const int index = qBound(0, m_stepIndex, SetupWizardNotifier::stepCount - 1);
+    return QStringLiteral("Step %1 of %2: %3").arg(index + 1).arg(SetupWizardNotifier::stepCount).arg(labels().at(index));
 }
 
 void ProgressHeader::paintEvent(QPaintEvent *)
@@ -54,11 +55,11 @@ void ProgressHeader::paintEvent(QPaintEvent *)
     const AppTheme theme = AppTheme::darkTheme();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const qreal slot = qreal(width()) / wizard::stepCount;
+    const qreal slot = qreal(width()) / SetupWizardNotifier::stepCount;
     constexpr qreal d = 28;
     const QFont numberFont = theme.font(13, QFont::Bold);
     const QFont labelFont = theme.font(11, QFont::Medium);
-    for (int i = 0; i < wizard::stepCount; ++i) {
+    for (int i = 0; i < SetupWizardNotifier::stepCount; ++i) {
         const Look look = lookOf(i);
         const qreal cx = slot * i + slot / 2;
         const QRectF circle(cx - d / 2, 8, d, d);

@@ -104,7 +104,8 @@ QCoro::Task<std::optional<Currency>> CurrencyPickerSheet::open(QWidget *anyWidge
     list->setFocus(Qt::OtherFocusReason);
 
     // The sheet (and its model) is gone once it answers: read the answer only.
-    const QString code = (co_await sheet->open()).toString();
+    auto answering = sheet->open();
+    const QString code = (co_await std::move(answering)).toString();
     for (const Currency &c : storeCurrencies()) {
         if (!code.isEmpty() && c.code == code)
             co_return c;

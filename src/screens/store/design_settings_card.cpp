@@ -2,14 +2,12 @@
 
 #include "components/card.h"
 #include "components/circular_progress.h"
+#include "components/color_swatch.h"
 #include "components/flow_layout.h"
 #include "components/message_bar.h"
 #include "providers/provider_watch.h"
-#include "providers/session_services.h"
 #include "providers/store_settings_provider.h"
 #include "screens/store/store_card_parts.h"
-#include "screens/store/store_color_swatch.h"
-#include "services/error_text.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -30,7 +28,7 @@ DesignSettingsCard::DesignSettingsCard(QWidget *parent)
     auto *grid = new QWidget(card);
     auto *flow = new FlowLayout(grid);
     for (const ColorPreset &preset : colorPresets()) {
-        auto *swatch = new StoreColorSwatch(preset, grid);
+        auto *swatch = new ColorSwatch(preset, grid);
         flow->addWidget(swatch);
         m_swatches.append(swatch);
         connect(swatch, &QAbstractButton::clicked, this, [this, preset] { choose(preset); });
@@ -52,8 +50,9 @@ QString DesignSettingsCard::currentPrimary() const
 void DesignSettingsCard::redraw()
 {
     const QString current = currentPrimary();
-    for (StoreColorSwatch *swatch : m_swatches)
-        swatch->setMarked(swatch->preset().primary.compare(current, Qt::CaseInsensitive) == 0);
+    // Any letter case: "#0369A1" marks "Ocean". The mark fades over 200 ms.
+    for (ColorSwatch *swatch : m_swatches)
+        swatch->setMarked(swatch->preset().primary.compare(current, Qt::CaseInsensitive) == 0, true);
     m_progress->setVisible(m_saving);
 }
 
@@ -73,23 +72,16 @@ QCoro::Task<void> DesignSettingsCard::saveColors(QPointer<DesignSettingsCard> se
 {
     self->m_saving = true;
     self->redraw();
-    const ApiService api = apiServiceFor(Registry::instance().platform());
     for (;;) {
-        QString failure;
-        try {
-            co_await api.updateColors(preset.primary, preset.secondary);
-        } catch (...) {
-            failure = errorText(std::current_exception());
-        }
-        if (failure.isEmpty())
-            Registry::instance().read(storeSettingsProvider).refresh();
+        StoreSettingsNotifier::Outcome saving =
+            Registry::instance().read(storeSettingsProvider).updateColors(preset.primary, preset.secondary);
+        const std::optional<QString> failure = co_await std::move(saving);
         if (!self)
             co_return;
-        if (failure.isEmpty()) {
+        if (failure)
+            MessageBar::showFailure(self, *failure);
+        else
             self->m_confirmedPrimary = preset.primary;
-        } else {
-            MessageBar::showFailure(self, failure);
-        }
         if (!self->m_pending)
             break;
         preset = *self->m_pending;

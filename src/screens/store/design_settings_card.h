@@ -12,7 +12,7 @@
 namespace quorvane {
 
 class CircularProgress;
-class StoreColorSwatch;
+class ColorSwatch;
 
 // "Storefront Colors": one swatch per preset; a click marks it at once and
 // saves the pair. One save runs at a time: clicks during a save remember only
@@ -36,7 +36,7 @@ private:
 
     static QCoro::Task<void> saveColors(QPointer<DesignSettingsCard> self, ColorPreset preset);
 
-    QList<StoreColorSwatch *> m_swatches;
+    QList<ColorSwatch *> m_swatches;
     CircularProgress *m_progress;
     std::optional<QString> m_chosenPrimary;
     // The last colour the backend accepted from this card.

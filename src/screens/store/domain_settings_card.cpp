@@ -7,14 +7,11 @@
 #include "components/text_field.h"
 #include "models/domain_rules.h"
 #include "providers/provider_watch.h"
-#include "providers/session_services.h"
 #include "providers/store_settings_provider.h"
 #include "screens/store/store_card_parts.h"
 #include "screens/store/store_link.h"
 #include "screens/store/store_platform.h"
-#include "services/api_exception.h"
 #include "config/build_settings.h"
-#include "services/error_text.h"
 #include "theme/app_theme.h"
 #include "theme/material_icons.h"
 #include "theme/text_style.h"
@@ -192,22 +189,15 @@ QCoro::Task<void> DomainSettingsCard::saveSubdomain(QPointer<DomainSettingsCard>
         co_return;
     }
     self->m_saveSubdomain->setBusy(true);
-    const ApiService api = apiServiceFor(Registry::instance().platform());
-    QString failure;
-    try {
-        co_await api.updateSubdomain(*subdomain);
-    } catch (...) {
-        failure = errorText(std::current_exception());
-    }
-    if (failure.isEmpty())
-        Registry::instance().read(storeSettingsProvider).refresh();
+    StoreSettingsNotifier::Outcome saving = Registry::instance().read(storeSettingsProvider).updateSubdomain(*subdomain);
+    const std::optional<QString> failure = co_await std::move(saving);
     if (!self)
         co_return;
     self->m_saveSubdomain->setBusy(false);
-    if (failure.isEmpty())
-        MessageBar::showSuccess(self, QStringLiteral("Subdomain updated"));
+    if (failure)
+        MessageBar::showFailure(self, *failure);
     else
-        MessageBar::showFailure(self, failure);
+        MessageBar::showSuccess(self, QStringLiteral("Subdomain updated"));
 }
 
 QCoro::Task<void> DomainSettingsCard::saveCustomDomain(QPointer<DomainSettingsCard> self)
@@ -220,26 +210,17 @@ QCoro::Task<void> DomainSettingsCard::saveCustomDomain(QPointer<DomainSettingsCa
         co_return;
     }
     self->m_saveCustom->setBusy(true);
-    const ApiService api = apiServiceFor(Registry::instance().platform());
-    QString failure;
-    QString target;
-    try {
-        const nlohmann::json data = co_await api.updateCustomDomain(*domain);
-        const auto found = data.find("cname_target");
-        if (found != data.end() && found->is_string())
-            target = QString::fromStdString(found->get<std::string>());
-    } catch (...) {
-        failure = errorText(std::current_exception());
-    }
-    if (failure.isEmpty())
-        Registry::instance().read(storeSettingsProvider).refresh();
+    QCoro::Task<Attempted<QString>> saving =
+        Registry::instance().read(storeSettingsProvider).updateCustomDomain(*domain);
+    const Attempted<QString> saved = co_await std::move(saving);
     if (!self)
         co_return;
     self->m_saveCustom->setBusy(false);
-    if (!failure.isEmpty()) {
-        MessageBar::showFailure(self, failure);
+    if (!saved) {
+        MessageBar::showFailure(self, saved.failure);
         co_return;
     }
+    const QString target = *saved.value;
     self->m_cnameTarget = target;
     self->m_savedCustomDomain = *domain;
     self->m_dnsHost->setText(QStringLiteral("Host: ") + dnsHost(*domain));

@@ -3,16 +3,16 @@
 #include "components/card.h"
 #include "components/circular_progress.h"
 #include "components/divider.h"
+#include "components/list_tile.h"
 #include "components/main_button.h"
 #include "components/message_bar.h"
 #include "components/status_badge.h"
 #include "components/text_button.h"
+#include "providers/payment_connections_provider.h"
 #include "providers/registry.h"
-#include "providers/session_services.h"
-#include "screens/store/setting_row.h"
+#include "providers/store_settings_provider.h"
 #include "screens/store/store_card_parts.h"
 #include "screens/store/store_platform.h"
-#include "services/error_text.h"
 #include "theme/app_theme.h"
 
 #include <QHBoxLayout>
@@ -26,25 +26,21 @@ const QColor grey(0x9C, 0xA3, 0xAF);
 
 } // namespace
 
-bool PaymentSettingsCard::isLiteralTrue(const std::optional<nlohmann::json> &methods, const char *key)
-{
-    if (!methods || !methods->is_object())
-        return false;
-    const auto found = methods->find(key);
-    return found != methods->end() && found->is_boolean() && found->get<bool>();
-}
-
 PaymentSettingsCard::PaymentSettingsCard(QWidget *parent)
     : QWidget(parent)
+    , m_connections(PaymentConnectionsNotifier::create())
 {
     setObjectName(QStringLiteral("paymentSettingsCard"));
     Card *card = store::addSectionCard(this, QStringLiteral("Payment Connections"));
     m_column = card->contentLayout();
     m_column->setSpacing(8);
     store::addCardHeading(card, QStringLiteral("payment"), QStringLiteral("Payment Connections"));
+    connect(m_connections.get(), &StateHolder::changed, this, &PaymentSettingsCard::redraw);
     redraw();
-    loadPaymentStatus(this);
+    m_connections->load();
 }
+
+PaymentSettingsCard::~PaymentSettingsCard() = default;
 
 void PaymentSettingsCard::redraw()
 {
@@ -58,19 +54,21 @@ void PaymentSettingsCard::redraw()
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(8);
     m_column->addWidget(m_body);
-    if (!m_statusLoaded) {
+    const PaymentConnectionsState &state = m_connections->state();
+    // A failed read shows both connections as not set up.
+    if (state.status == LoadingStatus::initial || state.status == LoadingStatus::loading) {
         auto *progress = new CircularProgress(CircularProgress::Size::Small, m_body);
         progress->setObjectName(QStringLiteral("paymentStatusLoading"));
         body->addWidget(progress, 0, Qt::AlignCenter);
         return;
     }
-    const bool stripe = isLiteralTrue(m_paymentMethods, "stripe_connected");
-    const bool manual = isLiteralTrue(m_paymentMethods, "manual_payment");
+    const bool stripe = state.stripeConnected;
+    const bool manual = state.manualPayment;
 
     auto *stripeBadge = new StatusBadge(stripe ? QStringLiteral("Connected") : QStringLiteral("Not Connected"),
                                         stripe ? theme.success : grey);
     stripeBadge->setObjectName(QStringLiteral("stripeBadge"));
-    body->addWidget(new SettingRow(QStringLiteral("credit_card"), QStringLiteral("Stripe Connect"), stripeBadge, m_body));
+    body->addWidget(store::settingRow(QStringLiteral("credit_card"), QStringLiteral("Stripe Connect"), stripeBadge, m_body));
     if (!stripe) {
         auto *connectButton = new MainButton(QStringLiteral("Connect Stripe"), m_body);
         connectButton->setObjectName(QStringLiteral("connectStripe"));
@@ -82,7 +80,7 @@ void PaymentSettingsCard::redraw()
     auto *manualBadge = new StatusBadge(manual ? QStringLiteral("Configured") : QStringLiteral("Not Set Up"),
                                         manual ? theme.success : grey);
     manualBadge->setObjectName(QStringLiteral("manualBadge"));
-    body->addWidget(new SettingRow(QStringLiteral("payments"), QStringLiteral("Manual Payments"), manualBadge, m_body));
+    body->addWidget(store::settingRow(QStringLiteral("payments"), QStringLiteral("Manual Payments"), manualBadge, m_body));
     if (!manual) {
         auto *setUp = new TextButton(QStringLiteral("Set up in dashboard"), m_body);
         setUp->setObjectName(QStringLiteral("setUpManual"));
@@ -91,66 +89,36 @@ void PaymentSettingsCard::redraw()
     }
 }
 
-QCoro::Task<void> PaymentSettingsCard::loadPaymentStatus(QPointer<PaymentSettingsCard> self)
-{
-    const ApiService api = apiServiceFor(Registry::instance().platform());
-    std::optional<nlohmann::json> methods;
-    try {
-        const nlohmann::json status = co_await api.getSetupStatus();
-        const auto found = status.find("payment_methods");
-        if (found != status.end() && !found->is_null())
-            methods = *found;
-    } catch (...) {
-        methods.reset();
-    }
-    if (!self)
-        co_return;
-    self->m_paymentMethods = methods;
-    self->m_statusLoaded = true;
-    self->redraw();
-}
-
 QCoro::Task<void> PaymentSettingsCard::connectStripe(QPointer<PaymentSettingsCard> self)
 {
     if (self->m_connectingStripe)
         co_return;
     self->m_connectingStripe = true;
     self->redraw();
-    const ApiService api = apiServiceFor(Registry::instance().platform());
-    QString address;
-    QString failure;
-    try {
-        address = co_await api.getStripeConnectUrl();
-    } catch (...) {
-        failure = errorText(std::current_exception());
-    }
+    QCoro::Task<Attempted<QString>> fetching = Registry::instance().read(storeSettingsProvider).stripeConnectAddress();
+    const Attempted<QString> address = co_await std::move(fetching);
     if (!self)
         co_return;
-    if (!failure.isEmpty())
-        MessageBar::showFailure(self, failure);
-    else if (!address.isEmpty())
-        store::openBackendAddress(address);
+    if (!address)
+        MessageBar::showFailure(self, address.failure);
+    else if (!address.value->isEmpty())
+        store::openBackendAddress(*address.value);
     self->m_connectingStripe = false;
     self->redraw();
 }
 
 QCoro::Task<void> PaymentSettingsCard::openDashboard(QPointer<PaymentSettingsCard> self)
 {
-    const ApiService api = apiServiceFor(Registry::instance().platform());
-    QString address;
-    QString failure;
-    try {
-        address = co_await api.getAutoLoginUrl(QStringLiteral("branding"));
-    } catch (...) {
-        failure = errorText(std::current_exception());
-    }
-    if (!failure.isEmpty()) {
+    QCoro::Task<Attempted<QString>> fetching =
+        Registry::instance().read(storeSettingsProvider).panelAddress(QStringLiteral("branding"));
+    const Attempted<QString> address = co_await std::move(fetching);
+    if (!address) {
         if (self)
-            MessageBar::showFailure(self, failure);
+            MessageBar::showFailure(self, address.failure);
         co_return;
     }
-    if (!address.isEmpty())
-        store::openBackendAddress(address);
+    if (!address.value->isEmpty())
+        store::openBackendAddress(*address.value);
 }
 
 } // namespace quorvane

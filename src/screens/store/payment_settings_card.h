@@ -4,15 +4,13 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <nlohmann/json.hpp>
-
-#include <optional>
+#include <memory>
 
 class QVBoxLayout;
 
 namespace quorvane {
 
-class ButtonBase;
+class PaymentConnectionsNotifier;
 
 // Whether card payments (Stripe Connect) and manual payments are set up, read
 // once from the setup status when the card is created, with the ways to set
@@ -24,21 +22,17 @@ class PaymentSettingsCard final : public QWidget
 
 public:
     explicit PaymentSettingsCard(QWidget *parent = nullptr);
-
-    // Only the literal true counts: 1 and "true" do not.
-    static bool isLiteralTrue(const std::optional<nlohmann::json> &methods, const char *key);
+    ~PaymentSettingsCard() override;
 
 private:
     void redraw();
 
-    static QCoro::Task<void> loadPaymentStatus(QPointer<PaymentSettingsCard> self);
     static QCoro::Task<void> connectStripe(QPointer<PaymentSettingsCard> self);
     static QCoro::Task<void> openDashboard(QPointer<PaymentSettingsCard> self);
 
+    std::unique_ptr<PaymentConnectionsNotifier> m_connections;
     QVBoxLayout *m_column;
     QWidget *m_body = nullptr;
-    std::optional<nlohmann::json> m_paymentMethods;
-    bool m_statusLoaded = false;
     bool m_connectingStripe = false;
 };
 

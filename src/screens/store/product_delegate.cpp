@@ -1,6 +1,6 @@
 #include "screens/store/product_delegate.h"
 
-#include "screens/store/store_product_list_model.h"
+#include "components/product_list_model.h"
 #include "theme/app_theme.h"
 
 #include <QPainter>
@@ -20,8 +20,8 @@ int ProductDelegate::rowHeight(const QModelIndex &) const
 void ProductDelegate::paintRow(QPainter *painter, const QRect &rect, const QModelIndex &index) const
 {
     const AppTheme theme = AppTheme::darkTheme();
-    const bool active = index.data(StoreProductListModel::ActiveRole).toBool();
-    const bool pending = index.data(StoreProductListModel::PendingRole).toBool();
+    const bool active = index.data(ProductListModel::ActiveRole).toBool();
+    const bool pending = index.data(ProductListModel::PendingRole).toBool();
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
 

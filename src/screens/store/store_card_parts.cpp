@@ -1,6 +1,7 @@
 #include "screens/store/store_card_parts.h"
 
 #include "components/card.h"
+#include "components/list_tile.h"
 #include "components/main_button.h"
 #include "components/text_field.h"
 #include "theme/app_theme.h"
@@ -34,6 +35,14 @@ QHBoxLayout *addCardHeading(Card *card, const QString &icon, const QString &titl
     heading->addWidget(plainLabel(title, TextStyle{16, QFont::Bold, theme.onColor}, card), 1);
     card->contentLayout()->addLayout(heading);
     return heading;
+}
+
+ListTile *settingRow(const QString &icon, const QString &label, QWidget *control, QWidget *parent)
+{
+    auto *row = new ListTile(icon, label, parent, ListTile::Density::compact);
+    if (control)
+        row->setTrailing(control);
+    return row;
 }
 
 SavedField addSavedField(QVBoxLayout *column, QWidget *parent, const QString &caption, const QString &what,

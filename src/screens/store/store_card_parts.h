@@ -12,6 +12,7 @@ namespace quorvane {
 
 class ButtonBase;
 class Card;
+class ListTile;
 class TextField;
 
 namespace store {
@@ -22,6 +23,10 @@ Card *addSectionCard(QWidget *section, const QString &accessibleName);
 // The card's title row (an icon in the primary colour and the title), added
 // to the card's content; a card may put more at its end.
 QHBoxLayout *addCardHeading(Card *card, const QString &icon, const QString &title);
+
+// One row of a card: an icon, a label and `control` (may be null) at the
+// right end.
+ListTile *settingRow(const QString &icon, const QString &label, QWidget *control, QWidget *parent);
 
 // One value saved on its own: its caption, then the field with a "Save"
 // button beside it. `what` names both for assistive tools; Enter in the field

@@ -42,7 +42,8 @@ QCoro::Task<void> StoreNameDialog::open(QWidget *anyWidgetInWindow, QString curr
     };
     QObject::connect(saveButton, &ButtonBase::clicked, dialog, start);
     QObject::connect(field, &TextField::submitted, dialog, start);
-    co_await dialog->open();
+    auto answering = dialog->open();
+    co_await std::move(answering);
 }
 
 QCoro::Task<void> StoreNameDialog::save(QPointer<Dialog> dialog, QPointer<TextField> field,
@@ -58,7 +59,8 @@ QCoro::Task<void> StoreNameDialog::save(QPointer<Dialog> dialog, QPointer<TextFi
     if (cancel)
         cancel->setEnabled(false);
     saveButton->setBusy(true);
-    co_await action(name);
+    QCoro::Task<void> saving = action(name);
+    co_await std::move(saving);
     // Escape may have closed it meanwhile; it is not closed a second time.
     if (dialog && !dialog->isFinished())
         dialog->done(true);

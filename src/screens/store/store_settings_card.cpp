@@ -3,24 +3,23 @@
 #include "components/card.h"
 #include "components/circular_progress.h"
 #include "components/divider.h"
+#include "components/list_tile.h"
 #include "components/message_bar.h"
 #include "components/plain_tool_tip.h"
+#include "components/product_list_model.h"
 #include "components/slider.h"
 #include "components/text_button.h"
 #include "components/themed_list_view.h"
 #include "components/toggle_switch.h"
+#include "providers/products_provider.h"
 #include "providers/provider_watch.h"
-#include "providers/session_services.h"
 #include "providers/store_settings_provider.h"
 #include "screens/store/currency_picker_sheet.h"
 #include "screens/store/product_delegate.h"
-#include "screens/store/store_product_list_model.h"
-#include "screens/store/setting_row.h"
 #include "screens/store/store_card_parts.h"
 #include "screens/store/store_link.h"
 #include "screens/store/store_name_dialog.h"
 #include "screens/store/store_platform.h"
-#include "services/error_text.h"
 #include "theme/app_theme.h"
 #include "theme/material_icons.h"
 #include "theme/text_style.h"
@@ -106,16 +105,16 @@ StoreSettingsCard::StoreSettingsCard(QWidget *parent)
     auto *pencil = new QLabel(nameBox);
     pencil->setPixmap(materialIconPixmap(QStringLiteral("edit"), theme.textSecondary, 16, devicePixelRatioF()));
     nameLayout->addWidget(pencil);
-    auto *nameRow = new SettingRow(QStringLiteral("store"), QStringLiteral("Store Name"), nameBox, m_card);
-    nameRow->setObjectName(QStringLiteral("storeNameRow"));
-    nameRow->setClickable(true);
-    column->addWidget(nameRow);
-    connect(nameRow, &SettingRow::clicked, this, [this] { editStoreName(this); });
+    m_nameRow = store::settingRow(QStringLiteral("store"), QStringLiteral("Store Name"), nameBox, m_card);
+    m_nameRow->setObjectName(QStringLiteral("storeNameRow"));
+    m_nameRow->setActs(true);
+    column->addWidget(m_nameRow);
+    connect(m_nameRow, &ListTile::activated, this, [this] { editStoreName(this); });
 
     // 2 and 3. Profit margin and its slider.
     m_marginText = plainLabel(QString(), TextStyle{15, QFont::DemiBold, theme.primary}, m_card,
                               QStringLiteral("marginText"));
-    column->addWidget(new SettingRow(QStringLiteral("percent"), QStringLiteral("Profit Margin"), m_marginText, m_card));
+    column->addWidget(store::settingRow(QStringLiteral("percent"), QStringLiteral("Profit Margin"), m_marginText, m_card));
     m_slider = new Slider(m_card);
     m_slider->setObjectName(QStringLiteral("marginSlider"));
     m_slider->setAccessibleName(QStringLiteral("Profit margin"));
@@ -161,18 +160,18 @@ StoreSettingsCard::StoreSettingsCard(QWidget *parent)
     auto *arrow = new QLabel(currencyBox);
     arrow->setPixmap(materialIconPixmap(QStringLiteral("arrow_drop_down"), theme.textSecondary, 22, devicePixelRatioF()));
     currencyLayout->addWidget(arrow);
-    auto *currencyRow = new SettingRow(QStringLiteral("attach_money"), QStringLiteral("Currency"), currencyBox, m_card);
-    currencyRow->setObjectName(QStringLiteral("currencyRow"));
-    currencyRow->setClickable(true);
-    column->addWidget(currencyRow);
-    connect(currencyRow, &SettingRow::clicked, this, [this] { pickCurrency(this); });
+    m_currencyRow = store::settingRow(QStringLiteral("attach_money"), QStringLiteral("Currency"), currencyBox, m_card);
+    m_currencyRow->setObjectName(QStringLiteral("currencyRow"));
+    m_currencyRow->setActs(true);
+    column->addWidget(m_currencyRow);
+    connect(m_currencyRow, &ListTile::activated, this, [this] { pickCurrency(this); });
     column->addWidget(new Divider(Qt::Horizontal, m_card));
 
     // 5 and 6. Store status and support chat.
     m_storefront = new ToggleSwitch(QStringLiteral("Store Status"), m_card);
     m_storefront->setObjectName(QStringLiteral("storefrontSwitch"));
     m_storefront->setCheckable(true);
-    column->addWidget(new SettingRow(QStringLiteral("storefront"), QStringLiteral("Store Status"), m_storefront, m_card));
+    column->addWidget(store::settingRow(QStringLiteral("storefront"), QStringLiteral("Store Status"), m_storefront, m_card));
     m_storefrontHint = plainLabel(QStringLiteral("Requires Stripe connected & balance ≥ $20"),
                                   TextStyle{12, QFont::Normal, theme.amber}, m_card, QStringLiteral("storefrontHint"));
     m_storefrontHint->setWordWrap(true);
@@ -182,7 +181,7 @@ StoreSettingsCard::StoreSettingsCard(QWidget *parent)
     m_chat = new ToggleSwitch(QStringLiteral("Support Chat"), m_card);
     m_chat->setObjectName(QStringLiteral("chatSwitch"));
     m_chat->setCheckable(true);
-    column->addWidget(new SettingRow(QStringLiteral("chat"), QStringLiteral("Support Chat"), m_chat, m_card));
+    column->addWidget(store::settingRow(QStringLiteral("chat"), QStringLiteral("Support Chat"), m_chat, m_card));
     connect(m_chat, &QAbstractButton::clicked, this, [this](bool checked) { sendSwitch(this, false, checked); });
     column->addWidget(new Divider(Qt::Horizontal, m_card));
 
@@ -204,7 +203,7 @@ StoreSettingsCard::StoreSettingsCard(QWidget *parent)
     m_productList->setObjectName(QStringLiteral("productList"));
     m_productList->setAccessibleName(QStringLiteral("Products"));
     m_productList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_products = new StoreProductListModel(m_productList);
+    m_products = new ProductListModel(m_productList);
     m_productList->setModel(m_products);
     m_productList->setItemDelegate(new ProductDelegate(m_productList));
     m_productsStack->addWidget(m_productList);
@@ -219,7 +218,7 @@ StoreSettingsCard::StoreSettingsCard(QWidget *parent)
     auto *urlLayout = new QVBoxLayout(m_urlHolder);
     urlLayout->setContentsMargins(0, 0, 0, 0);
     urlLayout->setSpacing(2);
-    urlLayout->addWidget(new SettingRow(QStringLiteral("link"), QStringLiteral("Store URL"), nullptr, m_urlHolder));
+    urlLayout->addWidget(store::settingRow(QStringLiteral("link"), QStringLiteral("Store URL"), nullptr, m_urlHolder));
     m_link = new StoreLink(QString(), QString(), QStringLiteral("Store URL copied to clipboard"), m_urlHolder);
     m_link->setObjectName(QStringLiteral("storeLink"));
     urlLayout->addWidget(m_link);
@@ -251,8 +250,13 @@ StoreSettingsCard::StoreSettingsCard(QWidget *parent)
     watch(storeSettingsProvider, this, [this] { redraw(); });
     takeMarginFromRecord(true);
     redraw();
-    loadProducts(this);
+    m_offers = ProductsNotifier::create();
+    connect(m_offers.get(), &StateHolder::changed, this, [this] { showProducts(); });
+    showProducts();
+    m_offers->load();
 }
+
+StoreSettingsCard::~StoreSettingsCard() = default;
 
 void StoreSettingsCard::resizeEvent(QResizeEvent *event)
 {
@@ -315,11 +319,9 @@ void StoreSettingsCard::redraw()
     const StoreSettings &s = *state.settings;
     m_name->setText(m_name->fontMetrics().elidedText(s.storeName(), Qt::ElideRight, m_name->maximumWidth()));
     setPlainToolTip(m_name, s.storeName());
-    if (auto *row = findChild<SettingRow *>(QStringLiteral("storeNameRow")))
-        row->setValueText(s.storeName());
+    m_nameRow->setValueText(s.storeName());
     m_currency->setText(s.currency());
-    if (auto *row = findChild<SettingRow *>(QStringLiteral("currencyRow")))
-        row->setValueText(s.currency());
+    m_currencyRow->setValueText(s.currency());
     m_storefront->setChecked(s.storefrontActive());
     const bool canSwitch = s.stripeConnected() || s.storefrontActive();
     m_storefront->setEnabled(canSwitch);
@@ -340,7 +342,9 @@ void StoreSettingsCard::commitMargin()
 
 void StoreSettingsCard::showProducts()
 {
-    if (m_loadingProducts) {
+    const ProductsState &state = m_offers->state();
+    m_products->show(state.products, state.pending);
+    if (state.status == LoadingStatus::initial || state.status == LoadingStatus::loading) {
         m_productsStack->setCurrentIndex(0);
         m_productsHolder->setFixedHeight(40);
         return;
@@ -361,60 +365,24 @@ void StoreSettingsCard::showProducts()
 
 void StoreSettingsCard::toggleProduct(int row)
 {
-    if (row < 0 || row >= m_products->rowCount() || m_products->product(row).pending)
+    if (row < 0 || row >= m_products->count())
         return;
-    const bool active = !m_products->product(row).active;
-    m_products->setActive(row, active);
-    // One request per product at a time, so two quick switches cannot land
-    // in the wrong order.
-    m_products->setPending(row, true);
-    sendProduct(this, m_products->product(row).key, active);
+    const Product &product = m_products->at(row);
+    sendProduct(this, m_offers->setActive(product.key, !product.active));
 }
 
-QCoro::Task<void> StoreSettingsCard::loadProducts(QPointer<StoreSettingsCard> self)
+QCoro::Task<void> StoreSettingsCard::sendProduct(QPointer<StoreSettingsCard> self,
+                                                 QCoro::Task<std::optional<QString>> sending)
 {
-    self->showProducts();
-    const ApiService api = apiServiceFor(Registry::instance().platform());
-    std::vector<nlohmann::json> products;
-    try {
-        products = co_await api.getProducts();
-    } catch (...) {
-        products.clear();
-    }
-    if (!self)
-        co_return;
-    self->m_products->setProducts(products);
-    self->m_loadingProducts = false;
-    self->showProducts();
-}
-
-QCoro::Task<void> StoreSettingsCard::sendProduct(QPointer<StoreSettingsCard> self, QString key, bool active)
-{
-    const ApiService api = apiServiceFor(Registry::instance().platform());
-    QString failure;
-    try {
-        co_await api.toggleProduct(key, active);
-    } catch (...) {
-        failure = errorText(std::current_exception());
-    }
-    if (!self)
-        co_return;
-    // The list may have been reloaded meanwhile: find the product by its key.
-    for (int row = 0; row < self->m_products->rowCount(); ++row) {
-        if (self->m_products->product(row).key != key)
-            continue;
-        self->m_products->setPending(row, false);
-        if (!failure.isEmpty())
-            self->m_products->setActive(row, !active);
-        break;
-    }
-    if (!failure.isEmpty())
-        MessageBar::showFailure(self, failure);
+    const std::optional<QString> failure = co_await std::move(sending);
+    if (self && failure)
+        MessageBar::showFailure(self, *failure);
 }
 
 QCoro::Task<void> StoreSettingsCard::sendMargin(QPointer<StoreSettingsCard> self, qint64 margin)
 {
-    const std::optional<QString> failure = co_await holder().updateProfitMargin(margin);
+    StoreSettingsNotifier::Outcome sending = holder().updateProfitMargin(margin);
+    const std::optional<QString> failure = co_await std::move(sending);
     if (!self || !failure)
         co_return;
     // Refused: the slider goes back to the margin the store still has.
@@ -428,13 +396,9 @@ QCoro::Task<void> StoreSettingsCard::sendSwitch(QPointer<StoreSettingsCard> self
 {
     // The switch shows the record until the backend's answer changes it.
     self->redraw();
-    // (Two awaits rather than one over a conditional: g++ 12 destroys the
-    // temporary task of a conditional operand twice inside co_await.)
-    std::optional<QString> failure;
-    if (storefront)
-        failure = co_await holder().toggleStorefront(enabled);
-    else
-        failure = co_await holder().toggleSupportChat(enabled);
+    StoreSettingsNotifier::Outcome sending =
+        storefront ? holder().toggleStorefront(enabled) : holder().toggleSupportChat(enabled);
+    const std::optional<QString> failure = co_await std::move(sending);
     if (self && failure)
         MessageBar::showFailure(self, *failure);
 }
@@ -443,7 +407,8 @@ namespace {
 
 QCoro::Task<void> saveStoreName(QPointer<QWidget> card, QString name)
 {
-    const std::optional<QString> failure = co_await holder().updateStoreName(name);
+    StoreSettingsNotifier::Outcome sending = holder().updateStoreName(name);
+    const std::optional<QString> failure = co_await std::move(sending);
     if (card && failure)
         MessageBar::showFailure(card, *failure);
 }
@@ -458,17 +423,20 @@ QCoro::Task<void> StoreSettingsCard::editStoreName(QPointer<StoreSettingsCard> s
     // inside a co_await expression.
     const QString name = settings ? settings->storeName() : QString();
     StoreNameDialog::SaveAction save = [card](QString newName) { return saveStoreName(card, newName); };
-    co_await StoreNameDialog::open(self.data(), name, save);
+    auto editing = StoreNameDialog::open(self.data(), name, save);
+    co_await std::move(editing);
 }
 
 QCoro::Task<void> StoreSettingsCard::pickCurrency(QPointer<StoreSettingsCard> self)
 {
     const auto settings = heldSettings();
     const QString current = settings ? settings->currency() : QString();
-    const std::optional<Currency> chosen = co_await CurrencyPickerSheet::open(self.data(), current);
+    auto picking = CurrencyPickerSheet::open(self.data(), current);
+    const std::optional<Currency> chosen = co_await std::move(picking);
     if (!chosen)
         co_return;
-    const std::optional<QString> failure = co_await holder().updateCurrency(chosen->code, chosen->symbol);
+    StoreSettingsNotifier::Outcome sending = holder().updateCurrency(chosen->code, chosen->symbol);
+    const std::optional<QString> failure = co_await std::move(sending);
     if (self && failure)
         MessageBar::showFailure(self, *failure);
 }
@@ -478,21 +446,15 @@ QCoro::Task<void> StoreSettingsCard::openAutoLogin(QPointer<StoreSettingsCard> s
     if (self->m_fullSettings->isBusy())
         co_return;
     self->m_fullSettings->setBusy(true);
-    const ApiService api = apiServiceFor(Registry::instance().platform());
-    QString address;
-    QString failure;
-    try {
-        address = co_await api.getAutoLoginUrl(QStringLiteral("branding"));
-    } catch (...) {
-        failure = errorText(std::current_exception());
-    }
+    QCoro::Task<Attempted<QString>> fetching = holder().panelAddress(QStringLiteral("branding"));
+    const Attempted<QString> address = co_await std::move(fetching);
     if (!self)
         co_return;
     self->m_fullSettings->setBusy(false);
-    if (!failure.isEmpty())
-        MessageBar::showFailure(self, failure);
-    else if (!address.isEmpty())
-        store::openBackendAddress(address);
+    if (!address)
+        MessageBar::showFailure(self, address.failure);
+    else if (!address.value->isEmpty())
+        store::openBackendAddress(*address.value);
 }
 
 } // namespace quorvane

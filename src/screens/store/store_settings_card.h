@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 class QStackedLayout;
 
@@ -12,8 +14,9 @@ namespace quorvane {
 class ButtonBase;
 class Card;
 class CircularProgress;
-class StoreProductListModel;
-class SettingRow;
+class ListTile;
+class ProductListModel;
+class ProductsNotifier;
 class Slider;
 class StoreLink;
 class ThemedListView;
@@ -33,6 +36,7 @@ public:
     static constexpr double marginMax = 200;
 
     explicit StoreSettingsCard(QWidget *parent = nullptr);
+    ~StoreSettingsCard() override;
 
     // The margin under the slider, in percent.
     double sliderValue() const { return m_sliderValue; }
@@ -49,8 +53,7 @@ private:
     void toggleProduct(int row);
     void showProducts();
 
-    static QCoro::Task<void> loadProducts(QPointer<StoreSettingsCard> self);
-    static QCoro::Task<void> sendProduct(QPointer<StoreSettingsCard> self, QString key, bool active);
+    static QCoro::Task<void> sendProduct(QPointer<StoreSettingsCard> self, QCoro::Task<std::optional<QString>> sending);
     static QCoro::Task<void> sendMargin(QPointer<StoreSettingsCard> self, qint64 margin);
     static QCoro::Task<void> sendSwitch(QPointer<StoreSettingsCard> self, bool storefront, bool enabled);
     static QCoro::Task<void> editStoreName(QPointer<StoreSettingsCard> self);
@@ -71,7 +74,11 @@ private:
     CircularProgress *m_productsLoading;
     QLabel *m_noProducts;
     ThemedListView *m_productList;
-    StoreProductListModel *m_products;
+    // The services the store offers, read once per card.
+    std::unique_ptr<ProductsNotifier> m_offers;
+    ProductListModel *m_products;
+    ListTile *m_nameRow;
+    ListTile *m_currencyRow;
     QWidget *m_urlHolder;
     QLabel *m_notConfigured;
     StoreLink *m_link;
@@ -84,7 +91,6 @@ private:
     bool m_sliderTaken = false;
     // Set while the card moves the slider itself, so that it is not a commit.
     bool m_settingSlider = false;
-    bool m_loadingProducts = true;
 };
 
 } // namespace quorvane

@@ -1,4 +1,4 @@
-#include "screens/setup_wizard/color_swatch.h"
+#include "components/color_swatch.h"
 
 #include "components/plain_tool_tip.h"
 #include "theme/app_theme.h"
@@ -15,13 +15,22 @@ ColorSwatch::ColorSwatch(ColorPreset preset, QWidget *parent)
     setObjectName(QStringLiteral("swatch_") + m_preset.name);
     setPlainToolTip(this, m_preset.name);
     setFixedSize(sizeHint());
+    m_mark.setDuration(200);
+    m_mark.setStartValue(0.0);
+    m_mark.setEndValue(1.0);
+    connect(&m_mark, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
 }
 
-void ColorSwatch::setMarked(bool marked)
+void ColorSwatch::setMarked(bool marked, bool fade)
 {
     if (marked == m_marked)
         return;
     m_marked = marked;
+    m_mark.stop();
+    if (fade && isVisible()) {
+        m_mark.setDirection(marked ? QAbstractAnimation::Forward : QAbstractAnimation::Backward);
+        m_mark.start();
+    }
     update();
 }
 
@@ -32,33 +41,48 @@ void ColorSwatch::addAccessibleState(QAccessible::State &state) const
     state.checked = m_marked;
 }
 
+qreal ColorSwatch::markProgress() const
+{
+    if (m_mark.state() == QAbstractAnimation::Running)
+        return m_mark.currentValue().toReal();
+    return m_marked ? 1.0 : 0.0;
+}
+
 void ColorSwatch::paintEvent(QPaintEvent *)
 {
     const AppTheme theme = AppTheme::darkTheme();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor color = QColor::fromRgba(hex(m_preset.primary));
+    const qreal progress = markProgress();
     constexpr qreal d = 44;
     const QRectF circle((width() - d) / 2, 6, d, d);
-    if (m_marked) {
+    if (progress > 0) {
         // A soft glow in the swatch's own colour, fading outwards.
         for (int ring = 6; ring >= 1; --ring) {
             QColor glow = color;
-            glow.setAlpha(18);
+            glow.setAlphaF(18 / 255.0 * progress);
             p.setPen(Qt::NoPen);
             p.setBrush(glow);
             p.drawEllipse(circle.adjusted(-ring, -ring, ring, ring));
         }
     }
-    p.setPen(m_marked ? QPen(Qt::white, 3) : QPen(theme.line, 1));
+    // The thin outline keeps the darkest presets visible on the dark page.
+    p.setPen(QPen(theme.line, 1));
     p.setBrush(color);
     p.drawEllipse(circle.adjusted(1.5, 1.5, -1.5, -1.5));
-    if (m_marked) {
+    if (progress > 0) {
+        QColor ring = Qt::white;
+        ring.setAlphaF(progress);
+        p.setPen(QPen(ring, 3));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(circle.adjusted(1.5, 1.5, -1.5, -1.5));
+        p.setOpacity(progress);
         const QPixmap check = materialIconPixmap(QStringLiteral("check"), Qt::white, 22, devicePixelRatioF());
         p.drawPixmap(QPointF(circle.center().x() - 11, circle.center().y() - 11), check);
+        p.setOpacity(1);
     }
-    if (hasFocus())
-        paintFocusRing(p, 12);
+    paintFocusRing(p, 12);
     p.setFont(theme.font(11, m_marked ? QFont::DemiBold : QFont::Normal));
     p.setPen(m_marked ? theme.onColor : theme.textSecondary);
     const QRectF label(0, circle.bottom() + 6, width(), 16);

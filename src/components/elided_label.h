@@ -4,8 +4,11 @@
 
 namespace quorvane {
 
-// A one-line plain-text label that cuts its text with an ellipsis to the
-// width it gets; the whole text stays in `fullText` and the tool tip.
+// A one-line plain-text label that shows as much of its text as fits, cut
+// with an ellipsis, so that a long name or address from the backend never
+// widens the window. Line breaks read as spaces, and the text is capped (a
+// name of a megabyte would only cost time). The whole text stays in
+// `fullText`, the accessible name and, when it is cut, the tool tip.
 class ElidedLabel final : public QLabel
 {
     Q_OBJECT
@@ -23,6 +26,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void elide();

@@ -1,6 +1,8 @@
-#include "screens/account/elided_label.h"
+#include "components/elided_label.h"
 
 #include "components/plain_tool_tip.h"
+
+#include <QEvent>
 
 namespace quorvane {
 
@@ -8,13 +10,13 @@ ElidedLabel::ElidedLabel(QWidget *parent)
     : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
+    setWordWrap(false);
+    setMinimumWidth(0);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }
 
 void ElidedLabel::setFullText(const QString &text)
 {
-    // One line: a line break from the backend must not grow the card.
-    // Outside text has a size; a name of a megabyte would only cost time.
     m_text = text.left(maxLength);
     m_text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     setAccessibleName(m_text);
@@ -32,10 +34,20 @@ void ElidedLabel::resizeEvent(QResizeEvent *event)
     elide();
 }
 
+void ElidedLabel::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        elide();
+}
+
 void ElidedLabel::elide()
 {
-    const QString shown = fontMetrics().elidedText(m_text, Qt::ElideRight, qMax(0, width()));
-    setText(shown);
+    const int width = contentsRect().width();
+    // Before the first layout the label has no width yet: everything shows until it does.
+    const QString shown = width > 0 ? fontMetrics().elidedText(m_text, Qt::ElideRight, width) : m_text;
+    if (shown != text())
+        setText(shown);
     setPlainToolTip(this, shown == m_text ? QString() : m_text);
 }
 
