@@ -47,12 +47,21 @@ ActionResult clients(ActionContext &context)
 {
     const json &account = *context.account;
     const std::string search = util::trim(context.field("search"));
+    // With a page size, one page of the matches (the "page" field, from 1;
+    // absent or unreadable is the first); "total" always counts them all.
+    const int pageSize = context.config.options.clientsPageSize;
+    const auto page = util::parseInteger(context.field("page"));
+    const std::int64_t first = pageSize > 0 ? (page && *page > 1 ? (*page - 1) * pageSize : 0) : 0;
     json list = json::array();
+    std::int64_t total = 0;
     for (const auto &client : account["clients"]) {
-        if (search.empty() || matches(account, client, search))
+        if (!search.empty() && !matches(account, client, search))
+            continue;
+        if (total >= first && (pageSize <= 0 || total < first + pageSize))
             list.push_back(WireFormat::client(client, account));
+        ++total;
     }
-    return ActionResult::success({{"total", list.size()}, {"clients", list}});
+    return ActionResult::success({{"total", total}, {"clients", list}});
 }
 
 ActionResult clientDetail(ActionContext &context)

@@ -36,12 +36,13 @@ bool isTopupType(const nlohmann::json *type)
 } // namespace
 
 Transaction::Transaction(QString description, qint64 amountCents, TransactionType type, qint64 balanceAfterCents,
-                         QDateTime date)
+                         QDateTime date, bool isRefund)
     : m_description(std::move(description))
     , m_amountCents(amountCents)
     , m_type(type)
     , m_balanceAfterCents(balanceAfterCents)
     , m_date(std::move(date))
+    , m_refund(isRefund)
 {
 }
 
@@ -55,7 +56,8 @@ Transaction Transaction::fromJson(const nlohmann::json &object)
                        amount,
                        isTopup ? TransactionType::topup : TransactionType::purchase,
                        toCents(lookup(object, {"balance_after", "running_balance"})).value_or(0),
-                       parseDateLocal(lookup(object, {"created_at", "date", "timestamp"})));
+                       parseDateLocal(lookup(object, {"created_at", "date", "timestamp"})),
+                       typeKey == QLatin1String("refund") && amount > 0);
 }
 
 } // namespace quorvane

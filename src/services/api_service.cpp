@@ -10,6 +10,7 @@
 #include "services/logo_file.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include "services/off_thread.h"
 
 #include <memory>
@@ -179,7 +180,8 @@ QCoro::Task<ApiService::Answer> ApiService::postTask(AuthService auth, QString a
 }
 
 template<typename T>
-QCoro::Task<ApiService::ListAnswer<T>> ApiService::postListAnswer(AuthService auth, QString actionText, FormFields fields,
+QCoro::Task<ApiService::ListAnswer<T>> ApiService::postListAnswer(AuthService auth, QString actionText,
+                                                                  FormFields fields,
                                                                   std::vector<std::string_view> keys,
                                                                   ListPresence presence)
 {
@@ -375,6 +377,52 @@ QCoro::Task<QList<Client>> ApiService::getClients(QString search) const
     if (!search.isEmpty())
         fields.append({QStringLiteral("search"), search});
     return postList<Client>(m_auth, actionName("clients"), fields, {"clients"}, ListPresence::Required);
+}
+
+QCoro::Task<ClientsListPage> ApiService::getClientsPage(QString search, int page) const
+{
+    FormFields fields;
+    if (!search.isEmpty())
+        fields.append({QStringLiteral("search"), search});
+    fields.append({QStringLiteral("page"), QString::number(page)});
+    QCoro::Task<ListAnswer<Client>> posting =
+        postListAnswer<Client>(m_auth, actionName("clients"), fields, {"clients"}, ListPresence::Required);
+    ListAnswer<Client> answer = co_await std::move(posting);
+    ClientsListPage out{std::move(answer.list), std::nullopt};
+    if (answer.data.is_object()) {
+        if (const Json *total = readers::lookup(answer.data, "total"))
+            out.total = readers::toInt(total);
+    }
+    co_return out;
+}
+
+QCoro::Task<QList<Client>> ApiService::getAllClients(QString search) const
+{
+    return allClientsTask(*this, std::move(search));
+}
+
+QCoro::Task<QList<Client>> ApiService::allClientsTask(ApiService self, QString search)
+{
+    QList<Client> all;
+    QSet<qint64> seen;
+    for (int page = 1; page <= maxClientPages; ++page) {
+        QCoro::Task<ClientsListPage> reading = self.getClientsPage(search, page);
+        const ClientsListPage got = co_await std::move(reading);
+        bool bringsNew = page == 1;
+        for (const Client &client : got.clients)
+            bringsNew = bringsNew || !seen.contains(client.id());
+        if (got.clients.isEmpty() || !bringsNew)
+            break;
+        for (const Client &client : got.clients) {
+            seen.insert(client.id());
+            all.append(client);
+        }
+        // Without a total, the next page tells: empty, or the same again
+        // from a backend that does not page.
+        if (got.total && all.size() >= *got.total)
+            break;
+    }
+    co_return all;
 }
 
 QCoro::Task<Client> ApiService::getClientDetail(qint64 clientId) const

@@ -7,6 +7,7 @@
 #include "components/remote_state_view.h"
 #include "components/shimmer_list.h"
 #include "components/status_badge.h"
+#include "components/text_button.h"
 #include "components/themed_list_view.h"
 #include "components/icon_button.h"
 #include "providers/client_detail_provider.h"
@@ -26,6 +27,8 @@
 #include <QAbstractItemModelTester>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -462,6 +465,40 @@ private Q_SLOTS:
             QCOMPARE(bar->text(), failure);
             QCOMPARE(bar->background().rgb(), QColor(0xEF, 0x44, 0x44).rgb());
         }
+    }
+
+    // "Export CSV…" (and Ctrl+E) write every match of the search the list
+    // answers, and the bar says where they went.
+    void exportCsv()
+    {
+        f->answer(QStringLiteral("clients"), threeClients);
+        ClientsTab *tab = showTab();
+        testing::await(clientsHolder().search(QStringLiteral("a")));
+        TextButton *button = tab->exportButton();
+        QTRY_VERIFY(button->isVisible());
+        QCOMPARE(button->text(), QStringLiteral("Export CSV…"));
+        QCOMPARE(button->accessibleName(), QStringLiteral("Export clients as CSV"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("clients.csv"));
+        f->savePicker.setAnswer(path);
+        const qsizetype before = requestsFor(*f, QStringLiteral("clients")).size();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_COMPARE(MessageBar::current(f->window.get()) ? MessageBar::current(f->window.get())->text() : QString(),
+                     QStringLiteral("Exported 3 clients to ") + path);
+        QVERIFY(f->savePicker.lastSuggestedName().startsWith(QStringLiteral("quorvane-clients-")));
+        const QList<RecordedRequest> sent = requestsFor(*f, QStringLiteral("clients"));
+        QVERIFY(sent.size() > before);
+        QCOMPARE(fieldOf(sent.at(before), QStringLiteral("search")), QStringLiteral("a"));
+        QCOMPARE(fieldOf(sent.at(before), QStringLiteral("page")), QStringLiteral("1"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll().count('\n'), 4);
+        screenshot(QStringLiteral("clients_export_message"));
+
+        // Ctrl+E from anywhere in the tab.
+        f->savePicker.setAnswer(std::nullopt);
+        QTest::keyClick(tab->searchField()->lineEdit(), Qt::Key_E, Qt::ControlModifier);
+        QTRY_COMPARE(f->savePicker.pickCount(), 2);
     }
 
     // The cost as the backend sends it, read and shown: a figure that is no

@@ -2,6 +2,9 @@
 // top-up through the checkout address with its failure bars, the history
 // list, and the saved cards (default, swipe to delete).
 #include "components/animated_count.h"
+#include "components/choice_chip.h"
+#include "components/choice_chip_group.h"
+#include "components/text_button.h"
 #include "components/button_base.h"
 #include "components/dialog.h"
 #include "components/main_button.h"
@@ -10,8 +13,11 @@
 #include "components/swipe_to_dismiss.h"
 #include "components/text_field.h"
 #include "components/themed_list_view.h"
+#include "providers/home_landing_provider.h"
 #include "providers/wallet_provider.h"
 #include "screen_fixture.h"
+#include "screens/wallet/balance_chart.h"
+#include "screens/wallet/balance_history_section.h"
 #include "screens/wallet/card_list_model.h"
 #include "screens/wallet/payment_methods_section.h"
 #include "screens/wallet/top_up_chip.h"
@@ -24,6 +30,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QAccessible>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -67,6 +75,24 @@ void collectNames(QAccessibleInterface *face, QStringList &names, int depth = 0)
         names << name;
     for (int i = 0; i < face->childCount(); ++i)
         collectNames(face->child(i), names, depth + 1);
+}
+
+const QDateTime kNow(QDate(2025, 3, 31), QTime(12, 0), Qt::LocalTime);
+
+// Newest first, as the backend lists it: $10 spent on each of the last 30
+// days, down to $1284.50, after a $5 top-up 40 days ago.
+QByteArray spendingWalletJson(bool autoTopup = false)
+{
+    QByteArray list;
+    for (int day = 1; day <= 30; ++day) {
+        list += R"({"description":"Renewal: Web Hosting","type":"purchase","amount":-10,"balance_after":)"
+            + QByteArray::number(1284.5 + (day - 1) * 10, 'f', 2) + R"(,"created_at":")"
+            + kNow.addDays(-day).toString(Qt::ISODate).toUtf8() + R"("},)";
+    }
+    list += R"({"description":"Wallet top-up","type":"topup","amount":5,"balance_after":1584.5,"created_at":")"
+        + kNow.addDays(-40).toString(Qt::ISODate).toUtf8() + R"("})";
+    return R"({"success":true,"data":{"balance":"1284.5","profit":342.75,"auto_topup":{"enabled":)"
+        + QByteArray(autoTopup ? "true" : "false") + R"(,"threshold":25},"transactions":[)" + list + "]}}";
 }
 
 QByteArray refusal(const QString &message)
@@ -225,6 +251,191 @@ private Q_SLOTS:
         QTest::mouseClick(tab->findChild<QWidget *>(QStringLiteral("retryButton")), Qt::LeftButton);
         QTRY_VERIFY(tab->head());
         QCOMPARE(f->requestsFor(QStringLiteral("wallet")), 2);
+    }
+
+    // What the chart, its range switch and its readout show for a month of
+    // steady spending, walked with the keyboard and the pointer.
+    void historyChart()
+    {
+        f->answer(QStringLiteral("wallet"), spendingWalletJson());
+        holder().setClock([] { return kNow; });
+        WalletTab *tab = showLoadedTab();
+        auto *section = tab->findChild<BalanceHistorySection *>(QStringLiteral("balanceHistory"));
+        QVERIFY(section);
+        QVERIFY(section->isVisible());
+        BalanceChart *chart = section->chart();
+        QCOMPARE(chart->accessibleName(), QStringLiteral("Balance history"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(chart)->role(), QAccessible::Chart);
+        QCOMPARE(chart->accessibleDescription(),
+                 QStringLiteral("Main balance from Mar 1, 2025 to Mar 31, 2025: started at $1574.50, ended at "
+                                "$1284.50; lowest $1284.50 on Mar 30, 2025."));
+        QCOMPARE(QAccessible::queryAccessibleInterface(chart)->text(QAccessible::Description),
+                 chart->accessibleDescription());
+        QCOMPARE(section->readout()->text(), QStringLiteral("Lowest $1284.50 on Mar 30, 2025"));
+
+        // Tab reaches the chart; Left/Right walk its points, Home/End jump.
+        shown(tab, chart);
+        chart->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(chart->hasFocus());
+        QCOMPARE(section->readout()->text(), QStringLiteral("$1284.50 on Mar 31, 2025"));
+        QTest::keyClick(chart, Qt::Key_Left);
+        QCOMPARE(section->readout()->text(), QStringLiteral("$1284.50 on Mar 30, 2025"));
+        QTest::keyClick(chart, Qt::Key_Left);
+        QCOMPARE(section->readout()->text(), QStringLiteral("$1294.50 on Mar 29, 2025"));
+        QTest::keyClick(chart, Qt::Key_Home);
+        QCOMPARE(section->readout()->text(), QStringLiteral("$1574.50 on Mar 1, 2025"));
+        QCOMPARE(chart->accessibleName(), QStringLiteral("Balance history, $1574.50 on Mar 1, 2025"));
+        QTest::keyClick(chart, Qt::Key_Left);
+        QCOMPARE(chart->selectedIndex(), std::optional<int>(0));
+        QTest::keyClick(chart, Qt::Key_Right);
+        QCOMPARE(section->readout()->text(), QStringLiteral("$1564.50 on Mar 2, 2025"));
+        for (int i = 0; i < 8; ++i)
+            QTest::keyClick(chart, Qt::Key_Right);
+        shown(tab, section->readout());
+        screenshot(QStringLiteral("history_chart_focus"));
+        QTest::keyClick(chart, Qt::Key_End);
+        QCOMPARE(chart->selectedIndex(), std::optional<int>(30));
+
+        // The pointer picks the step under it.
+        chart->clearFocus();
+        QTest::mouseMove(chart, QPoint(14, chart->height() / 2));
+        QTRY_COMPARE(section->readout()->text(), QStringLiteral("$1574.50 on Mar 1, 2025"));
+        // Half a day past the middle of the month: the step of Mar 15.
+        QTest::mouseMove(chart, QPoint(12 + int((chart->width() - 24) * 14.5 / 30.0), chart->height() / 2));
+        QTRY_COMPARE(section->readout()->text(), QStringLiteral("$1434.50 on Mar 15, 2025"));
+        // The head's row grows with the saved cards (wrapped lines at the
+        // list's width included); the chart is never squeezed for it.
+        shown(tab, section->readout());
+        QTRY_COMPARE(tab->head()->height(), tab->list()->visualRect(tab->list()->model()->index(0, 0)).height());
+        QTRY_COMPARE(chart->height(), chart->sizeHint().height());
+        shown(tab, section->readout());
+        screenshot(QStringLiteral("history_chart_pointer"));
+
+        // "All" reaches back to the top-up 40 days ago.
+        ChoiceChip *all = section->rangeSwitch()->chip(2);
+        QCOMPARE(all->text(), QStringLiteral("All"));
+        QTest::mouseClick(all, Qt::LeftButton);
+        QCOMPARE(chart->range(), HistoryRange::all);
+        QCOMPARE(chart->accessibleDescription(),
+                 QStringLiteral("Main balance from Feb 19, 2025 to Mar 31, 2025: started at $1584.50, ended at "
+                                "$1284.50; lowest $1284.50 on Mar 30, 2025."));
+        // Nothing new was asked of the backend for any of it.
+        QCOMPARE(f->requestsFor(QStringLiteral("wallet")), 1);
+    }
+
+    // A refresh minutes later (the home screen's timers) leaves the chart as
+    // it was, the point walked to included; a new day draws it again.
+    void chartKeepsItsPlaceAcrossRefresh()
+    {
+        f->answer(QStringLiteral("wallet"), spendingWalletJson());
+        auto now = std::make_shared<QDateTime>(kNow);
+        holder().setClock([now] { return *now; });
+        WalletTab *tab = showLoadedTab();
+        auto *section = tab->findChild<BalanceHistorySection *>(QStringLiteral("balanceHistory"));
+        QVERIFY(section);
+        BalanceChart *chart = section->chart();
+        shown(tab, chart);
+        chart->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(chart->hasFocus());
+        QTest::keyClick(chart, Qt::Key_Home);
+        QCOMPARE(chart->selectedIndex(), std::optional<int>(0));
+
+        *now = kNow.addSecs(10 * 60);
+        testing::await(holder().refresh());
+        QCOMPARE(chart->selectedIndex(), std::optional<int>(0));
+        QCOMPARE(section->readout()->text(), QStringLiteral("$1574.50 on Mar 1, 2025"));
+
+        *now = kNow.addDays(1);
+        testing::await(holder().refresh());
+        QVERIFY2(chart->accessibleDescription().startsWith(QStringLiteral("Main balance from Mar 2, 2025 to Apr 1, 2025")),
+                 qPrintable(chart->accessibleDescription()));
+    }
+
+    void runwayLine_data()
+    {
+        QTest::addColumn<QByteArray>("wallet");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("auto top-up off") << spendingWalletJson(false)
+                                         << QStringLiteral("At the last 30 days' pace, $1284.50 lasts about 128 days");
+        QTest::newRow("auto top-up on") << spendingWalletJson(true)
+                                        << QStringLiteral("Auto top-up is expected around Aug 3");
+        // Three transactions over a few days, long before now: nothing honest to say.
+        QTest::newRow("too little history") << walletJson << QString();
+    }
+
+    void runwayLine()
+    {
+        QFETCH(QByteArray, wallet);
+        QFETCH(QString, line);
+        f->answer(QStringLiteral("wallet"), wallet);
+        holder().setClock([] { return kNow; });
+        WalletTab *tab = showLoadedTab();
+        auto *runway = tab->findChild<QLabel *>(QStringLiteral("runwayLine"));
+        QVERIFY(runway);
+        QCOMPARE(runway->isVisible(), !line.isEmpty());
+        QCOMPARE(runway->text(), line);
+        QCOMPARE(runway->textFormat(), Qt::PlainText);
+        if (QTest::currentDataTag() == QByteArray("auto top-up off"))
+            screenshot(QStringLiteral("runway"));
+    }
+
+    void noChartForFewerThanTwoDatedTransactions()
+    {
+        f->answer(QStringLiteral("wallet"), R"({"success":true,"data":{"balance":5,"transactions":[
+            {"description":"Top-up","amount":5,"type":"topup","balance_after":5,"created_at":"2025-03-03 14:05:00"}]}})");
+        WalletTab *tab = showLoadedTab();
+        auto *section = tab->findChild<BalanceHistorySection *>(QStringLiteral("balanceHistory"));
+        QVERIFY(section);
+        QVERIFY(!section->isVisible());
+        QVERIFY(!tab->findChild<QLabel *>(QStringLiteral("runwayLine"))->isVisible());
+    }
+
+    void exportCsv()
+    {
+        f->answer(QStringLiteral("wallet"), spendingWalletJson());
+        holder().setClock([] { return kNow; });
+        WalletTab *tab = showLoadedTab();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("history.csv"));
+
+        // Cancelled: nothing is written, nothing is said.
+        auto *button = tab->head()->exportButton();
+        QCOMPARE(button->text(), QStringLiteral("Export CSV…"));
+        QTest::mouseClick(shown(tab, button), Qt::LeftButton);
+        QTRY_COMPARE(f->savePicker.pickCount(), 1);
+        QCOMPARE(f->savePicker.lastSuggestedName(), QStringLiteral("quorvane-transactions-2025-03-31.csv"));
+        QCOMPARE(f->savePicker.lastNameFilter(), QStringLiteral("CSV files (*.csv)"));
+        QCoreApplication::processEvents();
+        QVERIFY(barText().isEmpty());
+
+        // Ctrl+E asks too; the file is written and the bar says where.
+        f->savePicker.setAnswer(path);
+        QTest::keyClick(tab->head()->amountField()->lineEdit(), Qt::Key_E, Qt::ControlModifier);
+        QTRY_COMPARE(f->savePicker.pickCount(), 2);
+        QTRY_COMPARE(barText(), QStringLiteral("Exported 31 transactions to ") + path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray csv = file.readAll();
+        QVERIFY(csv.startsWith("Date,Type,Description,Amount,Balance After\r\n2025-03-30T12:00:00+00:00,purchase,"
+                               "Renewal: Web Hosting,-10.00,1284.50\r\n"));
+        screenshot(QStringLiteral("export_message"));
+
+        // A folder that is not there: the red bar says why, and no file appears.
+        const QString nowhere = dir.filePath(QStringLiteral("gone/history.csv"));
+        f->savePicker.setAnswer(nowhere);
+        tab->exportCsv();
+        QTRY_VERIFY(barText().startsWith(QStringLiteral("Could not export: ")));
+        QVERIFY(!QFile::exists(nowhere));
+    }
+
+    // A click on the low-balance desktop notification asks for the wallet
+    // ready for an amount.
+    void amountFocusRequest()
+    {
+        Registry::instance().read(homeLandingProvider).set(ToastSpot::walletAmount);
+        WalletTab *tab = showLoadedTab();
+        QTRY_VERIFY(amountEdit(tab)->hasFocus());
+        QCOMPARE(Registry::instance().read(homeLandingProvider).value(), ToastSpot::none);
     }
 
     void loadedShowsBalancesAndAutoTopUp()

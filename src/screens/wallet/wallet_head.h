@@ -3,6 +3,7 @@
 #include "components/accessible_source.h"
 #include "providers/wallet_provider.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -14,7 +15,9 @@ class QLabel;
 namespace quorvane {
 
 class AnimatedCount;
+class BalanceHistorySection;
 class MainButton;
+class TextButton;
 class PaymentMethodsSection;
 class RadioFocusGroup;
 class TextField;
@@ -55,6 +58,16 @@ public:
     void focusAmount();
 
 
+    // The line under the balance card: how long the balance lasts at the
+    // last 30 days' pace, or, with auto top-up on, when the top-up is due.
+    static QString runwayText(const Runway &runway, bool autoTopupEnabled);
+
+
+    TextField *amountField() const { return m_amount; }
+    QLabel *runwayLine() const { return m_runway; }
+    BalanceHistorySection *history() const { return m_history; }
+    TextButton *exportButton() const { return m_export; }
+
     QSize sizeHint() const override;
 
     static QString accessibleTitle() { return QStringLiteral("Balance and top-up"); }
@@ -66,12 +79,15 @@ public:
 Q_SIGNALS:
     // "Top Up" was chosen for this amount.
     void topUpRequested(qint64 cents);
+    // "Export CSV…" was chosen.
+    void exportRequested();
 
 private:
     QWidget *balanceCard();
     QWidget *chipRow();
     QWidget *amountRow();
     QWidget *autoTopupRow();
+    QWidget *historyTitleRow();
     void chipClicked(int dollars);
     void updateButton();
     void requestTopUp();
@@ -90,6 +106,11 @@ private:
     QLabel *m_autoPill = nullptr;
     PaymentMethodsSection *m_cards = nullptr;
     QPointer<QWidget> m_accessibleHost;
+    QLabel *m_runway = nullptr;
+    TextButton *m_export = nullptr;
+    BalanceHistorySection *m_history = nullptr;
+    // The clock the chart was last drawn for.
+    QDateTime m_historyAsOf;
 };
 
 } // namespace quorvane

@@ -17,10 +17,12 @@ class WalletHead;
 class WalletListModel;
 struct TopUpOutcome;
 
-// Tab 3 of the home screen: the wallet's balances, a card top-up through the
-// platform's checkout page in the browser, the auto top-up status, the saved
-// cards and the transaction history (a virtualised list), with placeholders
-// while loading, an error panel with "Retry" and pull-to-refresh.
+// Tab 3 of the home screen: the wallet's balances and how long the balance
+// lasts, a card top-up through the platform's checkout page in the browser,
+// the auto top-up status, the saved cards, the balance chart and the
+// transaction history (a virtualised list) with its CSV export (also Ctrl+E),
+// with placeholders while loading, an error panel with "Retry" and
+// pull-to-refresh.
 class WalletTab final : public QWidget, public AccessibleSource
 {
     Q_OBJECT
@@ -45,6 +47,12 @@ public:
     QAccessible::Role accessibleRole() const override { return QAccessible::Pane; }
     QString accessibleFallbackName() const override { return QStringLiteral("Wallet"); }
     QList<QWidget *> accessibleLeadingChildren() const override;
+    // Asks where to save the history and writes it there as CSV, then says
+    // where it went (what "Export CSV…" and Ctrl+E run).
+    void exportCsv();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     void redraw();
@@ -57,6 +65,8 @@ private:
     // The checkout page opened in the browser, or, when it could not be, its
     // address offered to copy; then "Refresh Balance".
     static QCoro::Task<void> completePayment(QPointer<WalletTab> self, QString address);
+    static QCoro::Task<void> runExport(QPointer<WalletTab> self);
+    // Focuses the amount field when a low-balance notification asked for it.
 
     RemoteStateView *m_view;
     QPointer<ThemedListView> m_list;
@@ -66,6 +76,7 @@ private:
     QMetaObject::Connection m_revealOnFocus;
     bool m_redrawing = false;
     bool m_redrawAgain = false;
+    bool m_exporting = false;
 };
 
 } // namespace quorvane
