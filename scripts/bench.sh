@@ -34,4 +34,7 @@ else
   echo "  LeakSanitizer reported leaks or the soak failed (above)"
   status=1
 fi
+# "Find anything" on one CPU (the sandbox it starts gets them all back), with
+# the bare window's first frame measured in the same run.
+bench $run -- taskset -c 0 build/benchmarks/bench_palette build/bin/quorvane-sandbox build/benchmarks/bench_bare_window
 exit $status

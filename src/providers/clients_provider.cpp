@@ -11,26 +11,26 @@ const Provider<ClientsNotifier> clientsProvider{
     providerNames::clients,
     [](Registry &registry) { return std::make_unique<ClientsNotifier>(apiServiceFor(registry.platform())); }};
 
-namespace {
-
 // The answer keeps the query this request sent, so that it is labelled with
 // that one and not with whatever the holder shows when it lands.
-QCoro::Task<ClientsPage> readClients(ApiService api, QString query)
+QCoro::Task<ClientsPage> readClientsPage(ApiService api, QString query)
 {
     QCoro::Task<QList<Client>> request = api.getClients(query);
     QList<Client> clients = co_await std::move(request);
     co_return ClientsPage{std::move(query), std::move(clients)};
 }
 
+namespace {
+
 RemoteNotifier<ClientsState, ClientsPage>::BoundFetch listFor(QString query)
 {
-    return [query = std::move(query)](const ApiService &service) { return readClients(service, query); };
+    return [query = std::move(query)](const ApiService &service) { return readClientsPage(service, query); };
 }
 
 } // namespace
 
 ClientsNotifier::ClientsNotifier(ApiService api)
-    : RemoteNotifier(std::move(api), [](const ApiService &service) { return readClients(service, QString()); })
+    : RemoteNotifier(std::move(api), [](const ApiService &service) { return readClientsPage(service, QString()); })
 {
 }
 

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 
 namespace quorvane {
@@ -56,6 +57,10 @@ class ClientsNotifier final : public RemoteNotifier<ClientsState, ClientsPage>
     Q_DISABLE_COPY_MOVE(ClientsNotifier)
 
 public:
+    // How long a search box waits after the last keystroke before it asks the
+    // backend: a burst of typing sends one search.
+    static constexpr std::chrono::milliseconds searchDebounce{300};
+
     explicit ClientsNotifier(ApiService api);
 
     // The whole list (home screen start, "Retry"). Never raises.
@@ -81,6 +86,10 @@ public:
 protected:
     ClientsState loadedState(const ClientsState &current, ClientsPage page) const override;
 };
+
+// One list read for the trimmed `query` ("" for the whole list), labelled
+// with the query it sent. Every holder that searches clients reads through it.
+QCoro::Task<ClientsPage> readClientsPage(ApiService api, QString query);
 
 extern const Provider<ClientsNotifier> clientsProvider;
 

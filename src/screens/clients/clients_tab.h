@@ -35,7 +35,7 @@ class ClientsTab final : public QWidget
     Q_DISABLE_COPY_MOVE(ClientsTab)
 
 public:
-    static constexpr std::chrono::milliseconds debounceInterval{300};
+    static constexpr std::chrono::milliseconds debounceInterval = ClientsNotifier::searchDebounce;
 
     explicit ClientsTab(QWidget *parent = nullptr);
     ~ClientsTab() override;

@@ -100,6 +100,15 @@ void TransactionTile::paintRow(QPainter *painter, const QRect &rect, const QMode
     painter->setPen(Qt::NoPen);
     painter->setBrush(theme.surface);
     painter->drawRoundedRect(tile, 12, 12);
+    if (index.data(WalletListModel::HighlightRole).toBool()) {
+        // The row the palette opened: tinted and outlined in the accent.
+        QColor tintOfAccent = theme.primary;
+        tintOfAccent.setAlpha(46);
+        painter->setBrush(tintOfAccent);
+        painter->setPen(QPen(theme.primary, 2));
+        painter->drawRoundedRect(QRectF(tile).adjusted(1, 1, -1, -1), 12, 12);
+        painter->setPen(Qt::NoPen);
+    }
 
     const QRect square(tile.left() + 12, tile.center().y() - kSquare / 2 + 1, kSquare, kSquare);
     QColor tint = colour;

@@ -308,6 +308,12 @@ void WalletHead::chipClicked(int dollars)
     updateButton();
 }
 
+void WalletHead::choosePreset(int dollars)
+{
+    if (m_selectedChip != dollars)
+        chipClicked(dollars);
+}
+
 void WalletHead::updateButton()
 {
     if (!m_topUp)

@@ -68,6 +68,11 @@ public:
     BalanceHistorySection *history() const { return m_history; }
     TextButton *exportButton() const { return m_export; }
 
+    // Selects the preset chip of this amount (kept selected when it is
+    // already), as a click on an unselected chip does. Nothing is paid.
+    void choosePreset(int dollars);
+    MainButton *topUpButton() const { return m_topUp; }
+
     QSize sizeHint() const override;
 
     static QString accessibleTitle() { return QStringLiteral("Balance and top-up"); }

@@ -1,6 +1,7 @@
 #include "screens/wallet/wallet_tab.h"
 
 #include "components/button_base.h"
+#include "components/main_button.h"
 #include "components/dialog.h"
 #include "components/message_bar.h"
 #include "components/remote_state_view.h"
@@ -195,6 +196,7 @@ void WalletTab::redraw()
     } while (m_redrawAgain);
     m_redrawing = false;
     serveLanding();
+    applyRequests();
 }
 
 void WalletTab::serveLanding()
@@ -255,6 +257,48 @@ QCoro::Task<void> WalletTab::runExport(QPointer<WalletTab> self)
             self->m_exporting = false;
             MessageBar::showFailure(self, QStringLiteral("Could not export the transactions"));
         }
+    }
+}
+
+void WalletTab::showTransaction(const Transaction &transaction)
+{
+    m_transactionToShow = transaction;
+    applyRequests();
+}
+
+void WalletTab::chooseAmount(int dollars)
+{
+    m_amountToChoose = dollars;
+    applyRequests();
+}
+
+void WalletTab::applyRequests()
+{
+    if (!m_transactionToShow && !m_amountToChoose)
+        return;
+    const WalletState &state = Registry::instance().read(walletProvider).state();
+    // The page shows what was loaded before; a request waits for a load still running.
+    if (state.status == LoadingStatus::loading || !m_list || !m_model || !m_head || !list())
+        return;
+    if (m_amountToChoose) {
+        const int dollars = *m_amountToChoose;
+        m_amountToChoose.reset();
+        m_head->choosePreset(dollars);
+        if (QWidget *button = m_head->topUpButton()) {
+            m_list->scrollToTop();
+            button->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    if (m_transactionToShow) {
+        const int row = m_model->rowOf(*m_transactionToShow);
+        m_transactionToShow.reset();
+        if (row < 0)
+            return;
+        m_model->setHighlightedRow(row);
+        const QModelIndex index = m_model->index(row);
+        m_list->scrollTo(index, QAbstractItemView::PositionAtCenter);
+        m_list->setCurrentIndex(index);
+        m_list->setFocus(Qt::OtherFocusReason);
     }
 }
 

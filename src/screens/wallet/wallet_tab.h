@@ -1,10 +1,13 @@
 #pragma once
 
 #include "components/accessible_source.h"
+#include "models/transaction.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QWidget>
+
+#include <optional>
 
 class QAbstractScrollArea;
 
@@ -53,6 +56,14 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Scrolls the history to this transaction's row, marks it and gives it
+    // the keyboard; while the wallet is still loading, once it has loaded.
+    // A transaction no longer in the history leaves the page as it is.
+    void showTransaction(const Transaction &transaction);
+    // Selects this preset amount and puts the keyboard on "Top Up", which
+    // the user presses to pay; while the wallet is still loading, once it has
+    // loaded.
+    void chooseAmount(int dollars);
 
 private:
     void redraw();
@@ -60,6 +71,8 @@ private:
     // for the top-up amount: focused once the wallet's page is there.
     void serveLanding();
     QAbstractScrollArea *buildList();
+    // Carries out what showTransaction and chooseAmount asked for, once the page is there.
+    void applyRequests();
 
     static QCoro::Task<void> handleTopUp(QPointer<WalletTab> self, qint64 cents);
     // The checkout page opened in the browser, or, when it could not be, its
@@ -77,6 +90,8 @@ private:
     bool m_redrawing = false;
     bool m_redrawAgain = false;
     bool m_exporting = false;
+    std::optional<Transaction> m_transactionToShow;
+    std::optional<int> m_amountToChoose;
 };
 
 } // namespace quorvane
