@@ -56,6 +56,11 @@ struct Generator
             // One client signed up without giving a name.
             if (i == 4)
                 client["name"] = "";
+            // One long name with letters beyond ASCII, the kind that gets cut in narrow places.
+            if (i == 0) {
+                client["name"] = "Zo\u00eb \u00c5ngstr\u00f6m-Lindqvist";
+                client["email"] = "zoe.lindqvist@gmail.example";
+            }
             if (i % 3 == 1)
                 client["company"] = kCompanies[static_cast<size_t>(i % 12)];
             if (i % 4 != 2)

@@ -16,6 +16,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
+#include <QHBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -198,6 +199,57 @@ private Q_SLOTS:
         // Wider: more shows.
         label->setGeometry(0, 0, 3000, 20);
         QCOMPARE(label->text(), full.size() <= 200 ? full : label->fontMetrics().elidedText(full, Qt::ElideRight, 3000));
+    }
+
+    // A label given its text before the window is laid out (at a widget's
+    // default width of 100 px) and placed by a layout that aligns it, so that
+    // the layout sizes it from its hint: once shown at its real size, it is cut
+    // against the room it has, not against that first width.
+    void elidedLabelAlignedInALayout_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("fits") << QString::fromUtf8("Zoë Ångström-Lindqvist") << false;
+        QTest::newRow("too long")
+            << QString::fromUtf8("Zoë Ångström-Lindqvist of the Northern Fjord Trading Company") << true;
+    }
+
+    void elidedLabelAlignedInALayout()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, cut);
+        QWidget window;
+        window.setFixedSize(480, 56);
+        auto *row = new QHBoxLayout(&window);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        auto *label = new ElidedLabel(&window);
+        label->setFont(AppTheme::darkTheme().font(20, QFont::Bold));
+        label->setFullText(text);
+        row->addWidget(label, 1, Qt::AlignLeft | Qt::AlignVCenter);
+        auto *action = new QWidget(&window);
+        action->setFixedSize(48, 48);
+        row->addWidget(action);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        const int room = 480 - 48;
+        QVERIFY(label->fontMetrics().horizontalAdvance(text.left(12)) > 100);
+        QCOMPARE(label->text() == text, !cut);
+        QCOMPARE(label->text().endsWith(QChar(0x2026)), cut);
+        QVERIFY(label->geometry().right() < room);
+        if (cut) {
+            // Cut at the room it has: the label spans it and the text nearly fills it.
+            QCOMPARE(label->width(), room);
+            QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) > room - 40);
+        }
+        // Grown text grows into the room again; shrunk text leaves the rest.
+        label->setFullText(QStringLiteral("Ann"));
+        QCoreApplication::processEvents();
+        QCOMPARE(label->text(), QStringLiteral("Ann"));
+        label->setFullText(text);
+        QCoreApplication::processEvents();
+        QCOMPARE(label->text() == text, !cut);
     }
 
     void textLines_data()
