@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string_view>
 
 namespace quorvane {
@@ -13,16 +14,18 @@ using namespace readers;
 
 namespace {
 
-// "topup", "top_up" or "credit" in any case. The type of every transaction
-// of a long history is checked, so text is compared where it lies, without a
-// converted copy.
-bool isTopupType(const nlohmann::json *type)
+// Whether the type is one of these keys, in any case. The type of every
+// transaction of a long history is checked, so text is compared where it
+// lies, without a converted copy.
+bool typeIsOneOf(const nlohmann::json *type, std::initializer_list<std::string_view> keys)
 {
     if (!type)
         return false;
     if (!type->is_string()) {
         const QString key = textForm(*type).toLower();
-        return key == QLatin1String("topup") || key == QLatin1String("top_up") || key == QLatin1String("credit");
+        return std::any_of(keys.begin(), keys.end(), [&key](std::string_view k) {
+            return key == QLatin1String(k.data(), qsizetype(k.size()));
+        });
     }
     const std::string &text = type->get_ref<const std::string &>();
     const auto is = [&text](std::string_view key) {
@@ -30,7 +33,7 @@ bool isTopupType(const nlohmann::json *type)
                    return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b;
                });
     };
-    return is("topup") || is("top_up") || is("credit");
+    return std::any_of(keys.begin(), keys.end(), is);
 }
 
 } // namespace
@@ -51,13 +54,14 @@ Transaction Transaction::fromJson(const nlohmann::json &object)
     const qint64 amount = toCents(lookup(object, "amount")).value_or(0);
     // Money in is recognised by its type or, whatever the type says, by a
     // positive amount.
-    const bool isTopup = amount > 0 || isTopupType(lookup(object, "type"));
+    const nlohmann::json *type = lookup(object, "type");
+    const bool isTopup = amount > 0 || typeIsOneOf(type, {"topup", "top_up", "credit"});
     return Transaction(text(object, {"description", "note", "memo"}),
                        amount,
                        isTopup ? TransactionType::topup : TransactionType::purchase,
                        toCents(lookup(object, {"balance_after", "running_balance"})).value_or(0),
                        parseDateLocal(lookup(object, {"created_at", "date", "timestamp"})),
-                       typeKey == QLatin1String("refund") && amount > 0);
+                       amount > 0 && typeIsOneOf(type, {"refund"}));
 }
 
 } // namespace quorvane

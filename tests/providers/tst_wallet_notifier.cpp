@@ -5,6 +5,7 @@
 #include "fakes/fake_preferences_store.h"
 #include "fakes/process_lifetime.h"
 #include "providers/wallet_provider.h"
+#include "services/toast_target.h"
 #include "services/desktop_notification_service.h"
 
 #include <QDir>
@@ -455,7 +456,7 @@ private Q_SLOTS:
             }
             QTRY_COMPARE(notifier.shown().size(), before + 1);
             const FakeDesktopNotifier::Shown shown = notifier.shown().back();
-            QCOMPARE(shown.payload, QStringLiteral("low_balance"));
+            QCOMPARE(ToastTarget::fromPayload(shown.payload).typeKey, QStringLiteral("low_balance"));
             QCOMPARE(shown.body, warning);
             QCOMPARE(shown.id, int(WalletNotifier::lowBalanceNotificationId));
         }

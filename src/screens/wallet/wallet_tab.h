@@ -54,8 +54,6 @@ public:
     // where it went (what "Export CSV…" and Ctrl+E run).
     void exportCsv();
 
-protected:
-    void showEvent(QShowEvent *event) override;
     // Scrolls the history to this transaction's row, marks it and gives it
     // the keyboard; while the wallet is still loading, once it has loaded.
     // A transaction no longer in the history leaves the page as it is.
@@ -64,6 +62,9 @@ protected:
     // the user presses to pay; while the wallet is still loading, once it has
     // loaded.
     void chooseAmount(int dollars);
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     void redraw();
