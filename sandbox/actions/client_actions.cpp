@@ -53,6 +53,11 @@ ActionResult clients(ActionContext &context)
 {
     const json &account = *context.account;
     const std::string search = util::trim(context.field("search"));
+    // With a page size, one page of the matches (the "page" field, from 1;
+    // absent or unreadable is the first); "total" always counts them all.
+    const int pageSize = context.config.options.clientsPageSize;
+    const auto page = util::parseInteger(context.field("page"));
+    const std::int64_t first = pageSize > 0 ? (page && *page > 1 ? (*page - 1) * pageSize : 0) : 0;
     std::unordered_map<std::int64_t, std::vector<std::string>> serviceTypes;
     if (!search.empty()) {
         for (const auto &service : account["services"])
@@ -60,13 +65,17 @@ ActionResult clients(ActionContext &context)
     }
     const std::unordered_map<std::int64_t, int> active = WireFormat::activeServicesByClient(account);
     json list = json::array();
+    std::int64_t total = 0;
     for (const auto &client : account["clients"]) {
-        if (search.empty() || matches(client, serviceTypes, search)) {
+        if (!search.empty() && !matches(client, serviceTypes, search))
+            continue;
+        if (total >= first && (pageSize <= 0 || total < first + pageSize)) {
             const auto count = active.find(client.value("id", std::int64_t(0)));
             list.push_back(WireFormat::client(client, count == active.end() ? 0 : count->second));
         }
+        ++total;
     }
-    return ActionResult::success({{"total", list.size()}, {"clients", list}});
+    return ActionResult::success({{"total", total}, {"clients", list}});
 }
 
 ActionResult clientDetail(ActionContext &context)

@@ -1,6 +1,9 @@
 #include "providers/clients_provider.h"
 
 #include "providers/session_services.h"
+#include "services/csv_tables.h"
+
+#include <QDate>
 
 namespace quorvane {
 
@@ -56,6 +59,28 @@ QCoro::Task<Attempted<QString>> ClientsNotifier::addClientPageAddress()
         return service.getAutoLoginUrl(QStringLiteral("add-client"));
     });
     co_return co_await std::move(asking);
+}
+
+QCoro::Task<ExportOutcome> ClientsNotifier::exportCsv(QString path)
+{
+    if (busyCount(&ClientsState::exporting) > 0)
+        co_return ExportOutcome{};
+    auto running = busy(&ClientsState::exporting);
+    const QString query = state().searchQuery;
+    auto reading = attemptValue(api(), [query](const ApiService &service) { return service.getAllClients(query); });
+    const Attempted<QList<Client>> clients = co_await std::move(reading);
+    if (!clients.succeeded())
+        co_return ExportOutcome{ExportOutcome::Kind::failed, clients.failure, path, 0};
+    // The file is the user's whether or not the holder still stands.
+    const CsvWriter csv = clientsCsv(*clients.value);
+    if (const std::optional<QString> failure = csv.save(path))
+        co_return ExportOutcome{ExportOutcome::Kind::failed, *failure, path, 0};
+    co_return ExportOutcome{ExportOutcome::Kind::written, {}, path, csv.rowCount()};
+}
+
+QString ClientsNotifier::exportFileName()
+{
+    return quorvane::exportFileName(QStringLiteral("clients"), QDate::currentDate());
 }
 
 ClientsState ClientsNotifier::loadedState(const ClientsState &, ClientsPage page) const

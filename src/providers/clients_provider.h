@@ -2,6 +2,7 @@
 
 #include "models/client.h"
 #include "models/loading_status.h"
+#include "providers/export_outcome.h"
 #include "providers/registry.h"
 #include "providers/remote_notifier.h"
 #include "services/api_service.h"
@@ -25,6 +26,8 @@ struct ClientsState
     QString searchQuery;
     // The signed-in address of the panel's "add client" page is being asked for.
     bool openingAddClientPage = false;
+    // Every page of the current search is being read for an export.
+    bool exporting = false;
 
     friend bool operator==(const ClientsState &, const ClientsState &) = default;
 };
@@ -72,6 +75,13 @@ public:
     // failure's text. One at a time: nothing (and no failure) while one runs.
     // Never raises.
     QCoro::Task<Attempted<QString>> addClientPageAddress();
+
+    // Writes every client the current search matches (all the pages the
+    // backend gives for it, not only those shown) with their service counts
+    // to a CSV file at `path`. One at a time (`exporting`); never raises.
+    QCoro::Task<ExportOutcome> exportCsv(QString path);
+    // The file name the save dialog proposes for today.
+    static QString exportFileName();
 
 protected:
     ClientsState loadedState(const ClientsState &current, ClientsPage page) const override;

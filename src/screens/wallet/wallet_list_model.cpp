@@ -57,8 +57,9 @@ QVariant WalletListModel::data(const QModelIndex &index, int role) const
     const Kind kind = kindOf(index.row());
     if (role == KindRole)
         return int(kind);
+    // The head row's widget is read apart from the list; the row says what it holds.
     if (kind == Kind::head)
-        return {};
+        return role == Qt::AccessibleTextRole ? QVariant(QStringLiteral("Balance and top-up")) : QVariant();
     if (kind == Kind::empty) {
         if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
             return QStringLiteral("No transactions");
