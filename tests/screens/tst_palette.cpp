@@ -34,8 +34,10 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace quorvane;
@@ -489,8 +491,11 @@ private Q_SLOTS:
         QCOMPARE(palette->field()->text(), QString());
         QCOMPARE(palette->list()->currentIndex().row(), 0);
         QCOMPARE(currentSpoken(palette), firstEmpty);
-        QCOMPARE(palette->model()->rowCount(), emptyRows);
-        QCOMPARE(spokenCount(palette), emptyCount);
+        // The same rows, and "Export CSV…", which the Clients tab offers.
+        QCOMPARE(palette->model()->rowCount(), emptyRows + 1);
+        QVERIFY(spokenCount(palette) != emptyCount);
+        QCOMPARE(spokenCount(palette).split(u' ').constFirst().toInt(),
+                 emptyCount.split(u' ').constFirst().toInt() + 1);
         QTest::keyClick(palette->field(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(palette->field()->text(), QString());
 
@@ -649,6 +654,45 @@ private Q_SLOTS:
         default:
             QFAIL("not a shortcut's outcome");
         }
+    }
+
+    // "Export CSV…" is offered only while a tab that exports is shown, and
+    // runs that tab's export: the wallet's history lands in the chosen file.
+    void exportFromTheShownTab()
+    {
+        HomeScreen *home = startHome();
+        QVERIFY(home);
+        const auto offered = [](CommandPalette *palette) {
+            for (int row = 0; row < palette->list()->model()->rowCount(); ++row) {
+                if (spokenRow(palette, row).startsWith(QStringLiteral("Action: Export CSV")))
+                    return true;
+            }
+            return false;
+        };
+        CommandPalette *palette = pressCtrlK();
+        QVERIFY(palette);
+        QTest::keyClicks(palette->field(), QStringLiteral("export"));
+        QCoreApplication::processEvents();
+        QVERIFY(!offered(palette));
+        QTest::keyClick(palette->field(), Qt::Key_Escape);
+        QTRY_VERIFY(!shownPalette());
+
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : home, Qt::Key_4, Qt::AltModifier);
+        QTRY_VERIFY(qobject_cast<WalletTab *>(home->currentTab()));
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("history.csv"));
+        f->savePicker.setAnswer(path);
+        palette = find(QStringLiteral("export"), QStringLiteral("Action: Export CSV…, shortcut Ctrl+E"));
+        QVERIFY(palette);
+        QTest::keyClick(palette->field(), Qt::Key_Return);
+        QTRY_COMPARE(f->savePicker.pickCount(), 1);
+        QTRY_VERIFY(QFile::exists(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray csv = file.readAll();
+        QVERIFY(csv.contains("Renewal: VPS Server"));
+        QVERIFY(csv.contains("-12.50"));
     }
 
     // While a dialog has the keyboard the window's shortcuts keep still;

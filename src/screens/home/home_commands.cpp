@@ -8,6 +8,7 @@
 #include "providers/store_scroll_provider.h"
 #include "providers/tickets_provider.h"
 #include "screens/clients/client_detail_screen.h"
+#include "screens/clients/clients_tab.h"
 #include "screens/home/home_screen.h"
 #include "screens/home/home_tabs.h"
 #include "screens/home/shortcuts_sheet.h"
@@ -103,8 +104,11 @@ bool HomeCommands::eventFilter(QObject *watched, QEvent *event)
 
 CommandOptions HomeCommands::options() const
 {
-    // "Export CSV…" is offered by screens that can export their list; none can yet.
-    return CommandOptions{};
+    // "Export CSV…" is offered while a tab that can export its list is the screen shown.
+    CommandOptions options;
+    options.exportCsv = topScreen() == m_home
+        && (qobject_cast<WalletTab *>(m_home->currentTab()) || qobject_cast<ClientsTab *>(m_home->currentTab()));
+    return options;
 }
 
 QList<PaletteEntry> HomeCommands::places() const
@@ -208,6 +212,8 @@ void HomeCommands::runKey(const QString &key)
         NewTicketSheet::open(topScreen());
     } else if (key == commandKeys::refresh()) {
         refreshShown();
+    } else if (key == commandKeys::exportCsv()) {
+        exportShown();
     } else if (key == commandKeys::shortcuts()) {
         showShortcuts();
     } else if (key == commandKeys::signOut()) {
@@ -261,6 +267,16 @@ void HomeCommands::chooseTopUp(int dollars)
         return;
     if (auto *wallet = qobject_cast<WalletTab *>(m_home->currentTab()))
         wallet->chooseAmount(dollars);
+}
+
+void HomeCommands::exportShown()
+{
+    if (topScreen() != m_home)
+        return;
+    if (auto *wallet = qobject_cast<WalletTab *>(m_home->currentTab()))
+        wallet->exportCsv();
+    else if (auto *clients = qobject_cast<ClientsTab *>(m_home->currentTab()))
+        clients->exportCsv();
 }
 
 void HomeCommands::refreshShown()

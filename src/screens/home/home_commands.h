@@ -62,6 +62,8 @@ private:
     void openTicket(const PaletteEntry &entry);
     void openTransaction(const PaletteEntry &entry);
     void chooseTopUp(int dollars);
+    // What "Export CSV…" runs: the shown tab's export, where it has one.
+    void exportShown();
     void refreshShown();
     void pushScreen(QWidget *screen);
     // The screen on top of the navigator (the home screen when it stands in none).
