@@ -150,32 +150,54 @@ bool AppTheme::loadFonts()
 
 namespace {
 
-void warmUpFrom(std::size_t next)
+struct Style
 {
-    struct Style
-    {
-        int size;
-        QFont::Weight weight;
-    };
-    // Body, lists and labels; the app bar and the navigation; the dashboard's figures.
-    static constexpr Style styles[] = {
-        {14, QFont::Normal}, {14, QFont::Medium}, {14, QFont::DemiBold}, {12, QFont::Normal},
-        {12, QFont::DemiBold}, {13, QFont::Normal}, {20, QFont::Normal}, {11, QFont::Normal},
-        {17, QFont::Bold}, {18, QFont::Bold}, {24, QFont::Bold}, {32, QFont::Bold},
-    };
-    static constexpr int iconSizes[] = {24, 20};
-    constexpr std::size_t count = std::size(styles) + std::size(iconSizes);
-    if (next >= count)
+    int size;
+    QFont::Weight weight;
+};
+
+// Body, lists and labels; the app bar and the navigation; the dashboard's figures.
+constexpr Style startStyles[] = {
+    {14, QFont::Normal}, {14, QFont::Medium}, {14, QFont::DemiBold}, {12, QFont::Normal},
+    {12, QFont::DemiBold}, {13, QFont::Normal}, {20, QFont::Normal}, {11, QFont::Normal},
+    {17, QFont::Bold}, {18, QFont::Bold}, {24, QFont::Bold}, {32, QFont::Bold},
+};
+constexpr int startIconSizes[] = {24, 20};
+// What the other tabs draw with (rows, search fields, cards, the wallet's
+// balance), made once the start is done so that the first switch to a tab
+// does not build its font engines.
+constexpr Style tabStyles[] = {
+    {15, QFont::Normal}, {13, QFont::DemiBold}, {16, QFont::DemiBold}, {11, QFont::DemiBold},
+    {15, QFont::DemiBold}, {16, QFont::Normal}, {11, QFont::Bold}, {34, QFont::Bold}, {16, QFont::Bold},
+};
+constexpr int tabIconSizes[] = {18, 26, 16};
+// Long enough for the signed-in home screen's first requests and paint.
+constexpr int tabWarmUpDelayMs = 1500;
+
+template <std::size_t styleCount, std::size_t iconCount>
+void warmUpFrom(const Style (&styles)[styleCount], const int (&iconSizes)[iconCount], std::size_t next,
+                void (*then)())
+{
+    constexpr std::size_t count = styleCount + iconCount;
+    if (next >= count) {
+        if (then)
+            then();
         return;
+    }
     // Measuring shapes a little text, which makes the engine and its shaper.
-    if (next < std::size(styles)) {
+    if (next < styleCount) {
         const QFont font = AppTheme::darkTheme().font(styles[next].size, styles[next].weight);
         QFontMetricsF(font).horizontalAdvance(QStringLiteral("Ag0"));
     } else {
-        const QFont font = materialIconFont(iconSizes[next - std::size(styles)]);
+        const QFont font = materialIconFont(iconSizes[next - styleCount]);
         QFontMetricsF(font).horizontalAdvance(QStringLiteral("home"));
     }
-    QTimer::singleShot(0, qApp, [next] { warmUpFrom(next + 1); });
+    QTimer::singleShot(0, qApp, [&styles, &iconSizes, next, then] { warmUpFrom(styles, iconSizes, next + 1, then); });
+}
+
+void warmUpTabFonts()
+{
+    QTimer::singleShot(tabWarmUpDelayMs, qApp, [] { warmUpFrom(tabStyles, tabIconSizes, 0, nullptr); });
 }
 
 } // namespace
@@ -183,7 +205,7 @@ void warmUpFrom(std::size_t next)
 void AppTheme::warmUpFontEngines()
 {
     loadFonts();
-    warmUpFrom(0);
+    warmUpFrom(startStyles, startIconSizes, 0, &warmUpTabFonts);
 }
 
 void AppTheme::applyTo(QApplication &app, Fonts fonts) const

@@ -251,6 +251,11 @@ private Q_SLOTS:
         QCOMPARE(Registry::instance().read(tabIndexProvider).value(), 1);
         QCOMPARE(home->appBar()->title(), QStringLiteral("Clients"));
         QCOMPARE(home->currentTab()->objectName(), QStringLiteral("clientsTab"));
+        // The old tab is taken apart only once the new one has painted, not
+        // before, so that its cost is not paid before the switch shows.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(dashboard);
+        QVERIFY(dashboard->isHidden());
         // Only the selected tab exists.
         QTRY_VERIFY(!dashboard);
 

@@ -29,6 +29,20 @@ QFont amountFont()
     return AppTheme::darkTheme().font(14, QFont::DemiBold);
 }
 
+// Wrapping a title shapes it word by word; the dashboard is built anew at
+// every switch to it with the same titles at the same widths, so the lines
+// are kept for the whole process (bounded) rather than for one tile.
+QStringList wrappedTitle(const QString &title, int textWidth)
+{
+    static QHash<std::pair<QString, int>, QStringList> known;
+    const std::pair<QString, int> key{title, textWidth};
+    if (auto it = known.constFind(key); it != known.constEnd())
+        return *it;
+    if (known.size() >= 512)
+        known.clear();
+    return *known.insert(key, tile::textLines(title, titleFont(), textWidth, 2));
+}
+
 } // namespace
 
 ActivityTile::ActivityTile(const ActivityEvent &event, const QString &currencyCode, QWidget *parent)
@@ -50,8 +64,9 @@ ActivityTile::ActivityTile(const ActivityEvent &event, const QString &currencyCo
 
 int ActivityTile::titleWidth(int width) const
 {
-    const int amountWidth = m_amount.isEmpty() ? 0 : QFontMetrics(amountFont()).horizontalAdvance(m_amount) + gap;
-    return qMax(40, width - 2 * pad - box - gap - amountWidth);
+    if (m_amountWidth < 0)
+        m_amountWidth = m_amount.isEmpty() ? 0 : QFontMetrics(amountFont()).horizontalAdvance(m_amount) + gap;
+    return qMax(40, width - 2 * pad - box - gap - m_amountWidth);
 }
 
 const QStringList &ActivityTile::titleLines(int width) const
@@ -62,7 +77,7 @@ const QStringList &ActivityTile::titleLines(int width) const
     if (known == m_linesByWidth.constEnd()) {
         if (m_linesByWidth.size() >= 8)
             m_linesByWidth.clear();
-        known = m_linesByWidth.insert(width, tile::textLines(m_title, titleFont(), titleWidth(width), 2));
+        known = m_linesByWidth.insert(width, wrappedTitle(m_title, titleWidth(width)));
     }
     return *known;
 }

@@ -41,6 +41,7 @@ private:
 
     QString m_title;
     mutable QHash<int, QStringList> m_linesByWidth;
+    mutable int m_amountWidth = -1;
     QString m_subtitle;
     QString m_amount;
     QString m_icon;

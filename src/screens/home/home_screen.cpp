@@ -22,13 +22,64 @@
 #include "theme/material_icons.h"
 
 #include <QMenu>
+#include <QEvent>
 #include <QWidgetAction>
 #include <QPainter>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace quorvane {
+
+namespace {
+
+// Calls `painted` once, when the watched widget receives its first paint.
+class PaintWatch final : public QObject
+{
+public:
+    PaintWatch(QWidget *watched, std::function<void()> painted)
+        : QObject(watched)
+        , m_painted(std::move(painted))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && m_painted) {
+            watched->removeEventFilter(this);
+            auto painted = std::move(m_painted);
+            m_painted = nullptr;
+            deleteLater();
+            painted();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_painted;
+};
+
+void retireAfterPaint(QWidget *shown, QWidget *retired)
+{
+    // Taking the old tab apart costs about as much as building the new one:
+    // it waits until the new tab's first frame is on screen. Deleted later in
+    // any case, as the tab may have asked for this switch from one of its own
+    // handlers.
+    auto *watch = new PaintWatch(shown, [retired = QPointer<QWidget>(retired)] {
+        if (retired)
+            QTimer::singleShot(0, retired, [retired] {
+                if (retired)
+                    retired->deleteLater();
+            });
+    });
+    QObject::connect(retired, &QObject::destroyed, watch, &QObject::deleteLater);
+}
+
+} // namespace
 
 HomeScreen::HomeScreen(HomeLoaders loaders, QWidget *parent)
     : Screen(parent)
@@ -272,15 +323,20 @@ void HomeScreen::onTabIndexChanged()
 
 void HomeScreen::showTab(int index)
 {
+    // A tab still waiting for its successor's first paint goes now: at most
+    // one hidden tab is kept.
+    if (m_retiredTab)
+        m_retiredTab->deleteLater();
+    m_retiredTab = m_tab;
     if (m_tab) {
         m_bodyLayout->removeWidget(m_tab);
         m_tab->hide();
-        // The tab may have asked for this switch from one of its own handlers.
-        m_tab->deleteLater();
     }
     m_tabIndex = index;
     m_tab = createTab(index);
     m_bodyLayout->addWidget(m_tab);
+    if (m_retiredTab)
+        retireAfterPaint(m_tab, m_retiredTab);
 }
 
 QWidget *HomeScreen::createTab(int index)

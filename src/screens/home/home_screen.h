@@ -99,6 +99,8 @@ private:
     QVBoxLayout *m_bodyLayout;
     BottomNavBar *m_tabBar;
     QPointer<QWidget> m_tab;
+    // The tab switched away from, hidden, until the new one has painted.
+    QPointer<QWidget> m_retiredTab;
     int m_tabIndex = -1;
     ForceUpdateScreen *m_forceUpdate = nullptr;
     QTimer *m_refreshTimer;
