@@ -36,12 +36,13 @@ inline constexpr const char *ticketMessages = "ticketMessages";
 inline constexpr const char *wallet = "wallet";
 inline constexpr const char *storeSettings = "storeSettings";
 inline constexpr const char *notifications = "notifications";
+inline constexpr const char *offline = "offline";
 } // namespace providerNames
 
 inline constexpr const char *signedInProviderNames[] = {
     providerNames::dashboard, providerNames::clients,        providerNames::clientDetail,
     providerNames::tickets,   providerNames::ticketMessages, providerNames::wallet,
-    providerNames::storeSettings, providerNames::notifications,
+    providerNames::storeSettings, providerNames::notifications,  providerNames::offline,
 };
 
 } // namespace quorvane

@@ -7,12 +7,14 @@
 #include "components/icon_button.h"
 #include "models/setup_status.h"
 #include "components/notification_bell.h"
+#include "providers/offline_provider.h"
 #include "providers/provider_watch.h"
 #include "providers/tab_index_provider.h"
 #include "providers/version_gate_provider.h"
 #include "screens/force_update/force_update_screen.h"
 #include "screens/home/danger_menu_row.h"
 #include "screens/home/home_tabs.h"
+#include "screens/home/offline_bar.h"
 #include "providers/session_services.h"
 #include "services/desktop_notification_service.h"
 #include "theme/app_theme.h"
@@ -33,6 +35,7 @@ HomeScreen::HomeScreen(HomeLoaders loaders, QWidget *parent)
     , m_pages(new QStackedLayout(this))
     , m_content(new QWidget(this))
     , m_appBar(new AppBar(QString(), m_content))
+    , m_offlineBar(new OfflineBar(m_content))
     , m_bodyLayout(new QVBoxLayout)
     , m_tabBar(new BottomNavBar(m_content))
     , m_refreshTimer(new QTimer(this))
@@ -43,6 +46,7 @@ HomeScreen::HomeScreen(HomeLoaders loaders, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(m_appBar);
+    column->addWidget(m_offlineBar);
     m_bodyLayout->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_bodyLayout, 1);
     column->addWidget(m_tabBar);
@@ -72,6 +76,8 @@ HomeScreen::HomeScreen(HomeLoaders loaders, QWidget *parent)
     watch(tabIndexProvider, this, [this] { onTabIndexChanged(); });
     watch(versionGateProvider, this, [this] { onGateChanged(); });
     watch(authProvider, this, [this] { onAuthChanged(); });
+    watch(offlineProvider, this, [this] { m_offlineBar->display(Registry::instance().read(offlineProvider).state()); });
+    m_offlineBar->display(Registry::instance().read(offlineProvider).state());
     if (m_loaders.watchAdminReplies)
         m_loaders.watchAdminReplies(this, [this] { updateSupportBadge(); });
     m_authStatus = Registry::instance().read(authProvider).state().status;
@@ -108,6 +114,18 @@ void HomeScreen::loadAllData()
 {
     if (!isShown())
         return;
+    // The holders already show what the cache kept; the bar says so until the
+    // first answer. While the backend is out of reach everything is read
+    // again from time to time, and at once when the network comes back.
+    OfflineNotifier &offline = Registry::instance().read(offlineProvider);
+    offline.startedFromCache();
+    QPointer<HomeScreen> self(this);
+    offline.setRetry([self] {
+        if (!self || !self->isShown())
+            return;
+        for (const HomeLoaders::Loader &load : self->m_loaders.loadAll)
+            load();
+    });
     // Started one after the other; none is waited for, each reports through its own state.
     for (const HomeLoaders::Loader &load : m_loaders.loadAll)
         load();

@@ -5,6 +5,7 @@
 #include "components/divider.h"
 #include "components/list_tile.h"
 #include "components/message_bar.h"
+#include "components/offline_guard.h"
 #include "components/plain_tool_tip.h"
 #include "components/product_list_model.h"
 #include "components/slider.h"
@@ -178,11 +179,13 @@ StoreSettingsCard::StoreSettingsCard(QWidget *parent)
     m_storefrontHint->setContentsMargins(32, 0, 0, 4);
     column->addWidget(m_storefrontHint);
     connect(m_storefront, &QAbstractButton::clicked, this, [this](bool checked) { sendSwitch(this, true, checked); });
+    OfflineGuard::guard(m_storefront, [this] { redraw(); });
     m_chat = new ToggleSwitch(QStringLiteral("Support Chat"), m_card);
     m_chat->setObjectName(QStringLiteral("chatSwitch"));
     m_chat->setCheckable(true);
     column->addWidget(store::settingRow(QStringLiteral("chat"), QStringLiteral("Support Chat"), m_chat, m_card));
     connect(m_chat, &QAbstractButton::clicked, this, [this](bool checked) { sendSwitch(this, false, checked); });
+    OfflineGuard::guard(m_chat);
     column->addWidget(new Divider(Qt::Horizontal, m_card));
 
     // Products, each with its own switch.

@@ -1,0 +1,236 @@
+// The offline rules on their own: what the bar says, a change control held
+// while the backend is out of reach (and given back after), the retry's
+// growing pause on a fake clock, and when the cache and its key are written.
+#include "components/offline_guard.h"
+#include "fakes/fake_credential_store.h"
+#include "fakes/fake_preferences_store.h"
+#include "fakes/process_lifetime.h"
+#include "providers/offline_provider.h"
+#include "providers/version_gate_provider.h"
+#include "screens/home/offline_bar.h"
+#include "services/backend_reachability.h"
+#include "services/offline_cache.h"
+#include "services/session_storage.h"
+#include "support/test_helpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+using namespace quorvane;
+using namespace quorvane::testing;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+class TestOfflineRules : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_cacheHome;
+    FakeCredentialStore *m_store = nullptr;
+    FakePreferencesStore *m_prefs = nullptr;
+    QList<milliseconds> m_delays;
+    std::function<void()> m_pending;
+
+    void fire()
+    {
+        const std::function<void()> run = std::move(m_pending);
+        m_pending = nullptr;
+        if (run)
+            run();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_cacheHome.isValid());
+        qputenv("XDG_CACHE_HOME", m_cacheHome.path().toUtf8());
+    }
+
+    void init()
+    {
+        Registry::reset();
+        BackendReachability::reset();
+        // Fresh stores for each case; the earlier ones stay, as late keyring answers may still reach them.
+        m_store = &forProcessLifetime<FakeCredentialStore>();
+        m_prefs = &forProcessLifetime<FakePreferencesStore>();
+        m_prefs->setValue(SessionStorage::emailKey(), QStringLiteral("ann@example.com"));
+        PlatformServices platform;
+        platform.credentials = m_store;
+        platform.preferences = m_prefs;
+        Registry::instance().setPlatform(platform);
+        QDir(OfflineCache::directory()).removeRecursively();
+        m_delays.clear();
+        m_pending = nullptr;
+        OfflineNotifier::setScheduler([this](milliseconds delay, QObject *, std::function<void()> run) {
+            m_delays << delay;
+            m_pending = std::move(run);
+        });
+    }
+
+    void cleanup()
+    {
+        OfflineNotifier::setScheduler({});
+        BackendReachability::reset();
+        Registry::reset();
+    }
+
+    void barText_data()
+    {
+        QTest::addColumn<QString>("shownFrom");
+        QTest::addColumn<bool>("updating");
+        QTest::addColumn<bool>("offline");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("fresh") << "" << false << false << "";
+        QTest::newRow("first refresh over cached data") << "2026-12-17T14:32:59Z" << true << false << "Updating…";
+        QTest::newRow("offline with cached data")
+            << "2026-12-17T14:32:59Z" << false << true << "Offline — showing data from 14:32";
+        QTest::newRow("offline before any answer") << "" << false << true << "Offline";
+    }
+
+    void barText()
+    {
+        QFETCH(QString, shownFrom);
+        QFETCH(bool, updating);
+        QFETCH(bool, offline);
+        QFETCH(QString, text);
+        OfflineState state;
+        state.shownFrom = QDateTime::fromString(shownFrom, Qt::ISODate);
+        state.updating = updating;
+        state.offline = offline;
+        QCOMPARE(OfflineBar::textFor(state), text);
+        OfflineBar bar;
+        bar.display(state);
+        QCOMPARE(bar.text(), text);
+        QCOMPARE(!bar.isHidden(), !text.isEmpty());
+    }
+
+    void aChangeControlIsHeldWhileOffline()
+    {
+        QWidget window;
+        auto *button = new QPushButton(QStringLiteral("Top Up"), &window);
+        button->setToolTip(QStringLiteral("Adds money"));
+        OfflineGuard::guard(button);
+        window.show();
+        QSignalSpy clicks(button, &QPushButton::clicked);
+        QVERIFY(button->isEnabled());
+
+        BackendReachability::instance().report(false);
+        QVERIFY(!button->isEnabled());
+        QVERIFY(button->toolTip().contains(QStringLiteral("Not available offline")));
+        QCOMPARE(button->accessibleDescription(), OfflineNotifier::offlineReason());
+        // The screen's own redraw cannot give it back, and nothing reaches it.
+        button->setEnabled(true);
+        QVERIFY(!button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+        QCOMPARE(clicks.count(), 0);
+
+        BackendReachability::instance().report(true);
+        QVERIFY(button->isEnabled());
+        QCOMPARE(button->toolTip(), QStringLiteral("Adds money"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(clicks.count(), 1);
+
+        // A screen that decides while the control is held redraws it on the way back.
+        bool screenWants = true;
+        auto *send = new QPushButton(QStringLiteral("Send"), &window);
+        OfflineGuard::guard(send, [send, &screenWants] { send->setEnabled(screenWants); });
+        BackendReachability::instance().report(false);
+        QVERIFY(!send->isEnabled());
+        screenWants = false;
+        send->setEnabled(false);
+        BackendReachability::instance().report(true);
+        QVERIFY(!send->isEnabled());
+        QVERIFY(button->isEnabled());
+        BackendReachability::instance().report(false);
+        screenWants = true;
+        BackendReachability::instance().report(true);
+        QVERIFY(send->isEnabled());
+    }
+
+    void retriesBackOffUpToTwoMinutes()
+    {
+        OfflineNotifier &offline = Registry::instance().read(offlineProvider);
+        int retries = 0;
+        offline.setRetry([&retries] { ++retries; });
+        BackendReachability::instance().report(false);
+        QVERIFY(offline.state().offline);
+        for (int i = 0; i < 7; ++i)
+            fire();
+        QCOMPARE(retries, 7);
+        QCOMPARE(m_delays, (QList<milliseconds>{seconds(5), seconds(10), seconds(20), seconds(40), seconds(80),
+                                               seconds(120), seconds(120), seconds(120)}));
+
+        // Back: the pending retry does nothing, and the next outage starts at 5 s again.
+        BackendReachability::instance().report(true);
+        QVERIFY(!offline.state().offline);
+        fire();
+        QCOMPARE(retries, 7);
+        m_delays.clear();
+        BackendReachability::instance().report(false);
+        QCOMPARE(m_delays, QList<milliseconds>{seconds(5)});
+    }
+
+    void keepsOnlyOnceSignedIn()
+    {
+        const QString file = OfflineCache::fileFor(QStringLiteral("ann@example.com"));
+        OfflineNotifier &offline = Registry::instance().read(offlineProvider);
+        offline.keep("dashboard", nlohmann::json::object());
+        QVERIFY(!QFile::exists(file));
+        QCOMPARE(m_store->value(OfflineCache::keyEntry()), std::nullopt);
+
+        offline.open(std::nullopt);
+        offline.keep("dashboard", nlohmann::json{{"balance", "1.00"}});
+        QVERIFY(QFile::exists(file));
+        QTRY_VERIFY(m_store->value(OfflineCache::keyEntry()));
+        // The key kept opens the file on the next start.
+        Registry::instance().invalidate(offlineProvider);
+        OfflineNotifier &next = Registry::instance().read(offlineProvider);
+        next.open(m_store->value(OfflineCache::keyEntry()));
+        QVERIFY(next.cached("dashboard"));
+        QCOMPARE(next.cached("dashboard")->at("balance").get<std::string>(), std::string("1.00"));
+    }
+
+    void aCachedStartKeepsTheRequiredUpdate()
+    {
+        OfflineNotifier &offline = Registry::instance().read(offlineProvider);
+        offline.open(std::nullopt);
+        Registry::instance().read(versionGateProvider).report(QStringLiteral("9.9.9"));
+        offline.keep("dashboard", nlohmann::json::object());
+        QTRY_VERIFY(m_store->value(OfflineCache::keyEntry()));
+        const std::optional<QString> key = m_store->value(OfflineCache::keyEntry());
+
+        // A new start: the gate is closed again before anything is shown.
+        Registry::reset();
+        PlatformServices platform;
+        platform.credentials = m_store;
+        platform.preferences = m_prefs;
+        Registry::instance().setPlatform(platform);
+        QCOMPARE(Registry::instance().read(versionGateProvider).state().minRequiredVersion, QString());
+        Registry::instance().read(offlineProvider).open(key);
+        QCOMPARE(Registry::instance().read(versionGateProvider).state().minRequiredVersion, QStringLiteral("9.9.9"));
+    }
+
+    void aKeyTheKeyringRefusesLeavesNoFile()
+    {
+        const QString file = OfflineCache::fileFor(QStringLiteral("ann@example.com"));
+        m_store->setFailing(true);
+        OfflineNotifier &offline = Registry::instance().read(offlineProvider);
+        offline.open(std::nullopt);
+        offline.keep("dashboard", nlohmann::json::object());
+        QTRY_VERIFY(!QFile::exists(file));
+        offline.keep("dashboard", nlohmann::json::object());
+        QVERIFY(!QFile::exists(file));
+    }
+};
+
+QTEST_MAIN(TestOfflineRules)
+#include "tst_offline_rules.moc"
