@@ -5,6 +5,8 @@
 #include "fakes/fake_credential_store.h"
 #include "fakes/fake_preferences_store.h"
 #include "fakes/process_lifetime.h"
+#include "providers/dashboard_provider.h"
+#include "providers/notifications_provider.h"
 #include "providers/offline_provider.h"
 #include "providers/version_gate_provider.h"
 #include "screens/home/offline_bar.h"
@@ -217,6 +219,85 @@ private Q_SLOTS:
         QCOMPARE(Registry::instance().read(versionGateProvider).state().minRequiredVersion, QString());
         Registry::instance().read(offlineProvider).open(key);
         QCOMPARE(Registry::instance().read(versionGateProvider).state().minRequiredVersion, QStringLiteral("9.9.9"));
+    }
+
+    void notificationsStartFromTheCacheAndSendNothingOffline()
+    {
+        BackendHarness &h = forProcessLifetime<BackendHarness>();
+        h.signIn();
+        const QList<AppNotification> list{
+            AppNotification(7, NotificationType::lowBalance, QStringLiteral("Low <b>balance</b>"),
+                            QStringLiteral("Top up soon"),
+                            QDateTime::fromString(QStringLiteral("2026-12-17T09:15:30.250Z"), Qt::ISODateWithMs), false),
+            AppNotification(8, NotificationType::storefrontSale, QStringLiteral("Sale"), QString(),
+                            QDateTime::fromString(QStringLiteral("2026-12-16T22:00:00Z"), Qt::ISODate), true)};
+        OfflineNotifier &offline = Registry::instance().read(offlineProvider);
+        offline.open(std::nullopt);
+        nlohmann::json kept = nlohmann::json::array();
+        for (const AppNotification &notification : list)
+            kept.push_back(notification.toJson());
+        offline.keep("notifications", kept);
+        QTRY_VERIFY(m_store->value(OfflineCache::keyEntry()));
+
+        Registry::instance().invalidate(notificationsProvider);
+        const NotificationsState &cached = Registry::instance().read(notificationsProvider).state();
+        QCOMPARE(cached.status, LoadingStatus::loaded);
+        QVERIFY(cached.cachedAt.isValid());
+        QCOMPARE(cached.notifications, list);
+
+        // Offline: neither a dismissal nor "Clear All" goes out, and the list stays.
+        h.server.clearRequests();
+        NotificationsNotifier holder(h.api(), list, cached.cachedAt);
+        BackendReachability::instance().report(false);
+        await(holder.dismiss(7));
+        await(holder.dismissAll());
+        QCOMPARE(h.server.requestCount(), 0);
+        QCOMPARE(holder.state().notifications, list);
+        // Once the backend answers again a dismissal is sent as always.
+        BackendReachability::instance().report(true);
+        h.server.enqueueJson(R"({"success":true,"data":{}})");
+        await(holder.dismiss(7));
+        QCOMPARE(h.server.requestCount(), 1);
+        QCOMPARE(holder.state().notifications, list.mid(1));
+    }
+
+    void aFreshDashboardReplacesTheCachedOneWithoutASpinner_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("fresh");
+        QTest::newRow("answer") << QByteArray(R"({"success":true,"data":{"name":"Ann","balance":"20.00"}})") << true;
+        QTest::newRow("refusal") << QByteArray(R"({"success":false,"data":{"message":"Busy"}})") << false;
+    }
+
+    void aFreshDashboardReplacesTheCachedOneWithoutASpinner()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, fresh);
+        BackendHarness &h = forProcessLifetime<BackendHarness>();
+        h.signIn();
+        const DashboardData kept(QStringLiteral("Ann"), 1250, 3, 4, 5, 600,
+                                 {ActivityEvent(QStringLiteral("topup"), QStringLiteral("Card top-up"),
+                                                QDateTime::fromString(QStringLiteral("2026-12-17T08:00:00Z"), Qt::ISODate),
+                                                -250)});
+        // The kept form reads back as the record it was made from.
+        QCOMPARE(DashboardData::fromCacheJson(kept.toCacheJson()), std::optional<DashboardData>(kept));
+        const QDateTime at = QDateTime::currentDateTimeUtc().addSecs(-3600);
+        DashboardNotifier holder(h.api(), kept, at);
+        QCOMPARE(holder.state().data, std::optional<DashboardData>(kept));
+        QList<DashboardState> published;
+        connect(&holder, &StateHolder::changed, this, [&] { published << holder.state(); });
+        h.server.enqueueJson(answer);
+        await(holder.load());
+        for (const DashboardState &state : std::as_const(published))
+            QCOMPARE(state.status, LoadingStatus::loaded);
+        if (fresh) {
+            QVERIFY(!holder.state().cachedAt.isValid());
+            QCOMPARE(holder.state().data->balanceCents(), qint64(2000));
+        } else {
+            // The kept record stays; the bar, not an error panel, says how old it is.
+            QCOMPARE(holder.state().cachedAt, at);
+            QCOMPARE(holder.state().data, std::optional<DashboardData>(kept));
+        }
     }
 
     void aKeyTheKeyringRefusesLeavesNoFile()
