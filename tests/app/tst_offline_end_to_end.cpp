@@ -4,6 +4,7 @@
 // no key behind.
 #include "providers/auth_provider.h"
 #include "providers/dashboard_provider.h"
+#include "providers/notifications_provider.h"
 #include "providers/offline_provider.h"
 #include "screens/home/offline_bar.h"
 #include "services/offline_cache.h"
@@ -139,6 +140,16 @@ private Q_SLOTS:
         if (!output.isEmpty())
             app.window()->grab().save(output + QStringLiteral("/offline_bar.png"));
 
+        // The notifications were kept too. Dismissing them offline sends
+        // nothing and keeps nothing to send later.
+        const QList<AppNotification> notifications =
+            Registry::instance().read(notificationsProvider).state().notifications;
+        QVERIFY(!notifications.isEmpty());
+        QVERIFY(Registry::instance().read(notificationsProvider).state().cachedAt.isValid());
+        testing::await(Registry::instance().read(notificationsProvider).dismissAll());
+        testing::await(Registry::instance().read(notificationsProvider).dismiss(notifications.first().id()));
+        QCOMPARE(Registry::instance().read(notificationsProvider).state().notifications, notifications);
+
         // Still out of reach: the pause doubles.
         QCOMPARE(m_clock.delays, (QList<std::chrono::milliseconds>{std::chrono::seconds(5)}));
         m_clock.fire();
@@ -152,6 +163,9 @@ private Q_SLOTS:
         QCOMPARE(Registry::instance().read(dashboardProvider).state().status, LoadingStatus::loaded);
         QVERIFY(Registry::instance().read(offlineProvider).allowsChanges());
         QCOMPARE(greetingOf(home), greeting);
+        // The backend still has every notification: nothing went out once it was back.
+        QTRY_VERIFY(!Registry::instance().read(notificationsProvider).state().cachedAt.isValid());
+        QCOMPARE(Registry::instance().read(notificationsProvider).state().notifications.size(), notifications.size());
     }
 
     void aDamagedCacheIsIgnoredAndDeleted()
