@@ -149,7 +149,8 @@ bool OfflineCache::write() const
         return false;
     QFile::setPermissions(directory(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const Json document{{"version", formatVersion}, {"sections", *m_sections}};
-    const std::string plain = document.dump();
+    // Never raises on text that is not UTF-8: such text is kept with replacement characters.
+    const std::string plain = document.dump(-1, ' ', false, Json::error_handler_t::replace);
     QByteArray sealed;
     try {
         sealed = cacheCrypto::seal(m_key, QByteArray::fromRawData(plain.data(), qsizetype(plain.size())),

@@ -5,6 +5,7 @@
 #include "fakes/fake_credential_store.h"
 #include "fakes/fake_preferences_store.h"
 #include "fakes/process_lifetime.h"
+#include "providers/clients_provider.h"
 #include "providers/dashboard_provider.h"
 #include "providers/notifications_provider.h"
 #include "providers/offline_provider.h"
@@ -298,6 +299,35 @@ private Q_SLOTS:
             QCOMPARE(holder.state().cachedAt, at);
             QCOMPARE(holder.state().data, std::optional<DashboardData>(kept));
         }
+    }
+
+    void clientsKeepOnlyTheUnfilteredList()
+    {
+        BackendHarness &h = forProcessLifetime<BackendHarness>();
+        h.signIn();
+        OfflineNotifier &offline = Registry::instance().read(offlineProvider);
+        offline.open(std::nullopt);
+        const Client ann(5, QStringLiteral("Ann Müller"), QStringLiteral("ann@example.com"), 2,
+                         QDateTime::fromString(QStringLiteral("2024-03-05T10:20:00Z"), Qt::ISODate));
+        QCOMPARE(Client::fromJson(ann.toJson()), ann);
+        const QByteArray answer = R"({"success":true,"data":{"clients":[{"id":5,"name":"Ann Müller",)"
+                                  R"("email":"ann@example.com","active_services_count":2,"created_at":"2024-03-05T10:20:00Z"}]}})";
+        ClientsNotifier holder(h.api());
+        // A search is what the user typed: it is not kept.
+        h.server.enqueueJson(answer);
+        await(holder.search(QStringLiteral("ann")));
+        QCOMPARE(holder.state().clients.size(), 1);
+        QVERIFY(!offline.cached("clients"));
+        h.server.enqueueJson(answer);
+        await(holder.load());
+        QVERIFY(offline.cached("clients"));
+
+        Registry::instance().invalidate(clientsProvider);
+        const ClientsState &cached = Registry::instance().read(clientsProvider).state();
+        QCOMPARE(cached.status, LoadingStatus::loaded);
+        QVERIFY(cached.cachedAt.isValid());
+        QCOMPARE(cached.clients, QList<Client>{ann});
+        QCOMPARE(cached.searchQuery, QString());
     }
 
     void aKeyTheKeyringRefusesLeavesNoFile()
