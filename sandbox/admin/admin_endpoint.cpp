@@ -11,6 +11,8 @@
 
 #include <QCryptographicHash>
 
+#include <algorithm>
+
 namespace quorvane::sandbox {
 
 using nlohmann::json;
@@ -21,6 +23,9 @@ HttpReply answer(json data, int status = 200)
 {
     return HttpReply::json({{"success", status < 400}, {"data", std::move(data)}}, status);
 }
+
+// The most notifications one burst may add.
+constexpr std::int64_t maxBurst = 500;
 
 HttpReply refuse(const std::string &message, int status)
 {
@@ -129,10 +134,30 @@ HttpReply AdminEndpoint::notify(const json &body)
     json *account = m_state.account(text("email", "demo@quorvane.test"));
     if (!account)
         return refuse("No such account.", 404);
-    m_state.notify(*account, text("type", "announcement"), text("title", "Sandbox notification"),
-                   text("message", "Sent from /__sandbox/notify."));
+    // A burst: `count` notifications at once (a number or its text), for
+    // trying how the client copes with many arriving in one poll.
+    std::int64_t count = 1;
+    if (body.contains("count")) {
+        const auto parsed = body["count"].is_number_integer() ? std::optional<std::int64_t>(body["count"].get<std::int64_t>())
+                                                               : util::parseInteger(text("count", ""));
+        if (!parsed || *parsed < 1 || *parsed > maxBurst)
+            return refuse("count must be a whole number from 1 to " + std::to_string(maxBurst) + ".", 400);
+        count = *parsed;
+    }
+    const std::string title = text("title", "Sandbox notification");
+    json ids = json::array();
+    for (std::int64_t i = 1; i <= count; ++i) {
+        m_state.notify(*account, text("type", "announcement"),
+                       count == 1 ? title : title + " " + std::to_string(i) + " of " + std::to_string(count),
+                       text("message", "Sent from /__sandbox/notify."));
+        ids.push_back((*account)["notifications"][0]["id"]);
+    }
     m_state.changed();
-    return answer({{"notification_id", (*account)["notifications"][0]["id"]}});
+    // The newest first, as the notification list has them.
+    std::reverse(ids.begin(), ids.end());
+    if (count == 1)
+        return answer({{"notification_id", ids[0]}});
+    return answer({{"notification_id", ids[0]}, {"notification_ids", ids}});
 }
 
 // A ticket with a conversation of `messages` messages (default 50, at most

@@ -165,13 +165,22 @@ void MainWindow::keepInView(QWidget *focused)
         bar->setValue(part.bottom() + 1 - view);
 }
 
-void MainWindow::showAndFocus()
+void MainWindow::showAndFocus(const QString &activationToken)
 {
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
+    // Wayland lets a window take the focus only with a token from the
+    // compositor; Qt's Wayland platform hands the one in this variable over
+    // (xdg-activation) when the window asks to be activated. It is taken out
+    // again at once, so nothing started later inherits a spent token.
+    const bool withToken = !activationToken.isEmpty();
+    if (withToken)
+        qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());
     activateWindow();
+    if (withToken)
+        qunsetenv("XDG_ACTIVATION_TOKEN");
 }
 
 void MainWindow::centreOnScreenUnderPointer()

@@ -42,8 +42,10 @@ public:
     void setCloseQuits(bool quits) { m_closeQuits = quits; }
     bool closeQuits() const { return m_closeQuits; }
 
-    // Shows the window (also from hidden or minimised) and gives it the focus.
-    void showAndFocus();
+    // Shows the window (also from hidden or minimised), raises it and gives
+    // it the focus; `activationToken` is the desktop's token for doing so in
+    // answer to a click elsewhere (a desktop notification), when it gave one.
+    void showAndFocus(const QString &activationToken = QString());
 
     // The height the window takes on its screen: the designed height, or the
     // screen's available height less the window's frame where that is smaller.

@@ -60,6 +60,7 @@ QCoro::Task<void> QuorvaneApp::start()
     Registry::instance().setPlatform(m_platform);
     setScreenRoutes(standardScreenRoutes());
     DesktopNotificationService::setNotifier(m_platform.desktopNotifier);
+    DesktopNotificationService::setPreferences(m_platform.preferences);
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
         AppTheme::darkTheme().applyTo(*app, AppTheme::Fonts::LoadLater);
 
@@ -80,6 +81,16 @@ QCoro::Task<void> QuorvaneApp::start()
     // appears where and how it will stay instead of jumping once mapped.
     m_window = new MainWindow;
     m_window->applyWindowOptions();
+
+    // A click on a desktop notification brings the window up wherever it is
+    // (hidden in the tray, behind other windows), with the desktop's token so
+    // that Wayland lets it take the focus; the home screen then takes the
+    // user to the matter.
+    connect(&DesktopNotificationService::instance(), &DesktopNotificationService::toastClicked, this,
+            [this](const ToastClick &click) {
+                if (m_window)
+                    m_window->showAndFocus(click.activationToken);
+            });
 
     // Showing the window (with close prevented) waits for the event loop, so
     // the splash pushed below is already its content when it first appears.

@@ -56,6 +56,8 @@ QVariant NotificationListModel::data(const QModelIndex &index, int role) const
         return row.message();
     case TypeKeyRole:
         return notificationTypeKey(row.type());
+    case HighlightedRole:
+        return m_highlighted && row.id() == *m_highlighted;
     default:
         return {};
     }
@@ -77,6 +79,26 @@ void NotificationListModel::removeRow(int row)
     beginRemoveRows(QModelIndex(), row, row);
     m_rows.removeAt(row);
     endRemoveRows();
+}
+
+void NotificationListModel::setHighlightedId(std::optional<qint64> id)
+{
+    if (id == m_highlighted)
+        return;
+    m_highlighted = id;
+    if (!m_rows.isEmpty())
+        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), {HighlightedRole});
+}
+
+int NotificationListModel::highlightedRow() const
+{
+    if (!m_highlighted)
+        return -1;
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (m_rows.at(row).id() == *m_highlighted)
+            return row;
+    }
+    return -1;
 }
 
 } // namespace quorvane

@@ -5,6 +5,8 @@
 #include <QAbstractListModel>
 #include <QList>
 
+#include <optional>
+
 namespace quorvane {
 
 // The rows of the notification sheet, in the order the list holds them.
@@ -14,7 +16,7 @@ class NotificationListModel final : public QAbstractListModel
     Q_DISABLE_COPY_MOVE(NotificationListModel)
 
 public:
-    enum Role { IdRole = Qt::UserRole + 1, TitleRole, MessageRole, TypeKeyRole };
+    enum Role { IdRole = Qt::UserRole + 1, TitleRole, MessageRole, TypeKeyRole, HighlightedRole };
 
     explicit NotificationListModel(QObject *parent = nullptr);
 
@@ -26,8 +28,16 @@ public:
     const AppNotification &at(int row) const { return m_rows.at(row); }
     void removeRow(int row);
 
+    // The notification a clicked desktop notification led to: its row is
+    // drawn highlighted (whenever the list holds it).
+    void setHighlightedId(std::optional<qint64> id);
+    std::optional<qint64> highlightedId() const { return m_highlighted; }
+    // The highlighted notification's row, or -1.
+    int highlightedRow() const;
+
 private:
     QList<AppNotification> m_rows;
+    std::optional<qint64> m_highlighted;
 };
 
 } // namespace quorvane

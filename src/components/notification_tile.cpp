@@ -113,6 +113,17 @@ void NotificationTile::paintRow(QPainter *painter, const QRect &rect, const QMod
     const AppTheme theme = AppTheme::darkTheme();
     const QRect row = rect;
     const QColor color = typeColor(notification.type());
+    if (index.data(NotificationListModel::HighlightedRole).toBool()) {
+        // The notification a desktop notification's click led to: a tinted
+        // card in the accent colour, outlined, behind the row.
+        const QRectF card = QRectF(row).adjusted(6.5, 2.5, -6.5, -2.5);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(theme.primary, 1.5));
+        painter->setBrush(tile::tinted(theme.primary, 40));
+        painter->drawRoundedRect(card, 12, 12);
+        painter->restore();
+    }
     const QRect square(row.left() + kPadH, row.top() + kPadV, kSquare, kSquare);
     tile::fillRounded(painter, square, tile::tinted(color, 30), 10);
     const int icon = 22;

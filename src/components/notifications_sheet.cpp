@@ -83,6 +83,27 @@ void NotificationsSheet::redraw()
     m_list->setVisible(!empty);
     m_empty->setVisible(empty);
     m_clearAll->setVisible(!empty);
+    revealHighlight();
+}
+
+void NotificationsSheet::highlight(std::optional<qint64> notificationId)
+{
+    m_model->setHighlightedId(notificationId);
+    m_highlightShown = false;
+    revealHighlight();
+}
+
+void NotificationsSheet::revealHighlight()
+{
+    const int row = m_model->highlightedRow();
+    if (row < 0 || m_highlightShown)
+        return;
+    m_highlightShown = true;
+    const QModelIndex index = m_model->index(row);
+    m_list->setCurrentIndex(index);
+    m_list->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    // Keyboard and screen-reader users land on the row too.
+    m_list->setFocus(Qt::OtherFocusReason);
 }
 
 void NotificationsSheet::clearAll()
@@ -120,15 +141,35 @@ QCoro::Task<void> NotificationsSheet::dismissId(qint64 id)
         m_leaving.remove(id);
 }
 
-QCoro::Task<void> showNotificationsSheet(QWidget *anyWidgetInWindow)
+NotificationsSheet *openNotificationsSheet(QWidget *anyWidgetInWindow)
 {
+    if (!anyWidgetInWindow)
+        return nullptr;
+    // One that was answered and is on its way out no longer counts.
+    const auto sheets = anyWidgetInWindow->window()->findChildren<NotificationsSheet *>(QStringLiteral("notificationsSheet"));
+    for (NotificationsSheet *sheet : sheets) {
+        if (sheet->isVisible())
+            return sheet;
+    }
+    return nullptr;
+}
+
+QCoro::Task<void> showNotificationsSheet(QWidget *anyWidgetInWindow, std::optional<qint64> highlighted)
+{
+    if (NotificationsSheet *open = openNotificationsSheet(anyWidgetInWindow)) {
+        open->highlight(highlighted);
+        co_return;
+    }
     auto *sheet = new BottomSheet(anyWidgetInWindow);
     sheet->setObjectName(QStringLiteral("notificationsBottomSheet"));
     auto *content = new NotificationsSheet(sheet);
     sheet->setContent(content);
     sheet->setDraggable(0.6, 0.3, 0.85);
     sheet->setScrollArea(content->listView());
-    co_await sheet->open();
+    // Named: g++ 12 mishandles temporaries inside a co_await.
+    auto opening = sheet->open();
+    content->highlight(highlighted);
+    co_await std::move(opening);
 }
 
 } // namespace quorvane

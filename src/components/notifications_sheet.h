@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QWidget>
 
+#include <optional>
+
 class QLabel;
 
 namespace quorvane {
@@ -36,8 +38,13 @@ public:
     TextButton *clearAllButton() const { return m_clearAll; }
     QLabel *emptyLabel() const { return m_empty; }
 
+    // Shows this notification's row, highlighted and current, as soon as the
+    // list holds it (the poller may know a notification before the list does).
+    void highlight(std::optional<qint64> notificationId);
+
 private:
     void redraw();
+    void revealHighlight();
     void clearAll();
     void dismissRow(int row);
     QCoro::Task<void> dismissId(qint64 id);
@@ -51,10 +58,17 @@ private:
     QLabel *m_empty;
     // Swiped rows whose dismissal the backend has not answered yet stay out of view.
     QSet<qint64> m_leaving;
+    // The highlighted row is brought into view once, when it first appears.
+    bool m_highlightShown = false;
 };
 
 // Opens the notification sheet over the window of `anyWidgetInWindow`
-// (60 % of the window's height, draggable between 30 % and 85 %).
-QCoro::Task<void> showNotificationsSheet(QWidget *anyWidgetInWindow);
+// (60 % of the window's height, draggable between 30 % and 85 %), at the
+// notification `highlighted` when given. When the sheet is open already, it
+// is that sheet that shows the notification.
+QCoro::Task<void> showNotificationsSheet(QWidget *anyWidgetInWindow, std::optional<qint64> highlighted = std::nullopt);
+
+// The notification sheet open in this widget's window, or nullptr.
+NotificationsSheet *openNotificationsSheet(QWidget *anyWidgetInWindow);
 
 } // namespace quorvane

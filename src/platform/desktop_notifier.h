@@ -7,7 +7,9 @@
 namespace quorvane {
 
 // Desktop notifications (Linux: org.freedesktop.Notifications over D-Bus).
-// A click on a shown notification emits activated() with the payload it was shown with.
+// A click on a shown notification emits activated() with the payload it was
+// shown with and, where the desktop hands one over, the token that lets the
+// application's window take the focus in answer to the click.
 class DesktopNotifier : public QObject
 {
     Q_OBJECT
@@ -24,7 +26,9 @@ public:
     virtual QCoro::Task<void> show(int id, QString title, QString body, QString payload) = 0;
 
 Q_SIGNALS:
-    void activated(const QString &payload);
+    // `activationToken` is the desktop's window activation token (XDG
+    // activation on Wayland, a start-up id on X11), or empty.
+    void activated(const QString &payload, const QString &activationToken);
 };
 
 } // namespace quorvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -26,9 +27,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Whether the icon asks for the user's attention (a StatusNotifierItem's
+// Status: "Active" or "NeedsAttention"). Trays without such a notion show
+// the icon the same either way.
+enum class TrayStatus { active, needsAttention };
+
 // The tray (menu-bar) icon with a keyed context menu. Each setter throws
 // TrayUnavailable when the platform has no tray to put it in, and
-// std::runtime_error for any other failure.
+// std::runtime_error for any other failure. The icon starts out active.
 class TrayIcon : public QObject
 {
     Q_OBJECT
@@ -37,8 +43,11 @@ public:
     using QObject::QObject;
     ~TrayIcon() override = default;
 
-    virtual void setIcon(const QString &imagePath) = 0;
+    // The icon holds an image for each size the tray may ask for (16, 22,
+    // 24, 32 px and their doubles for HiDPI); a null icon throws.
+    virtual void setIcon(const QIcon &icon) = 0;
     virtual void setToolTip(const QString &text) = 0;
+    virtual void setStatus(TrayStatus status) = 0;
     virtual void setContextMenu(const QList<TrayMenuItem> &items) = 0;
     virtual void popUpContextMenu() = 0;
     // Removes the icon from the tray; nothing is shown afterwards.

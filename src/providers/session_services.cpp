@@ -1,6 +1,7 @@
 #include "providers/session_services.h"
 
 #include "platform/platform_services.h"
+#include "platform/preferences_store.h"
 #include "providers/registry.h"
 #include "services/desktop_notification_service.h"
 #include "services/session_storage.h"
@@ -29,7 +30,17 @@ void setSessionHooks(std::function<void()> onSessionExpired, std::function<void(
 
 void startDesktopNotificationPolling()
 {
-    DesktopNotificationService::instance().startPolling(apiServiceFor(Registry::instance().platform()));
+    const PlatformServices &platform = Registry::instance().platform();
+    // The account whose last seen notification is remembered: the signed-in
+    // e-mail address, as the session keeps it.
+    QString account;
+    try {
+        if (platform.preferences)
+            account = platform.preferences->read(SessionStorage::emailKey()).value_or(QString());
+    } catch (const std::exception &) {
+        // Polled without memory across restarts.
+    }
+    DesktopNotificationService::instance().startPolling(apiServiceFor(platform), account);
 }
 
 } // namespace quorvane

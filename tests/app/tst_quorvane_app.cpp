@@ -156,9 +156,12 @@ private Q_SLOTS:
     {
         QuorvaneApp app(m_platform->services());
         testing::await(app.start());
-        QCOMPARE(m_platform->tray.icon(), QStringLiteral(":/assets/tray_icon.png"));
-        QVERIFY(!QPixmap(m_platform->tray.icon()).isNull());
+        // Signed out: the plain icon at every size, no badge, no tint.
+        const TrayIconPainter painter{QImage(QString::fromLatin1(TrayController::iconPath))};
+        for (int size : TrayIconPainter::pixelSizes())
+            QCOMPARE(m_platform->tray.iconImage(size), painter.paint(size, 0, false));
         QCOMPARE(m_platform->tray.toolTip(), QStringLiteral("Quorvane"));
+        QCOMPARE(m_platform->tray.status(), TrayStatus::active);
         const QList<TrayMenuItem> expected{
             {TrayMenuItem::Kind::Normal, QStringLiteral("show"), QStringLiteral("Open Quorvane")},
             {TrayMenuItem::Kind::Normal, QStringLiteral("test_toast"), QStringLiteral("Send test toast")},
@@ -276,7 +279,7 @@ private Q_SLOTS:
         QVERIFY(window->closeQuits());
         StdoutCapture out;
         m_platform->tray.appear();
-        QCOMPARE(m_platform->tray.icon(), QStringLiteral(":/assets/tray_icon.png"));
+        QVERIFY(!m_platform->tray.icon().isNull());
         QCOMPARE(m_platform->tray.menuItems().size(), 4);
         QVERIFY(out.text().isEmpty());
         QSignalSpy quitting(&app, &QuorvaneApp::quitting);

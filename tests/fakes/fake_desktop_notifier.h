@@ -12,7 +12,7 @@ namespace quorvane::testing {
 
 // Records the notifications shown instead of showing them. A test can refuse
 // permission, make given ids (or all) fail, hold shows open with gate(), and
-// play a click with click(payload).
+// play a click with click(payload, activationToken).
 class FakeDesktopNotifier final : public DesktopNotifier
 {
 public:
@@ -43,7 +43,10 @@ public:
         m_shown.append({id, title, body, payload});
     }
 
-    void click(const QString &payload) { Q_EMIT activated(payload); }
+    void click(const QString &payload, const QString &activationToken = QString())
+    {
+        Q_EMIT activated(payload, activationToken);
+    }
 
     void setPermissionGranted(bool granted) { m_permissionGranted = granted; }
     void failId(int id) { m_failingIds.insert(id); }

@@ -35,6 +35,7 @@ public:
     void setFailing(bool failing) { m_failing = failing; }
     QMap<QString, QString> entries() const { return m_entries; }
     void setValue(const QString &key, const QString &value) { m_entries.insert(key, value); }
+    void clear() { m_entries.clear(); }
 
 private:
     void failIfAsked() const

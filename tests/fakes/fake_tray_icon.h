@@ -2,6 +2,9 @@
 
 #include "platform/tray_icon.h"
 
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QStringList>
 
 #include <stdexcept>
@@ -14,19 +17,27 @@ namespace quorvane::testing {
 class FakeTrayIcon final : public TrayIcon
 {
 public:
-    enum class Setter { Icon, ToolTip, ContextMenu };
+    enum class Setter { Icon, ToolTip, ContextMenu, Status };
 
     using TrayIcon::TrayIcon;
 
-    void setIcon(const QString &imagePath) override
+    void setIcon(const QIcon &icon) override
     {
         enter(Setter::Icon, QStringLiteral("setIcon"));
-        m_icon = imagePath;
+        if (icon.isNull())
+            throw std::runtime_error("Tray icon image is empty");
+        m_icon = icon;
+        ++m_iconChanges;
     }
     void setToolTip(const QString &text) override
     {
         enter(Setter::ToolTip, QStringLiteral("setToolTip"));
         m_toolTip = text;
+    }
+    void setStatus(TrayStatus status) override
+    {
+        enter(Setter::Status, QStringLiteral("setStatus"));
+        m_status = status;
     }
     void setContextMenu(const QList<TrayMenuItem> &items) override
     {
@@ -61,8 +72,12 @@ public:
     void click() { Q_EMIT clicked(); }
     void chooseMenuItem(const QString &key) { Q_EMIT menuItemClicked(key); }
 
-    QString icon() const { return m_icon; }
+    QIcon icon() const { return m_icon; }
+    // The icon's image at this pixel size.
+    QImage iconImage(int pixelSize) const { return m_icon.pixmap(QSize(pixelSize, pixelSize), 1.0).toImage(); }
+    int iconChanges() const { return m_iconChanges; }
     QString toolTip() const { return m_toolTip; }
+    TrayStatus status() const { return m_status; }
     const QList<TrayMenuItem> &menuItems() const { return m_menuItems; }
     int popUpCount() const { return m_popUpCount; }
     bool isDestroyed() const { return m_destroyed; }
@@ -82,8 +97,10 @@ private:
 
     Setter m_failingSetter = Setter::Icon;
     QString m_failure;
-    QString m_icon;
+    QIcon m_icon;
+    int m_iconChanges = 0;
     QString m_toolTip;
+    TrayStatus m_status = TrayStatus::active;
     QList<TrayMenuItem> m_menuItems;
     int m_popUpCount = 0;
     int m_watchCount = 0;

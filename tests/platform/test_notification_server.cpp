@@ -26,8 +26,13 @@ TestNotificationServer::~TestNotificationServer()
     QDBusConnection::disconnectFromBus(QStringLiteral("test-notification-server"));
 }
 
-void TestNotificationServer::invokeAction(uint id, const QString &actionKey)
+void TestNotificationServer::invokeAction(uint id, const QString &actionKey, const QString &activationToken)
 {
+    if (!activationToken.isEmpty()) {
+        QDBusMessage token = QDBusMessage::createSignal(path, service, QStringLiteral("ActivationToken"));
+        token << id << activationToken;
+        m_connection.send(token);
+    }
     QDBusMessage signal = QDBusMessage::createSignal(path, service, QStringLiteral("ActionInvoked"));
     signal << id << actionKey;
     m_connection.send(signal);

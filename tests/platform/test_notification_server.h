@@ -40,8 +40,9 @@ public:
     void failNextNotify(const QString &errorName) { m_failNext = errorName; }
     // What GetCapabilities answers ("actions" and "body" unless set).
     void setCapabilities(const QStringList &capabilities) { m_capabilities = capabilities; }
-    // Sends ActionInvoked(id, actionKey) as the service.
-    void invokeAction(uint id, const QString &actionKey);
+    // Sends ActionInvoked(id, actionKey) as the service; with a token,
+    // ActivationToken(id, token) first, as servers of specification 1.2 do.
+    void invokeAction(uint id, const QString &actionKey, const QString &activationToken = QString());
 
 public Q_SLOTS:
     uint Notify(const QString &appName,

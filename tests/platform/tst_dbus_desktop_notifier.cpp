@@ -195,6 +195,29 @@ private Q_SLOTS:
         QCOMPARE(activated.at(1).at(0).toString(), QStringLiteral("payment_failed"));
     }
 
+    // The server's activation token for a click comes with that click only:
+    // not with a click on another notification, nor with a later click.
+    void theActivationTokenComesWithItsClick()
+    {
+        DBusDesktopNotifier notifier;
+        QCOMPARE(show(notifier, 1, QStringLiteral("a"), QString(), QStringLiteral("payment_failed#1")), QString());
+        QCOMPARE(show(notifier, 2, QStringLiteral("b"), QString(), QStringLiteral("new_client#2")), QString());
+        QSignalSpy activated(&notifier, &DesktopNotifier::activated);
+        m_server->invokeAction(100, QStringLiteral("default"), QStringLiteral("token-for-100"));
+        m_server->invokeAction(101, QStringLiteral("default"));
+        m_server->invokeAction(100, QStringLiteral("default"));
+        // Another application's token is none of ours.
+        m_server->invokeAction(555, QStringLiteral("default"), QStringLiteral("token-for-555"));
+        m_server->invokeAction(101, QStringLiteral("default"));
+        QTRY_COMPARE(activated.size(), 4);
+        QCOMPARE(activated.at(0).at(0).toString(), QStringLiteral("payment_failed#1"));
+        QCOMPARE(activated.at(0).at(1).toString(), QStringLiteral("token-for-100"));
+        QCOMPARE(activated.at(1).at(0).toString(), QStringLiteral("new_client#2"));
+        QCOMPARE(activated.at(1).at(1).toString(), QString());
+        QCOMPARE(activated.at(2).at(1).toString(), QString());
+        QCOMPARE(activated.at(3).at(1).toString(), QString());
+    }
+
     void aRefusedNotificationThrows()
     {
         DBusDesktopNotifier notifier;

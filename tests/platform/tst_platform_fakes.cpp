@@ -7,6 +7,8 @@
 #include "fakes/fake_tray_icon.h"
 #include "fakes/fake_url_opener.h"
 
+#include <QIcon>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -37,11 +39,13 @@ private Q_SLOTS:
     {
         FakeTrayIcon tray;
         tray.failOn(FakeTrayIcon::Setter::ToolTip);
-        tray.setIcon(QStringLiteral(":/assets/tray_icon.png"));
+        QPixmap image(16, 16);
+        image.fill(Qt::red);
+        tray.setIcon(QIcon(image));
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, tray.setToolTip(QStringLiteral("Quorvane")));
         tray.setContextMenu({{TrayMenuItem::Kind::Normal, QStringLiteral("quit"), QStringLiteral("Quit")}});
         QCOMPARE(tray.calls(), (QStringList{QStringLiteral("setIcon"), QStringLiteral("setToolTip"), QStringLiteral("setContextMenu")}));
-        QCOMPARE(tray.icon(), QStringLiteral(":/assets/tray_icon.png"));
+        QCOMPARE(tray.iconImage(16).pixelColor(8, 8), QColor(Qt::red));
         QCOMPARE(tray.toolTip(), QString());
         QCOMPARE(tray.menuItems().size(), 1);
     }
@@ -151,5 +155,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPlatformFakes)
+QTEST_MAIN(TestPlatformFakes)
 #include "tst_platform_fakes.moc"

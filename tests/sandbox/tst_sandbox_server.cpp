@@ -901,6 +901,57 @@ private Q_SLOTS:
         QCOMPARE(resellerSpoke, messages > 0);
     }
 
+    // One notification as before, or a burst of `count`, the newest first.
+    void notifyAddsOneOrABurst_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("one") << QByteArray(R"({"type":"low_balance","title":"Low"})") << 200
+                             << QStringList{QStringLiteral("Low")};
+        QTest::newRow("burst") << QByteArray(R"({"type":"storefront_sale","title":"Sale","count":3})") << 200
+                               << QStringList{QStringLiteral("Sale 3 of 3"), QStringLiteral("Sale 2 of 3"),
+                                              QStringLiteral("Sale 1 of 3")};
+        QTest::newRow("count as text") << QByteArray(R"({"title":"T","count":"2"})") << 200
+                                       << QStringList{QStringLiteral("T 2 of 2"), QStringLiteral("T 1 of 2")};
+        QTest::newRow("count of one") << QByteArray(R"({"title":"Single","count":1})") << 200
+                                      << QStringList{QStringLiteral("Single")};
+        QTest::newRow("none") << QByteArray(R"({"count":0})") << 400 << QStringList();
+        QTest::newRow("too many") << QByteArray(R"({"count":501})") << 400 << QStringList();
+        QTest::newRow("not a number") << QByteArray(R"({"count":"lots"})") << 400 << QStringList();
+    }
+
+    void notifyAddsOneOrABurst()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(QStringList, titles);
+        startServer(testOptions());
+        const QString token = m_client->signIn(kDemo);
+        const auto before = recordsAt(m_client->post(QStringLiteral("notifications"), {}, token).data(),
+                                      QStringLiteral("notifications[]"));
+        const auto answer = m_client->admin("POST", QStringLiteral("/__sandbox/notify"), m_server->adminKey(),
+                                            json::parse(body.toStdString()));
+        QCOMPARE(answer.status, status);
+        const auto after = recordsAt(m_client->post(QStringLiteral("notifications"), {}, token).data(),
+                                     QStringLiteral("notifications[]"));
+        QCOMPARE(after.size(), before.size() + size_t(titles.size()));
+        if (status != 200)
+            return;
+        QStringList added;
+        for (qsizetype i = 0; i < titles.size(); ++i)
+            added.append(QString::fromStdString(firstOf(after[size_t(i)], {"title"})));
+        QCOMPARE(added, titles);
+        // The answer names the newest, and every one of a burst.
+        QCOMPARE(answer.data()["notification_id"].dump(), firstOf(after[0], {"id", "notification_id"}));
+        if (titles.size() > 1) {
+            QCOMPARE(answer.data()["notification_ids"].size(), size_t(titles.size()));
+            QCOMPARE(answer.data()["notification_ids"].back().dump(), firstOf(after[size_t(titles.size()) - 1], {"id", "notification_id"}));
+        } else {
+            QVERIFY(!answer.data().contains("notification_ids"));
+        }
+    }
+
     void minimumVersionAndStateFileAreHonoured()
     {
         QTemporaryDir dir;

@@ -19,6 +19,7 @@
 #include "components/elided_label.h"
 #include "screens/account/info_row.h"
 #include "screens/account/toggle_row.h"
+#include "services/desktop_notification_settings.h"
 #include "support/test_helpers.h"
 #include "theme/app_theme.h"
 
@@ -27,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTest>
 
 using namespace quorvane;
@@ -250,10 +252,13 @@ private Q_SLOTS:
                 sections << label->text();
         }
         QCOMPARE(sections, (QStringList{QStringLiteral("SECURITY"), QStringLiteral("WALLET"), QStringLiteral("NOTIFICATIONS"),
-                                QStringLiteral("APP"), QStringLiteral("DANGER ZONE")}));
+                                QStringLiteral("DESKTOP NOTIFICATIONS"), QStringLiteral("APP"), QStringLiteral("DANGER ZONE")}));
 
         QStringList rowNames;
         for (const char *name : {"twoFactorRow", "changePasswordRow", "activeSignInsRow", "autoTopupRow", "pushRow",
+                                 "desktopSwitch_storefront_sale", "desktopSwitch_new_client",
+                                 "desktopSwitch_service_activated", "desktopSwitch_payment_failed",
+                                 "desktopSwitch_low_balance", "desktopSwitch_renewal", "desktopSwitch_announcement",
                                  "startupRow", "versionRow", "privacyRow", "termsRow", "signOutRow", "deleteAccountRow"})
             rowNames << QString::fromLatin1(name);
         // Tab from the copy button walks every row in page order.
@@ -279,6 +284,51 @@ private Q_SLOTS:
         QVERIFY(!twoFactor->state().checked);
         QCOMPARE(QAccessible::queryAccessibleInterface(find<QWidget>(QStringLiteral("versionRow")))->text(QAccessible::Name),
                  QStringLiteral("Version: 1.4.2 (17)"));
+    }
+
+    // One switch per type, kept on this computer: every type is on until
+    // switched off, and the backend hears nothing of them.
+    void desktopNotificationSwitchesAreKeptLocally()
+    {
+        const auto row = [this](NotificationType type) {
+            return find<ToggleRow>(QStringLiteral("desktopSwitch_") + notificationTypeKey(type));
+        };
+        for (NotificationType type : DesktopNotificationSettings::types())
+            f->preferences.remove(DesktopNotificationSettings::key(type));
+        f->preferences.setValue(DesktopNotificationSettings::key(NotificationType::renewal), QStringLiteral("off"));
+        open();
+        const qsizetype requests = f->server.requests().size();
+        for (NotificationType type : DesktopNotificationSettings::types())
+            QCOMPARE(row(type)->isChecked(), type != NotificationType::renewal);
+        QCOMPARE(row(NotificationType::lowBalance)->title(), QStringLiteral("Low balance"));
+
+        press(row(NotificationType::lowBalance));
+        QVERIFY(!row(NotificationType::lowBalance)->isChecked());
+        QCOMPARE(f->preferences.entries().value(DesktopNotificationSettings::key(NotificationType::lowBalance)),
+                 QStringLiteral("off"));
+        press(row(NotificationType::renewal));
+        QVERIFY(row(NotificationType::renewal)->isChecked());
+        QVERIFY(!f->preferences.entries().contains(DesktopNotificationSettings::key(NotificationType::renewal)));
+        QVERIFY(DesktopNotificationSettings(&f->preferences).isEnabled(NotificationType::renewal));
+        QVERIFY(!DesktopNotificationSettings(&f->preferences).isEnabled(NotificationType::lowBalance));
+        QCOMPARE(f->server.requests().size(), requests);
+        // The push switch is the backend's and stays as it was.
+        QVERIFY(find<ToggleRow>(QStringLiteral("pushRow"))->isChecked());
+
+        auto *scroll = find<QScrollArea>(QStringLiteral("accountList"));
+        scroll->ensureWidgetVisible(row(NotificationType::announcement), 0, 40);
+        screenshot(QStringLiteral("desktop_notifications"));
+
+        // A store that cannot keep the change: said in red, the switch stays.
+        f->preferences.setFailing(true);
+        press(row(NotificationType::announcement));
+        f->preferences.setFailing(false);
+        QVERIFY(bar());
+        QVERIFY2(bar()->text().startsWith(QStringLiteral("Could not change the desktop notification setting: ")),
+                 qPrintable(bar()->text()));
+        QVERIFY(row(NotificationType::announcement)->isChecked());
+        for (NotificationType type : DesktopNotificationSettings::types())
+            f->preferences.remove(DesktopNotificationSettings::key(type));
     }
 
     // The record could not be read: the page stands with the empty record and

@@ -85,10 +85,11 @@ HomeLoaders countingLoaders(Counters *counters)
     loaders.notificationRefresh = {[counters] { ++counters->notificationRefresh; return done(); }};
     loaders.adminReplyCount = [counters] { return counters->badge; };
     loaders.watchAdminReplies = [counters](QObject *, std::function<void()> redraw) { counters->badgeRedraw = std::move(redraw); };
-    loaders.tabForNotificationType = [](const QString &key) -> std::optional<int> {
-        if (key == u"payment_failed")
-            return 3;
-        return std::nullopt;
+    loaders.toastDestination = [](const ToastTarget &target) {
+        ToastDestination destination;
+        if (target.typeKey == u"payment_failed")
+            destination.tab = 3;
+        return destination;
     };
     loaders.startPolling = [counters] { ++counters->polling; };
     loaders.checkForUpdate = [counters](QPointer<QObject> context) {
@@ -179,9 +180,9 @@ private Q_SLOTS:
         QTRY_VERIFY(counters.notificationRefresh >= 2);
 
         // A clicked desktop notification selects its tab; one without a tab changes nothing.
-        DesktopNotificationService::instance().onNotificationTap(QStringLiteral("payment_failed"));
+        DesktopNotificationService::instance().onNotificationTap({ToastTarget::forType(QStringLiteral("payment_failed")), {}});
         QCOMPARE(Registry::instance().read(tabIndexProvider).value(), 3);
-        DesktopNotificationService::instance().onNotificationTap(QStringLiteral("service_activated"));
+        DesktopNotificationService::instance().onNotificationTap({ToastTarget::forType(QStringLiteral("service_activated")), {}});
         QCOMPARE(Registry::instance().read(tabIndexProvider).value(), 3);
 
         // Gone: no more refreshes, the update check ran once, the tap does nothing.
@@ -192,7 +193,7 @@ private Q_SLOTS:
         QTest::qWait(250);
         QCOMPARE(counters.notificationRefresh, refreshes);
         QCOMPARE(counters.updateChecks, 1);
-        DesktopNotificationService::instance().onNotificationTap(QStringLiteral("payment_failed"));
+        DesktopNotificationService::instance().onNotificationTap({ToastTarget::forType(QStringLiteral("payment_failed")), {}});
         Registry::instance().read(tabIndexProvider).set(0);
         QCOMPARE(Registry::instance().read(tabIndexProvider).value(), 0);
     }

@@ -10,6 +10,7 @@
 #include "sandbox/sandbox_client.h"
 #include "sandbox/server/sandbox_server.h"
 #include "services/desktop_notification_service.h"
+#include "services/desktop_notification_settings.h"
 #include "services/notification_service.h"
 #include "services/session_storage.h"
 #include "support/scripted_http_server.h"
@@ -38,8 +39,8 @@ QStringList summaries(const TestNotificationServer &server)
 // What the home screen hands the service: a click selects the notification's tab.
 void routeClicksToTabs()
 {
-    DesktopNotificationService::instance().onNotificationTap = [](const QString &typeKey) {
-        if (const std::optional<int> tab = NotificationService::getTabForNotificationType(typeKey))
+    DesktopNotificationService::instance().onNotificationTap = [](const ToastClick &click) {
+        if (const std::optional<int> tab = NotificationService::destinationFor(click.target).tab)
             Registry::instance().read(tabIndexProvider).set(*tab);
     };
 }
@@ -72,6 +73,7 @@ private:
         platform.desktopNotifier = m_notifier.get();
         Registry::instance().setPlatform(platform);
         DesktopNotificationService::setNotifier(m_notifier.get());
+        DesktopNotificationService::setPreferences(&m_preferences);
         DesktopNotificationService &service = DesktopNotificationService::instance();
         service.setPollInterval(interval);
         await(service.initialize());
@@ -97,6 +99,22 @@ private:
                                             json{{"type", type}, {"title", title}, {"message", "From the test"}});
         QCOMPARE(answer.status, 200);
     }
+
+    void burst(int count, const std::string &type, const std::string &title)
+    {
+        const auto answer = m_client->admin("POST", QStringLiteral("/__sandbox/notify"), m_sandbox->adminKey(),
+                                            json{{"type", type}, {"title", title}, {"count", count}});
+        QCOMPARE(answer.status, 200);
+    }
+
+    // Every click the service hands on, as the home screen would get it.
+    QList<ToastClick> &recordClicks()
+    {
+        m_clicks.clear();
+        DesktopNotificationService::instance().onNotificationTap = [this](const ToastClick &click) { m_clicks.append(click); };
+        return m_clicks;
+    }
+    QList<ToastClick> m_clicks;
 
     void holdNotifications(bool hold)
     {
@@ -135,6 +153,8 @@ private Q_SLOTS:
     {
         DesktopNotificationService::reset();
         DesktopNotificationService::setNotifier(nullptr);
+        DesktopNotificationService::setPreferences(nullptr);
+        m_preferences.clear();
         Registry::reset();
         m_client.reset();
         m_sandbox.reset();
@@ -276,9 +296,10 @@ private Q_SLOTS:
             QVERIFY2(!log.contains(outside), outside);
     }
 
-    // Ticks go on while a notification is still being shown; it is known from
-    // before it is shown, so the later ticks never show it again (a later tick
-    // goes on to the next new one meanwhile).
+    // Ticks go on while a notification is still being shown; the poll that
+    // found them took them all as known before it showed the first, so the
+    // later ticks never show either again, and the poll shows the second once
+    // the first is through.
     void overlappingTicksShowEachOnce()
     {
         ScriptedHttpServer backend;
@@ -307,16 +328,167 @@ private Q_SLOTS:
         await(service.initialize());
         service.startPolling(apiServiceFor(Registry::instance().platform()));
         QTRY_VERIFY(requests >= 5); // several ticks while "Nine" is held
-        QCOMPARE(fake.attempts().size(), 2);
+        QCOMPARE(fake.attempts().size(), 1);
         QCOMPARE(fake.attempts().at(0).title, QStringLiteral("Nine"));
-        QCOMPARE(fake.attempts().at(1).title, QStringLiteral("Ten"));
-        QCOMPARE(fake.attempts().at(1).payload, QStringLiteral("renewal"));
         fake.gate().open();
         QTRY_COMPARE(fake.shown().size(), 2);
+        QCOMPARE(fake.attempts().at(1).title, QStringLiteral("Ten"));
+        QCOMPARE(fake.attempts().at(1).payload, QStringLiteral("renewal#10"));
         QTest::qWait(300);
         QCOMPARE(fake.attempts().size(), 2);
         QCOMPARE(fake.shown().at(0).id, 9);
         DesktopNotificationService::reset();
+    }
+
+    // Up to three new in one poll: a toast each. More: one toast for all of
+    // them, which names the first titles and whose click leads to the sheet.
+    void aBurstIsCondensedIntoOneToast_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("one") << 1 << QStringList{QStringLiteral("Sale")} << QStringLiteral("From the burst");
+        QTest::newRow("three") << 3
+                               << QStringList{QStringLiteral("Sale 3 of 3"), QStringLiteral("Sale 2 of 3"),
+                                              QStringLiteral("Sale 1 of 3")}
+                               << QStringLiteral("From the burst");
+        QTest::newRow("four") << 4 << QStringList{QStringLiteral("4 new notifications")}
+                              << QStringLiteral("Sale 4 of 4\nSale 3 of 4\nSale 2 of 4\nand 1 more");
+        QTest::newRow("five") << 5 << QStringList{QStringLiteral("5 new notifications")}
+                              << QStringLiteral("Sale 5 of 5\nSale 4 of 5\nSale 3 of 5\nand 2 more");
+        QTest::newRow("forty") << 40 << QStringList{QStringLiteral("40 new notifications")}
+                               << QStringLiteral("Sale 40 of 40\nSale 39 of 40\nSale 38 of 40\nand 37 more");
+    }
+
+    void aBurstIsCondensedIntoOneToast()
+    {
+        QFETCH(int, count);
+        QFETCH(QStringList, expected);
+        QFETCH(QString, body);
+        useSandbox(std::chrono::milliseconds(200));
+        startAndLearn();
+        QList<ToastClick> &clicks = recordClicks();
+        const auto answer = m_client->admin("POST", QStringLiteral("/__sandbox/notify"), m_sandbox->adminKey(),
+                                            json{{"type", "storefront_sale"}, {"title", "Sale"},
+                                                 {"message", "From the burst"}, {"count", count}});
+        QCOMPARE(answer.status, 200);
+        QTRY_COMPARE(m_bus->calls().size(), expected.size());
+        QTest::qWait(700); // more ticks: nothing else, ever
+        QCOMPARE(summaries(*m_bus), expected);
+        QCOMPARE(m_bus->calls().constLast().body, body);
+
+        m_bus->invokeAction(100, QStringLiteral("default"));
+        QTRY_COMPARE(clicks.size(), 1);
+        const ToastTarget target = clicks.constFirst().target;
+        QCOMPARE(target.sheet, count > DesktopNotificationService::condenseAbove);
+        if (!target.sheet) {
+            QCOMPARE(target.typeKey, QStringLiteral("storefront_sale"));
+            // The server's first notification is the first shown: the newest.
+            QCOMPARE(target.notificationId, std::optional<qint64>(backendList().constFirst().id()));
+        }
+    }
+
+    // A type switched off in the settings never reaches the desktop and
+    // counts for nothing in the condensing; it is still known, so switching
+    // it on again does not bring it back. Every caller goes through the same
+    // gate; the test toast, asked for by hand, does not.
+    void switchedOffTypesStayOffTheDesktop()
+    {
+        DesktopNotificationSettings settings(&m_preferences);
+        settings.setEnabled(NotificationType::storefrontSale, false);
+        useSandbox(std::chrono::milliseconds(200));
+        startAndLearn();
+        burst(5, "storefront_sale", "Sale");
+        notify("new_client", "Ada signed up");
+        QTRY_COMPARE(m_bus->calls().size(), 1);
+        QCOMPARE(m_bus->calls().constFirst().summary, QStringLiteral("Ada signed up"));
+        settings.setEnabled(NotificationType::storefrontSale, true);
+        QTest::qWait(600);
+        QCOMPARE(m_bus->calls().size(), 1);
+
+        DesktopNotificationService &service = DesktopNotificationService::instance();
+        settings.setEnabled(NotificationType::lowBalance, false);
+        QCOMPARE(await(service.showToast(77, QStringLiteral("Low"), QStringLiteral("m"), QStringLiteral("low_balance"))), false);
+        QCOMPARE(m_bus->calls().size(), 1);
+        settings.setEnabled(NotificationType::lowBalance, true);
+        QCOMPARE(await(service.showToast(77, QStringLiteral("Low"), QStringLiteral("m"), QStringLiteral("low_balance"))), true);
+        QCOMPARE(m_bus->calls().size(), 2);
+        settings.setEnabled(NotificationType::announcement, false);
+        await(service.showTestToast());
+        QCOMPARE(m_bus->calls().size(), 3);
+        QCOMPARE(m_bus->calls().constLast().summary, QStringLiteral("Test toast"));
+    }
+
+    // The last notification seen is remembered for the account. A restart in
+    // the middle of a burst whose first read fails (the backend cannot be
+    // reached at start) announces what came since, and nothing of what was
+    // announced before; without the memory it would announce everything.
+    void aRestartInTheMiddleOfABurstAnnouncesNothingTwice_data()
+    {
+        QTest::addColumn<bool>("remembered");
+        QTest::newRow("remembered") << true;
+        QTest::newRow("no account to remember it by") << false;
+    }
+
+    void aRestartInTheMiddleOfABurstAnnouncesNothingTwice()
+    {
+        QFETCH(bool, remembered);
+        const QString account = remembered ? QStringLiteral("Demo@Quorvane.test") : QString();
+        useSandbox(std::chrono::milliseconds(200));
+        DesktopNotificationService::instance().startPolling(apiServiceFor(Registry::instance().platform()), account);
+        QTRY_COMPARE(DesktopNotificationService::instance().seenIds().size(), backendList().size());
+        burst(2, "new_client", "Before");
+        QTRY_COMPARE(m_bus->calls().size(), 2);
+        const qint64 newest = backendList().constFirst().id();
+        QCOMPARE(DesktopNotificationService::instance().lastSeenId(), std::optional<qint64>(newest));
+        if (remembered)
+            QCOMPARE(m_preferences.entries().value(DesktopNotificationService::lastSeenKey(QStringLiteral("demo@quorvane.test"))),
+                     QString::number(newest));
+
+        // The application ends; the rest of the burst arrives; it starts
+        // again while the backend does not answer its first read.
+        DesktopNotificationService::reset();
+        holdNotifications(true);
+        burst(3, "new_client", "After");
+        DesktopNotificationService &restarted = DesktopNotificationService::instance();
+        restarted.setPollInterval(std::chrono::milliseconds(200));
+        await(restarted.initialize());
+        restarted.startPolling(apiServiceFor(Registry::instance().platform()), account);
+        QTest::qWait(300);
+        QCOMPARE(m_bus->calls().size(), 2);
+        holdNotifications(false);
+
+        if (remembered) {
+            QTRY_COMPARE(m_bus->calls().size(), 5);
+            QTest::qWait(600);
+            QCOMPARE(summaries(*m_bus).mid(2), (QStringList{QStringLiteral("After 3 of 3"), QStringLiteral("After 2 of 3"),
+                                                           QStringLiteral("After 1 of 3")}));
+        } else {
+            // Everything the backend holds is new to it: one flood of a toast.
+            QTRY_COMPARE(m_bus->calls().size(), 3);
+            QCOMPARE(m_bus->calls().constLast().summary,
+                     QString::number(backendList().size()) + QStringLiteral(" new notifications"));
+        }
+        QCOMPARE(m_bus->calls().size(), remembered ? 5 : 3);
+    }
+
+    // A click hands on the notification it was for and the token the
+    // notification server gave for raising the window.
+    void aClickCarriesItsNotificationAndActivationToken()
+    {
+        useSandbox(std::chrono::milliseconds(200));
+        startAndLearn();
+        QList<ToastClick> &clicks = recordClicks();
+        notify("announcement", "Maintenance tonight");
+        QTRY_COMPARE(m_bus->calls().size(), 1);
+        m_bus->invokeAction(100, QStringLiteral("default"), QStringLiteral("activation-token-42"));
+        QTRY_COMPARE(clicks.size(), 1);
+        QCOMPARE(clicks.constFirst().activationToken, QStringLiteral("activation-token-42"));
+        QCOMPARE(clicks.constFirst().target,
+                 ToastTarget::forType(QStringLiteral("announcement"), backendList().constFirst().id()));
+        m_bus->invokeAction(100, QStringLiteral("default"));
+        QTRY_COMPARE(clicks.size(), 2);
+        QCOMPARE(clicks.constLast().activationToken, QString());
     }
 
     void clickSelectsTheTab_data()

@@ -38,6 +38,8 @@ FreedesktopNotificationsProxy &DBusDesktopNotifier::proxy()
                                                                                : QDBusConnection::sessionBus());
         connect(m_proxy.get(), &FreedesktopNotificationsProxy::ActionInvoked, this,
                 &DBusDesktopNotifier::onActionInvoked);
+        connect(m_proxy.get(), &FreedesktopNotificationsProxy::ActivationToken, this,
+                &DBusDesktopNotifier::onActivationToken);
     }
     return *m_proxy;
 }
@@ -121,21 +123,32 @@ QCoro::Task<void> DBusDesktopNotifier::show(int id, QString title, QString body,
     if (!self)
         co_return;
 
-    if (replacesId != 0 && replacesId != serverId)
+    if (replacesId != 0 && replacesId != serverId) {
         m_payloadByServerId.remove(replacesId);
+        m_tokenByServerId.remove(replacesId);
+    }
     m_serverIdById.insert(id, serverId);
     m_payloadByServerId.insert(serverId, payload);
+}
+
+void DBusDesktopNotifier::onActivationToken(uint serverId, const QString &token)
+{
+    // Broadcast like the clicks: kept only for notifications of ours.
+    if (m_payloadByServerId.contains(serverId))
+        m_tokenByServerId.insert(serverId, token);
 }
 
 void DBusDesktopNotifier::onActionInvoked(uint serverId, const QString &actionKey)
 {
     // The service broadcasts every application's clicks; only ours carry a payload here.
-    if (actionKey != defaultAction)
-        return;
     const auto found = m_payloadByServerId.constFind(serverId);
     if (found == m_payloadByServerId.constEnd())
         return;
-    Q_EMIT activated(found.value());
+    // A token serves one click only.
+    const QString token = m_tokenByServerId.take(serverId);
+    if (actionKey != defaultAction)
+        return;
+    Q_EMIT activated(found.value(), token);
 }
 
 } // namespace quorvane

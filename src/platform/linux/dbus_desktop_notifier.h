@@ -15,7 +15,8 @@ class FreedesktopNotificationsProxy;
 // Desktop notifications through the freedesktop.org notification service on
 // the session bus. Each notification offers the "default" action, which the
 // service invokes when the user clicks the notification; the click comes back
-// as activated() with the payload the notification was shown with.
+// as activated() with the payload the notification was shown with, and the
+// activation token the service sent for it, if any.
 class DBusDesktopNotifier final : public DesktopNotifier
 {
     Q_OBJECT
@@ -42,6 +43,7 @@ private:
     // notification: the service may have been replaced meanwhile).
     static QCoro::Task<bool> bodyIsMarkup(QDBusConnection connection);
     void onActionInvoked(uint serverId, const QString &actionKey);
+    void onActivationToken(uint serverId, const QString &token);
 
     std::optional<QDBusConnection> m_connection;
     std::unique_ptr<FreedesktopNotificationsProxy> m_proxy;
@@ -49,6 +51,8 @@ private:
     // showing one of ours again replaces it, and a click finds its payload.
     QHash<int, uint> m_serverIdById;
     QHash<uint, QString> m_payloadByServerId;
+    // The token sent for one of ours, until its click arrives.
+    QHash<uint, QString> m_tokenByServerId;
 };
 
 } // namespace quorvane

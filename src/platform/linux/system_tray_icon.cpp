@@ -1,11 +1,10 @@
 #include "platform/linux/system_tray_icon.h"
 
+#include "platform/linux/status_notifier_item.h"
+
 #include <QAction>
-#include <QDBusConnection>
-#include <QDBusServiceWatcher>
 #include <QCursor>
-#include <QIcon>
-#include <QImageReader>
+#include <QDBusServiceWatcher>
 #include <QMenu>
 #include <QSystemTrayIcon>
 
@@ -30,45 +29,77 @@ void hideAndDeleteLater(std::unique_ptr<T> &object)
 } // namespace
 
 SystemTrayIcon::SystemTrayIcon(std::function<bool()> trayAvailable, QObject *parent)
+    : SystemTrayIcon(QDBusConnection::sessionBus(), std::move(trayAvailable), parent)
+{
+}
+
+SystemTrayIcon::SystemTrayIcon(const QDBusConnection &connection, std::function<bool()> trayAvailable, QObject *parent)
     : TrayIcon(parent)
-    , m_trayAvailable(trayAvailable ? std::move(trayAvailable) : [] { return QSystemTrayIcon::isSystemTrayAvailable(); })
+    , m_connection(connection)
+    , m_trayAvailable(trayAvailable ? std::move(trayAvailable) : [connection] {
+        return StatusNotifierItem::watcherPresent(connection) || QSystemTrayIcon::isSystemTrayAvailable();
+    })
 {
 }
 
 SystemTrayIcon::~SystemTrayIcon() = default;
 
-QSystemTrayIcon &SystemTrayIcon::ensureIcon()
+void SystemTrayIcon::ensureIcon()
 {
     if (!m_trayAvailable())
         throw TrayUnavailable("System tray unavailable");
-    if (!m_icon) {
-        m_icon = std::make_unique<QSystemTrayIcon>();
-        connect(m_icon.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-            // Only the primary button counts; a secondary click is left alone.
-            if (reason == QSystemTrayIcon::Trigger)
-                Q_EMIT clicked();
-        });
+    if (m_item || m_icon)
+        return;
+    if (StatusNotifierItem::watcherPresent(m_connection)) {
+        auto item = std::make_unique<StatusNotifierItem>(m_connection);
+        item->publish();
+        connect(item.get(), &StatusNotifierItem::activated, this, &TrayIcon::clicked);
+        m_item = std::move(item);
+        return;
     }
-    return *m_icon;
+    m_icon = std::make_unique<QSystemTrayIcon>();
+    connect(m_icon.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        // Only the primary button counts; a secondary click is left alone.
+        if (reason == QSystemTrayIcon::Trigger)
+            Q_EMIT clicked();
+    });
 }
 
-void SystemTrayIcon::setIcon(const QString &imagePath)
+void SystemTrayIcon::setIcon(const QIcon &icon)
 {
     if (m_destroyed)
         return;
-    QSystemTrayIcon &icon = ensureIcon();
-    QImageReader reader(imagePath);
-    if (!reader.canRead())
-        throw std::runtime_error(QString(u"Tray icon image cannot be read: " + imagePath).toStdString());
-    icon.setIcon(QIcon(imagePath));
-    icon.show();
+    ensureIcon();
+    // An icon over a file that cannot be read is not null, but draws nothing.
+    if (icon.isNull() || icon.pixmap(QSize(22, 22), 1.0).isNull())
+        throw std::runtime_error("Tray icon image is empty");
+    if (m_item) {
+        m_item->setIcon(icon);
+        return;
+    }
+    m_icon->setIcon(icon);
+    m_icon->show();
 }
 
 void SystemTrayIcon::setToolTip(const QString &text)
 {
     if (m_destroyed)
         return;
-    ensureIcon().setToolTip(text);
+    ensureIcon();
+    if (m_item)
+        m_item->setToolTip(text);
+    else
+        m_icon->setToolTip(text);
+}
+
+void SystemTrayIcon::setStatus(TrayStatus status)
+{
+    if (m_destroyed)
+        return;
+    ensureIcon();
+    // An XEmbed tray has no such notion: the icon's own look says it there.
+    if (m_item)
+        m_item->setStatus(status);
 }
 
 void SystemTrayIcon::setContextMenu(const QList<TrayMenuItem> &items)
@@ -104,9 +135,8 @@ void SystemTrayIcon::watchForTray()
     // Trays on Linux desktops today are StatusNotifierItem hosts, which register
     // this watcher name on the session bus; its arrival is the tray appearing.
     // Watching is event-driven: nothing runs while no tray comes.
-    m_watcher = std::make_unique<QDBusServiceWatcher>(QStringLiteral("org.kde.StatusNotifierWatcher"),
-                                                      QDBusConnection::sessionBus(),
-                                                      QDBusServiceWatcher::WatchForRegistration);
+    m_watcher = std::make_unique<QDBusServiceWatcher>(QString::fromLatin1(StatusNotifierItem::watcherService),
+                                                      m_connection, QDBusServiceWatcher::WatchForRegistration);
     connect(m_watcher.get(), &QDBusServiceWatcher::serviceRegistered, this, [this] {
         if (!m_destroyed && m_trayAvailable())
             Q_EMIT trayAppeared();
@@ -118,6 +148,8 @@ void SystemTrayIcon::destroy()
     m_destroyed = true;
     hideAndDeleteLater(m_menu);
     hideAndDeleteLater(m_icon);
+    if (m_item)
+        m_item.release()->deleteLater();
 }
 
 } // namespace quorvane

@@ -10,12 +10,14 @@
 #include "components/divider.h"
 #include "components/icon_button.h"
 #include "components/message_bar.h"
+#include "components/notification_tile.h"
 #include "components/remote_state_view.h"
 #include "components/section_label.h"
 #include "components/text_field.h"
 #include "platform/app_info.h"
 #include "platform/clipboard.h"
 #include "platform/launch_at_login.h"
+#include "platform/platform_services.h"
 #include "platform/url_opener.h"
 #include "providers/auth_provider.h"
 #include "providers/registry.h"
@@ -27,11 +29,13 @@
 #include "screens/account/toggle_row.h"
 #include "screens/routes.h"
 #include "config/build_settings.h"
+#include "services/desktop_notification_settings.h"
 #include "services/error_text.h"
 #include "services/open_address.h"
 #include "theme/app_theme.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QUrl>
@@ -62,6 +66,50 @@ Card *sectionCard(std::initializer_list<QWidget *> rows)
         card->contentLayout()->addWidget(row);
     }
     return card;
+}
+
+// The same for a list of rows built at run time.
+Card *sectionCard(const QList<QWidget *> &rows)
+{
+    auto *card = new Card;
+    card->contentLayout()->setContentsMargins(0, 4, 0, 4);
+    card->contentLayout()->setSpacing(0);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (i > 0) {
+            auto *divider = new Divider(Qt::Horizontal, card);
+            divider->setIndent(ListTile::textIndent);
+            card->contentLayout()->addWidget(divider);
+        }
+        card->contentLayout()->addWidget(rows.at(i));
+    }
+    return card;
+}
+
+struct DesktopSwitchText
+{
+    const char *title;
+    const char *subtitle;
+};
+
+DesktopSwitchText desktopSwitchText(NotificationType type)
+{
+    switch (type) {
+    case NotificationType::storefrontSale:
+        return {"Storefront sales", "An order in your storefront"};
+    case NotificationType::newClient:
+        return {"New clients", "A client signs up"};
+    case NotificationType::serviceActivated:
+        return {"Activated services", "A client's service goes live"};
+    case NotificationType::paymentFailed:
+        return {"Failed payments", "A charge did not go through"};
+    case NotificationType::lowBalance:
+        return {"Low balance", "Your wallet is running low"};
+    case NotificationType::renewal:
+        return {"Renewals", "A service renews"};
+    case NotificationType::announcement:
+        break;
+    }
+    return {"Announcements", "News from the platform"};
 }
 
 void addSection(QVBoxLayout *column, const QString &title, Card *card)
@@ -199,6 +247,30 @@ QScrollArea *AccountSettingsScreen::buildPage()
     connect(m_push, &ToggleRow::toggleRequested, this, [self](bool on) { togglePush(self, on); });
     addSection(column, QStringLiteral("Notifications"), sectionCard({m_push}));
 
+    // Kept on this computer: which notifications reach its desktop. The bell
+    // and the sheet list every type either way.
+    QList<QWidget *> desktopRows;
+    m_desktopSwitches.clear();
+    for (const NotificationType type : DesktopNotificationSettings::types()) {
+        const DesktopSwitchText text = desktopSwitchText(type);
+        auto *row = new ToggleRow(NotificationTile::typeIconName(type), QString::fromLatin1(text.title),
+                                  QString::fromLatin1(text.subtitle));
+        row->setObjectName(QStringLiteral("desktopSwitch_") + notificationTypeKey(type));
+        connect(row, &ToggleRow::toggleRequested, this, [this, type](bool on) { setDesktopNotifications(type, on); });
+        m_desktopSwitches.append({type, row});
+        desktopRows.append(row);
+    }
+    addSection(column, QStringLiteral("Desktop notifications"), sectionCard(desktopRows));
+    auto *desktopNote = new QLabel(QStringLiteral("On this computer. Switched off, they still show under the bell."));
+    desktopNote->setObjectName(QStringLiteral("desktopNotificationsNote"));
+    desktopNote->setWordWrap(true);
+    desktopNote->setContentsMargins(4, 8, 4, 0);
+    desktopNote->setFont(AppTheme::darkTheme().font(12));
+    QPalette notePalette = desktopNote->palette();
+    notePalette.setColor(QPalette::WindowText, AppTheme::darkTheme().textMuted);
+    desktopNote->setPalette(notePalette);
+    column->addWidget(desktopNote);
+
     m_startup = new ToggleRow(QStringLiteral("power_settings_new"), QStringLiteral("Launch on startup"),
                               QStringLiteral("Open Quorvane automatically when you log in"));
     m_startup->setObjectName(QStringLiteral("startupRow"));
@@ -295,6 +367,12 @@ void AccountSettingsScreen::redraw()
                              static_cast<ListTile *>(m_autoTopup)})
         row->setEnabled(state.confirmed);
 
+    const DesktopNotificationSettings desktop(Registry::instance().platform().preferences);
+    for (const auto &[type, row] : m_desktopSwitches) {
+        if (row)
+            row->setChecked(desktop.isEnabled(type));
+    }
+
     m_startup->setChecked(m_startupEnabled);
     m_startup->setBusy(m_startupBusy);
     m_version->setValue(m_appVersion.isEmpty() ? QStringLiteral("—") : m_appVersion);
@@ -327,6 +405,19 @@ void AccountSettingsScreen::toggleStartup(bool enabled)
     redraw();
     if (!failure.isEmpty())
         MessageBar::showFailure(this, startupFailure(failure));
+}
+
+void AccountSettingsScreen::setDesktopNotifications(NotificationType type, bool enabled)
+{
+    QString failure;
+    try {
+        DesktopNotificationSettings(Registry::instance().platform().preferences).setEnabled(type, enabled);
+    } catch (...) {
+        failure = errorText(std::current_exception());
+    }
+    redraw();
+    if (!failure.isEmpty())
+        MessageBar::showFailure(this, QStringLiteral("Could not change the desktop notification setting: ") + failure);
 }
 
 void AccountSettingsScreen::copyEmail()

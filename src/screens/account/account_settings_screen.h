@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/notification_type.h"
+
 #include "navigation/screen.h"
 #include "providers/account_notifier.h"
 
@@ -62,6 +64,7 @@ private:
     void loadAppVersion();
     void loadStartupState();
     void toggleStartup(bool enabled);
+    void setDesktopNotifications(NotificationType type, bool enabled);
     void copyEmail();
     void openLegalPage(const QString &path);
     void changePassword();
@@ -83,6 +86,8 @@ private:
     QPointer<ActionRow> m_autoTopup;
     QPointer<ToggleRow> m_push;
     QPointer<ToggleRow> m_startup;
+    // The desktop notification switches, one per type, in the settings' order.
+    QList<std::pair<NotificationType, QPointer<ToggleRow>>> m_desktopSwitches;
     QPointer<InfoRow> m_version;
     QPointer<ActionRow> m_delete;
     int m_failuresShown = 0;

@@ -8,6 +8,7 @@
 #include "components/shimmer_list.h"
 #include "components/themed_list_view.h"
 #include "platform/platform_services.h"
+#include "providers/home_landing_provider.h"
 #include "providers/provider_watch.h"
 #include "providers/registry.h"
 #include "screens/clients/add_client_button.h"
@@ -134,7 +135,9 @@ ClientsTab::ClientsTab(QWidget *parent)
     m_addButton->raise();
 
     watch(clientsProvider, this, [this] { redraw(); });
+    watch(homeLandingProvider, this, [this] { serveLanding(); });
     redraw();
+    serveLanding();
 }
 
 ClientsTab::~ClientsTab() = default;
@@ -221,6 +224,16 @@ void ClientsTab::clearSearch()
     m_debounce->stop();
     m_lastQuery.clear();
     clients().search(QString());
+}
+
+void ClientsTab::serveLanding()
+{
+    HomeLandingCell &landing = Registry::instance().read(homeLandingProvider);
+    if (landing.value() != ToastSpot::clientsSearch)
+        return;
+    // Served once: cleared before it is acted on.
+    landing.set(ToastSpot::none);
+    clearSearch();
 }
 
 void ClientsTab::retry()

@@ -63,6 +63,9 @@ private:
     void updateEmptyView(const ClientsState &state);
     void onSearchTextChanged(const QString &text);
     void clearSearch();
+    // A clicked desktop notification (a sale, a new client) asked for the
+    // whole client list: the search is cleared.
+    void serveLanding();
     void retry();
     void openClient(const QModelIndex &index);
     void addClient();

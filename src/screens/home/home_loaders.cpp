@@ -57,9 +57,7 @@ HomeLoaders HomeLoaders::standard()
     loaders.watchAdminReplies = [](QObject *context, std::function<void()> redraw) {
         watch(ticketsProvider, context, std::move(redraw));
     };
-    loaders.tabForNotificationType = [](const QString &typeKey) {
-        return NotificationService::getTabForNotificationType(typeKey);
-    };
+    loaders.toastDestination = &NotificationService::destinationFor;
     loaders.startPolling = [] { startDesktopNotificationPolling(); };
     loaders.setupStatus = [] { return SetupWizardNotifier::readSetupStatus(); };
     loaders.openSetupWizard = &openSetupWizardAbove;

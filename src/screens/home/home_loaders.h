@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/setup_status.h"
+#include "services/notification_service.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -36,8 +37,8 @@ struct HomeLoaders
     std::function<int()> adminReplyCount;
     std::function<void(QObject *context, std::function<void()> redraw)> watchAdminReplies;
 
-    // The home tab a clicked desktop notification of this type key leads to.
-    std::function<std::optional<int>(const QString &typeKey)> tabForNotificationType;
+    // Where a clicked desktop notification leads: a tab, and there the matter.
+    std::function<ToastDestination(const ToastTarget &target)> toastDestination;
     // Called once on the home screen's start (the desktop notification poller).
     std::function<void()> startPolling;
 

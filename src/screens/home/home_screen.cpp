@@ -7,6 +7,8 @@
 #include "components/icon_button.h"
 #include "models/setup_status.h"
 #include "components/notification_bell.h"
+#include "components/notifications_sheet.h"
+#include "providers/home_landing_provider.h"
 #include "providers/offline_provider.h"
 #include "providers/provider_watch.h"
 #include "providers/tab_index_provider.h"
@@ -56,7 +58,11 @@ HomeScreen::HomeScreen(HomeLoaders loaders, QWidget *parent)
         m_tabBar->addItem(QString::fromLatin1(tab.label), QString::fromLatin1(tab.outlinedIcon),
                           QString::fromLatin1(tab.filledIcon));
     connect(m_tabBar, &BottomNavBar::itemClicked, this,
-            [](int index) { Registry::instance().read(tabIndexProvider).set(index); });
+            [](int index) {
+                // The user's own choice: a landing a notification asked for is off.
+                Registry::instance().read(homeLandingProvider).set(ToastSpot::none);
+                Registry::instance().read(tabIndexProvider).set(index);
+            });
     buildAppBarActions();
 
     // The start, in order.
@@ -158,16 +164,41 @@ QCoro::Task<void> HomeScreen::checkSetupWizard(QPointer<HomeScreen> self, HomeLo
 void HomeScreen::setupPushNotifications()
 {
     QPointer<HomeScreen> self(this);
-    const auto tabFor = m_loaders.tabForNotificationType;
-    DesktopNotificationService::instance().onNotificationTap = [self, tabFor](const QString &typeKey) {
-        if (!tabFor)
-            return;
-        const std::optional<int> tab = tabFor(typeKey);
-        if (tab && self && self->isShown())
-            Registry::instance().read(tabIndexProvider).set(*tab);
+    const auto destinationFor = m_loaders.toastDestination;
+    DesktopNotificationService &service = DesktopNotificationService::instance();
+    service.onNotificationTap = [self, destinationFor](const ToastClick &click) {
+        if (destinationFor && self && self->isShown())
+            self->goTo(destinationFor(click.target));
     };
+    // What the poller has just announced shows in the bell (and the tray) at
+    // once, not at the list's next refresh.
+    connect(&service, &DesktopNotificationService::notificationsArrived, this, &HomeScreen::refreshNotifications);
     if (m_loaders.startPolling)
         m_loaders.startPolling();
+}
+
+void HomeScreen::goTo(const ToastDestination &destination)
+{
+    // While the forced-update screen stands in, there is nowhere to go.
+    if (m_forceUpdate)
+        return;
+    // The home screen comes back to the top: a page opened above it (a
+    // client, a ticket, the account) gives way, one that refuses (the setup
+    // wizard) stays.
+    if (Navigator *navigator = Navigator::of(this)) {
+        while (navigator->top() != this) {
+            if (!navigator->maybePop())
+                return;
+        }
+    }
+    // The tab serves the landing once it is there; asked for before the tab
+    // is selected, a tab built for the selection finds it at once.
+    if (destination.spot == ToastSpot::walletAmount || destination.spot == ToastSpot::clientsSearch)
+        Registry::instance().read(homeLandingProvider).set(destination.spot);
+    if (destination.tab)
+        Registry::instance().read(tabIndexProvider).set(*destination.tab);
+    if (destination.spot == ToastSpot::sheet)
+        showNotificationsSheet(this, destination.highlight);
 }
 
 void HomeScreen::refreshNotifications()

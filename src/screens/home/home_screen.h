@@ -60,6 +60,8 @@ private:
     static QCoro::Task<void> checkSetupWizard(QPointer<HomeScreen> self, HomeLoaders loaders);
     void setupPushNotifications();
     void refreshNotifications();
+    // Takes the user where a clicked desktop notification's matter is.
+    void goTo(const ToastDestination &destination);
 
     // Actions of the app bar, left to right (the notification bell goes before the menu).
     void buildAppBarActions();

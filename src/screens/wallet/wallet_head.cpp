@@ -262,4 +262,10 @@ void WalletHead::requestTopUp()
     Q_EMIT topUpRequested(*cents);
 }
 
+void WalletHead::focusAmount()
+{
+    m_amount->lineEdit()->setFocus(Qt::OtherFocusReason);
+    m_amount->lineEdit()->selectAll();
+}
+
 } // namespace quorvane

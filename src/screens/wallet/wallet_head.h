@@ -42,6 +42,9 @@ public:
     // ($20 until a top-up answer says it is not the first, $10 after).
     static bool isAmountValid(std::optional<qint64> cents, std::optional<bool> isFirstTopUp);
 
+    // Puts the cursor in the custom amount, ready for the user to type.
+    void focusAmount();
+
 
     QSize sizeHint() const override;
 

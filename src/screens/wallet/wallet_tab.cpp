@@ -9,6 +9,7 @@
 #include "components/themed_list_view.h"
 #include "platform/clipboard.h"
 #include "platform/platform_services.h"
+#include "providers/home_landing_provider.h"
 #include "providers/provider_watch.h"
 #include "providers/wallet_provider.h"
 #include "screens/wallet/transaction_tile.h"
@@ -95,6 +96,7 @@ WalletTab::WalletTab(QWidget *parent)
     m_view->setOnRetry([] { Registry::instance().read(walletProvider).load(); });
     m_view->setOnRefresh([] { return Registry::instance().read(walletProvider).refresh(); });
     watch(walletProvider, this, [this] { redraw(); });
+    watch(homeLandingProvider, this, [this] { serveLanding(); });
     // The head is one row of the list: when Tab moves the focus to a control
     // in it that is scrolled out of sight, the list scrolls to show it.
     m_revealOnFocus = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { reveal(now); });
@@ -178,6 +180,17 @@ void WalletTab::redraw()
             m_model->setTransactions(state.transactions);
     } while (m_redrawAgain);
     m_redrawing = false;
+    serveLanding();
+}
+
+void WalletTab::serveLanding()
+{
+    HomeLandingCell &landing = Registry::instance().read(homeLandingProvider);
+    if (landing.value() != ToastSpot::walletAmount || !head())
+        return;
+    // Served once: cleared before it is acted on.
+    landing.set(ToastSpot::none);
+    m_head->focusAmount();
 }
 
 void WalletTab::topUp(qint64 cents)

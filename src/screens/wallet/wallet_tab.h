@@ -40,6 +40,9 @@ public:
 
 private:
     void redraw();
+    // A clicked desktop notification (a failed payment, a low balance) asked
+    // for the top-up amount: focused once the wallet's page is there.
+    void serveLanding();
     QAbstractScrollArea *buildList();
 
     static QCoro::Task<void> handleTopUp(QPointer<WalletTab> self, qint64 cents);
