@@ -62,8 +62,6 @@ OfflineNotifier::OfflineNotifier(std::optional<AuthService> auth, QString accoun
 {
     connect(&BackendReachability::instance(), &BackendReachability::changed, this,
             &OfflineNotifier::reachabilityChanged);
-    connect(&Registry::instance().read(versionGateProvider), &StateHolder::changed, this,
-            &OfflineNotifier::keepMinimumVersion);
     // Signed in again while the backend is still out of reach.
     if (!BackendReachability::instance().isReachable())
         reachabilityChanged(false);
@@ -71,15 +69,32 @@ OfflineNotifier::OfflineNotifier(std::optional<AuthService> auth, QString accoun
 
 OfflineNotifier::~OfflineNotifier() = default;
 
+void OfflineNotifier::followVersionGate()
+{
+    // Only once signed in: the gate is the home screen's, built over the
+    // platform's app info, and is not made on behalf of anyone else.
+    if (m_followsGate)
+        return;
+    m_followsGate = true;
+    connect(&Registry::instance().read(versionGateProvider), &StateHolder::changed, this,
+            &OfflineNotifier::keepMinimumVersion);
+}
+
 void OfflineNotifier::open(const std::optional<QString> &key)
 {
     m_signedIn = true;
+    followVersionGate();
     if (!key)
         return;
     QByteArray bytes = QByteArray::fromBase64(key->toLatin1());
     if (bytes.size() != cacheCrypto::keyBytes)
         return;
     m_cache = OfflineCache(std::move(bytes), m_account);
+    // A holder made before the session was known (the tray's unread count
+    // reads the notifications at once) holds nothing yet: its successor
+    // starts from what the cache kept.
+    for (const char *name : {providerNames::dashboard, providerNames::clients, providerNames::notifications})
+        Registry::instance().invalidate(QString::fromLatin1(name));
     // The gate the last answer announced closes again before anything is shown.
     if (const nlohmann::json *minimum = m_cache.value(minimumVersionSection); minimum && minimum->is_string())
         Registry::instance().read(versionGateProvider).report(QString::fromStdString(minimum->get<std::string>()));

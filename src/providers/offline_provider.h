@@ -87,6 +87,7 @@ private:
     void scheduleRetry();
     void networkOnline();
     void keepMinimumVersion();
+    void followVersionGate();
     static QCoro::Task<void> storeKey(QPointer<OfflineNotifier> self, AuthService auth, QString key);
 
     std::optional<AuthService> m_auth;
@@ -94,6 +95,7 @@ private:
     OfflineCache m_cache;
     bool m_keyUnusable = false;
     bool m_signedIn = false;
+    bool m_followsGate = false;
     QDateTime m_lastAnswer;
     std::function<void()> m_retry;
     std::chrono::milliseconds m_delay = firstRetry;

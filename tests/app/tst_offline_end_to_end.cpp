@@ -81,6 +81,14 @@ private:
             return {};
         if (!QTest::qWaitFor([home] { return !greetingOf(home).isEmpty(); }, 20000))
             return {};
+        // The notifications are kept as they arrive, like the dashboard.
+        if (!QTest::qWaitFor(
+                [] {
+                    const NotificationsState &state = Registry::instance().read(notificationsProvider).state();
+                    return state.status == LoadingStatus::loaded && !state.notifications.isEmpty();
+                },
+                20000))
+            return {};
         const QString greeting = greetingOf(home);
         if (home->offlineBar()->isVisible())
             return {};
