@@ -19,6 +19,7 @@
 #include "screens/clients/clients_tab.h"
 #include "services/backend_config.h"
 #include "services/envelope.h"
+#include "services/curl_library.h"
 #include "services/http_transport.h"
 #include "services/local_time_zone.h"
 #include "services/session_storage.h"
@@ -167,8 +168,11 @@ int runTab()
     Registry::instance().setPlatform(platform);
     // The app opens its backend connection while the splash is up, before any
     // screen loads; the transport's one-time set-up (libcurl and its TLS
-    // library) belongs to the process, not to the list.
+    // library, opened on a worker) belongs to the process, not to the list.
     HttpTransport::warmUp(BackendConfig::fromBuildSettings().endpoint);
+    if (!QTest::qWaitFor([] { return CurlLibrary::loaded(); }, 10000))
+        std::fprintf(stderr, "libcurl did not open\n");
+    QCoreApplication::processEvents();
     auto win = window();
 
     std::vector<double> times;

@@ -25,7 +25,7 @@ using namespace quorvane;
 namespace {
 
 constexpr int recordCount = 10000;
-constexpr int rounds = 15;
+constexpr int rounds = 21;
 
 QByteArray clientsAnswer()
 {
@@ -60,34 +60,39 @@ QByteArray transactionsAnswer()
     return out;
 }
 
-double medianMilliseconds(const std::function<std::size_t()> &work)
+// The median milliseconds of each of two works, run in turn round by round so
+// that both see the same machine (a busy machine's speed drifts).
+std::pair<double, double> medianMilliseconds(const std::function<std::size_t()> &first,
+                                             const std::function<std::size_t()> &second)
 {
-    std::vector<double> samples;
+    std::vector<double> samples[2];
     std::size_t sink = 0;
     for (int i = 0; i < rounds; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        sink += work();
-        const auto end = std::chrono::steady_clock::now();
-        samples.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        int which = 0;
+        for (const auto *work : {&first, &second}) {
+            const auto start = std::chrono::steady_clock::now();
+            sink += (*work)();
+            const auto end = std::chrono::steady_clock::now();
+            samples[which++].push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        }
     }
-    std::sort(samples.begin(), samples.end());
     if (sink == 0)
         std::puts("(nothing read)");
-    return samples[samples.size() / 2];
+    for (auto &list : samples)
+        std::sort(list.begin(), list.end());
+    return {samples[0][samples[0].size() / 2], samples[1][samples[1].size() / 2]};
 }
 
-// How the application reads the list: client lists arrive as a list answer,
-// read while it is parsed (ApiService::postList); transactions come inside the
-// wallet's answer, read from its whole tree.
+// How the application reads the list: client lists and the wallet's
+// transactions are read while the answer is parsed (ApiService::postList,
+// ApiService::getWallet); the whole tree is kept for comparison.
 enum class Path { WholeTree, WhileParsing };
 
 template<typename Record>
 void compare(const char *label, const QByteArray &bytes, const char *key, Path path)
 {
-    const double dom = medianMilliseconds([&bytes] {
-        return nlohmann::json::parse(bytes.cbegin(), bytes.cend()).size();
-    });
-    const double records = medianMilliseconds([&bytes, key, path] {
+    const auto dom = [&bytes] { return nlohmann::json::parse(bytes.cbegin(), bytes.cend()).size(); };
+    const auto read = [&bytes, key, path] {
         if (path == Path::WhileParsing) {
             RecordListReader<Record> list({std::string_view(key)}, ListPresence::Required);
             nlohmann::json envelope = Envelope::decode(bytes, &list);
@@ -96,9 +101,10 @@ void compare(const char *label, const QByteArray &bytes, const char *key, Path p
         const nlohmann::json data = Envelope::takeData(Envelope::decode(bytes));
         return static_cast<std::size_t>(
             readRecordList<Record>(data, {std::string_view(key)}, ListPresence::Required).size());
-    });
-    std::printf("%-28s %7.1f KiB  DOM parse %7.2f ms  records %7.2f ms  ratio %.2fx (goal <= 2x)\n", label,
-                bytes.size() / 1024.0, dom, records, records / dom);
+    };
+    const auto [domMs, records] = medianMilliseconds(dom, read);
+    std::printf("%-28s %7.1f KiB  DOM parse %7.2f ms  records %7.2f ms  ratio %.2fx (goal <= 1.2x)\n", label,
+                bytes.size() / 1024.0, domMs, records, records / domMs);
 }
 
 // A start from the offline cache: the clients list as the clients holder keeps
@@ -121,14 +127,16 @@ void compareCacheRead(const QByteArray &answer)
     const std::string plain = nlohmann::json{{"version", 1},
                                              {"sections", {{"clients", {{"at", 0}, {"value", clients}}}}}}
                                   .dump();
-    const double dom = medianMilliseconds([&plain] { return nlohmann::json::parse(plain).size(); });
-    const double cached = medianMilliseconds([&key, &account] {
-        const OfflineCache cache(key, account);
-        const nlohmann::json *kept = cache.value("clients");
-        if (!kept)
-            return std::size_t(0);
-        return static_cast<std::size_t>(readRecordList<Client>(*kept, {"clients"}, ListPresence::Required).size());
-    });
+    const auto [dom, cached] = medianMilliseconds(
+        [&plain] { return nlohmann::json::parse(plain).size(); },
+        [&key, &account] {
+            const OfflineCache cache(key, account);
+            const nlohmann::json *kept = cache.value("clients");
+            if (!kept)
+                return std::size_t(0);
+            return static_cast<std::size_t>(
+                readRecordList<Client>(*kept, {"clients"}, ListPresence::Required).size());
+        });
     std::printf("%-28s %7.1f KiB  DOM parse %7.2f ms  cache read %5.2f ms  ratio %.2fx (goal <= 1.3x)\n",
                 "cached clients (10,000)", plain.size() / 1024.0, dom, cached, cached / dom);
 }
@@ -140,7 +148,7 @@ int main()
     // As the application does at start (Application's constructor).
     quorvane::pinLocalTimeZone();
     compare<Client>("clients (10,000)", clientsAnswer(), "clients", Path::WhileParsing);
-    compare<Transaction>("transactions (10,000)", transactionsAnswer(), "transactions", Path::WholeTree);
+    compare<Transaction>("transactions (10,000)", transactionsAnswer(), "transactions", Path::WhileParsing);
     compareCacheRead(clientsAnswer());
     return 0;
 }

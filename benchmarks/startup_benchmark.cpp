@@ -1,16 +1,18 @@
 // Start-up benchmark: time from process start to the first painted frame, and
 // peak resident memory, of the application against a bare Qt Widgets program.
-//   bench_startup APP BARE [RUNS [SANDBOX STORE_SESSION [IDLE_SECONDS [BARE_NETWORK]]]]
+//   bench_startup APP BARE [RUNS [SANDBOX STORE_SESSION [IDLE_SECONDS [BARE_NETWORK [BARE_SIGNED_IN]]]]]
 // Both programs print "first-frame-ns <CLOCK_MONOTONIC>" at their first frame
 // and exit; this harness notes the clock just before spawning each.
 // With SANDBOX (the quorvane-sandbox program) and STORE_SESSION
 // (bench_store_session) it also starts the sandbox on loopback, stores a
 // session, and measures from process start to the dashboard painted with the
-// sandbox's data, the peak memory once signed in, and the CPU time the
-// signed-in home screen uses while idle, each beside the bare window measured
-// in the same run, and the time from selecting each home tab to its first
+// sandbox's data and the peak memory once signed in, beside BARE_SIGNED_IN
+// (the bare window that reads the same keyring, posts the same request with
+// the same HTTP and JSON libraries and paints one figure of the answer; the
+// bare window when not given), the CPU time the signed-in home screen uses
+// while idle, and the time from selecting each home tab to its first
 // painted frame with the sandbox's data loaded, beside the bare window's first
-// frame. The idle floor is BARE_NETWORK when given: the bare window
+// frame, each measured in the same run. The idle floor is BARE_NETWORK when given: the bare window
 // whose two timers make the same backend requests as the home screen's (a
 // floor whose timers do nothing leaves out the exchanges the timers exist for);
 // otherwise BARE with idle timers. Needs a credential store (run it in a
@@ -283,14 +285,14 @@ bool tabSwitchRun(const char *app, const char *bare, int runs)
                 runs, floorMs);
     for (int tab = 0; tab < tabs; ++tab) {
         const double first = medianOf(switches[tab][0]), again = medianOf(switches[tab][1]);
-        std::printf("  %-9s first %.1f ms, ratio %.2f; again %.1f ms, ratio %.2f (goal <= 1.00)\n", names[tab], first,
+        std::printf("  %-9s first %.1f ms, ratio %.2f; again %.1f ms, ratio %.2f (goal <= 0.25)\n", names[tab], first,
                     first / floorMs, again, again / floorMs);
     }
     return true;
 }
 
 int signedInRun(const char *app, const char *bare, int runs, const char *sandbox, const char *storeSession, int idleSeconds,
-                const char *bareNetwork)
+                const char *bareNetwork, const char *bareSignedIn)
 {
     const int port = 20000 + static_cast<int>(getpid() % 20000);
     const std::string base = "http://127.0.0.1:" + std::to_string(port);
@@ -306,30 +308,36 @@ int signedInRun(const char *app, const char *bare, int runs, const char *sandbox
         std::fprintf(stderr, "could not store a session (is a credential store running?)\n");
         rc = 1;
     }
-    std::vector<Sample> signedIn, floor;
+    std::vector<Sample> signedIn, floor, window;
     for (int i = 0; rc == 0 && i < runs; ++i) {
-        Sample a, b;
+        Sample a, b, w;
         unsetenv("QUORVANE_EXIT_AFTER_FIRST_FRAME");
         setenv("QUORVANE_REPORT_DASHBOARD_PAINT", "exit", 1);
         const bool appRan = runOnce(app, a, "dashboard-painted-ns ");
+        const bool floorRan = !bareSignedIn || runOnce(bareSignedIn, b, "dashboard-painted-ns ");
         unsetenv("QUORVANE_REPORT_DASHBOARD_PAINT");
         setenv("QUORVANE_EXIT_AFTER_FIRST_FRAME", "1", 1);
-        const bool bareRan = runOnce(bare, b);
-        if (!appRan || !bareRan) {
+        const bool bareRan = runOnce(bare, w);
+        if (!appRan || !floorRan || !bareRan) {
             std::fprintf(stderr, "a signed-in run did not report its dashboard\n");
             rc = 1;
             break;
         }
         signedIn.push_back(a);
-        floor.push_back(b);
+        floor.push_back(bareSignedIn ? b : w);
+        window.push_back(w);
     }
     if (rc == 0) {
-        const Sample ma = median(signedIn), mb = median(floor);
+        const Sample ma = median(signedIn), mb = median(floor), mw = median(window);
+        const char *floorName = bareSignedIn ? "bare signed-in floor" : "bare Qt first frame";
         std::printf("signed-in start over %d runs (median)\n", runs);
-        std::printf("  dashboard painted: quorvane %.1f ms, bare Qt first frame %.1f ms, ratio %.2f (goal <= 2.50)\n",
-                    ma.firstFrameMs, mb.firstFrameMs, ma.firstFrameMs / mb.firstFrameMs);
-        std::printf("  peak RSS signed in: quorvane %ld KiB, bare Qt %ld KiB, ratio %.2f (goal <= 1.50)\n", ma.peakRssKb,
-                    mb.peakRssKb, static_cast<double>(ma.peakRssKb) / static_cast<double>(mb.peakRssKb));
+        std::printf("  dashboard painted: quorvane %.1f ms, %s %.1f ms, ratio %.2f (goal <= 1.30)\n", ma.firstFrameMs,
+                    floorName, mb.firstFrameMs, ma.firstFrameMs / mb.firstFrameMs);
+        std::printf("  peak RSS signed in: quorvane %ld KiB, %s %ld KiB, ratio %.2f (goal <= 1.35); "
+                    "bare Qt window %ld KiB, ratio %.2f\n",
+                    ma.peakRssKb, floorName, mb.peakRssKb,
+                    static_cast<double>(ma.peakRssKb) / static_cast<double>(mb.peakRssKb), mw.peakRssKb,
+                    static_cast<double>(ma.peakRssKb) / static_cast<double>(mw.peakRssKb));
         if (!tabSwitchRun(app, bare, runs)) {
             std::fprintf(stderr, "a tab-switch run did not report every switch\n");
             rc = 1;
@@ -343,7 +351,7 @@ int signedInRun(const char *app, const char *bare, int runs, const char *sandbox
             const double bareCpu = idleCpuMs(bareNetwork ? bareNetwork : bare, "first-frame-ns ", idleSeconds);
             unsetenv("QUORVANE_BARE_TIMERS");
             std::printf("  idle CPU over %d s: quorvane home %.2f ms, bare Qt with the same timers%s %.2f ms, "
-                        "ratio %.2f (goal <= 3.00)\n",
+                        "ratio %.2f (goal <= 1.00)\n",
                         idleSeconds, appCpu, bareNetwork ? " making the same requests" : "", bareCpu,
                         bareCpu > 0 ? appCpu / bareCpu : 0.0);
         }
@@ -379,12 +387,12 @@ int main(int argc, char **argv)
     }
     const Sample ma = median(app), mb = median(bare);
     std::printf("start-up over %d runs (median)\n", runs);
-    std::printf("  first frame: quorvane %.1f ms, bare Qt %.1f ms, ratio %.2f (goal <= 1.30)\n", ma.firstFrameMs,
+    std::printf("  first frame: quorvane %.1f ms, bare Qt %.1f ms, ratio %.2f (goal <= 1.10)\n", ma.firstFrameMs,
                 mb.firstFrameMs, ma.firstFrameMs / mb.firstFrameMs);
-    std::printf("  peak RSS:    quorvane %ld KiB, bare Qt %ld KiB, ratio %.2f (goal <= 1.30)\n", ma.peakRssKb,
+    std::printf("  peak RSS:    quorvane %ld KiB, bare Qt %ld KiB, ratio %.2f (goal <= 1.25)\n", ma.peakRssKb,
                 mb.peakRssKb, static_cast<double>(ma.peakRssKb) / static_cast<double>(mb.peakRssKb));
     if (argc > 5)
         return signedInRun(argv[1], argv[2], runs, argv[4], argv[5], argc > 6 ? std::atoi(argv[6]) : 60,
-                           argc > 7 ? argv[7] : nullptr);
+                           argc > 7 ? argv[7] : nullptr, argc > 8 ? argv[8] : nullptr);
     return 0;
 }

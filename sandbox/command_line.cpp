@@ -33,9 +33,10 @@ std::optional<SandboxOptions> parseCommandLine(const QStringList &arguments)
     const QCommandLineOption adminKey(QStringLiteral("admin-key"), QStringLiteral("Key for /__sandbox/ (header X-Sandbox-Key); random when not given."), QStringLiteral("key"));
     const QCommandLineOption clients(QStringLiteral("clients"), QStringLiteral("How many generated clients the demo account has (default 36)."), QStringLiteral("count"), QStringLiteral("36"));
     const QCommandLineOption topUpFails(QStringLiteral("topup-fails"), QStringLiteral("Refuse every card top-up with a rate-limit message."));
-    const QCommandLineOption walletTransactions(QStringLiteral("wallet-transactions"), QStringLiteral("How many wallet transactions the demo account starts with (default 32)."), QStringLiteral("count"));
+    const QCommandLineOption walletTransactions(QStringLiteral("wallet-transactions"), QStringLiteral("How many wallet transactions the demo account starts with (default 32), spread over up to half a year: top-ups, purchases, refunds and fees."), QStringLiteral("count"));
+    const QCommandLineOption clientsPageSize(QStringLiteral("clients-page-size"), QStringLiteral("Answer the client list in pages of this many (the \"page\" field, from 1; \"total\" counts every match); 0, the default, answers every match at once."), QStringLiteral("count"), QStringLiteral("0"));
     parser.addOptions({host, port, seed, latency, log, simulate, password, minVersion, published, adminKey, clients,
-                       topUpFails, walletTransactions});
+                       topUpFails, walletTransactions, clientsPageSize});
     if (!parser.parse(arguments)) {
         fail(parser.errorText());
         return std::nullopt;
@@ -86,6 +87,11 @@ std::optional<SandboxOptions> parseCommandLine(const QStringList &arguments)
             fail(QStringLiteral("--wallet-transactions needs a count from 0 to 1000000"));
             return std::nullopt;
         }
+    }
+    options.clientsPageSize = parser.value(clientsPageSize).toInt(&ok);
+    if (!ok || options.clientsPageSize < 0 || options.clientsPageSize > 100000) {
+        fail(QStringLiteral("--clients-page-size needs a count from 0 to 100000"));
+        return std::nullopt;
     }
     const QString domain = qEnvironmentVariable("QUORVANE_STOREFRONT_DOMAIN").trimmed();
     if (!domain.isEmpty())

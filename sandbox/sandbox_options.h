@@ -27,6 +27,7 @@ struct SandboxOptions
     qint64 maxBodyBytes = 8 * 1024 * 1024;
     bool topUpFails = false;   // create_topup_intent refuses with a rate-limit message
     int walletTransactions = -1; // the demo account's history length; -1 keeps the usual 32
+    int clientsPageSize = 0;   // clients per page of the client list; 0 answers every match at once
     // A connection with no request under way, or whose request head has not
     // arrived completely, is closed after this long.
     int idleLimitMs = 10000;

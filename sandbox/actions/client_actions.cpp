@@ -5,6 +5,11 @@
 #include "sandbox/state/seed_data.h"
 #include "sandbox/state/wire_format.h"
 
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 namespace quorvane::sandbox {
 
 using nlohmann::json;
@@ -20,8 +25,10 @@ std::string typeName(const std::string &key)
     return key;
 }
 
-// Name, e-mail, company, phone, or the key or name of one of the client's services.
-bool matches(const json &account, const json &client, const std::string &search)
+// Name, e-mail, company, phone, or the key or name of one of the client's services
+// (`serviceTypes`: each client's service types, gathered once per list).
+bool matches(const json &client, const std::unordered_map<std::int64_t, std::vector<std::string>> &serviceTypes,
+             const std::string &search)
 {
     for (const char *key : {"name", "email", "company", "phone"}) {
         if (client.contains(key) && client[key].is_string() && util::contains(client[key].get<std::string>(), search))
@@ -32,11 +39,10 @@ bool matches(const json &account, const json &client, const std::string &search)
         if (c == ' ')
             c = '_';
     }
-    const std::int64_t id = client.value("id", std::int64_t(0));
-    for (const auto &service : account["services"]) {
-        if (service.value("client_id", std::int64_t(0)) != id)
-            continue;
-        const std::string type = service.value("type", std::string());
+    const auto types = serviceTypes.find(client.value("id", std::int64_t(0)));
+    if (types == serviceTypes.end())
+        return false;
+    for (const std::string &type : types->second) {
         if (util::contains(type, asKey) || util::contains(typeName(type), search))
             return true;
     }
@@ -47,12 +53,29 @@ ActionResult clients(ActionContext &context)
 {
     const json &account = *context.account;
     const std::string search = util::trim(context.field("search"));
-    json list = json::array();
-    for (const auto &client : account["clients"]) {
-        if (search.empty() || matches(account, client, search))
-            list.push_back(WireFormat::client(client, account));
+    // With a page size, one page of the matches (the "page" field, from 1;
+    // absent or unreadable is the first); "total" always counts them all.
+    const int pageSize = context.config.options.clientsPageSize;
+    const auto page = util::parseInteger(context.field("page"));
+    const std::int64_t first = pageSize > 0 ? (page && *page > 1 ? (*page - 1) * pageSize : 0) : 0;
+    std::unordered_map<std::int64_t, std::vector<std::string>> serviceTypes;
+    if (!search.empty()) {
+        for (const auto &service : account["services"])
+            serviceTypes[service.value("client_id", std::int64_t(0))].push_back(service.value("type", std::string()));
     }
-    return ActionResult::success({{"total", list.size()}, {"clients", list}});
+    const std::unordered_map<std::int64_t, int> active = WireFormat::activeServicesByClient(account);
+    json list = json::array();
+    std::int64_t total = 0;
+    for (const auto &client : account["clients"]) {
+        if (!search.empty() && !matches(client, serviceTypes, search))
+            continue;
+        if (total >= first && (pageSize <= 0 || total < first + pageSize)) {
+            const auto count = active.find(client.value("id", std::int64_t(0)));
+            list.push_back(WireFormat::client(client, count == active.end() ? 0 : count->second));
+        }
+        ++total;
+    }
+    return ActionResult::success({{"total", total}, {"clients", list}});
 }
 
 ActionResult clientDetail(ActionContext &context)

@@ -17,8 +17,10 @@ ActionResult dashboard(ActionContext &context)
     const json &account = *context.account;
     int activeClients = 0;
     int activeServices = 0;
+    const std::unordered_map<std::int64_t, int> active = WireFormat::activeServicesByClient(account);
     for (const auto &client : account["clients"]) {
-        const int count = WireFormat::activeServices(account, client.value("id", std::int64_t(0)));
+        const auto found = active.find(client.value("id", std::int64_t(0)));
+        const int count = found == active.end() ? 0 : found->second;
         activeServices += count;
         if (count > 0)
             ++activeClients;

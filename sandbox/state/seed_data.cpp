@@ -56,6 +56,11 @@ struct Generator
             // One client signed up without giving a name.
             if (i == 4)
                 client["name"] = "";
+            // One long name with letters beyond ASCII, the kind that gets cut in narrow places.
+            if (i == 0) {
+                client["name"] = "Zo\u00eb \u00c5ngstr\u00f6m-Lindqvist";
+                client["email"] = "zoe.lindqvist@gmail.example";
+            }
             if (i % 3 == 1)
                 client["company"] = kCompanies[static_cast<size_t>(i % 12)];
             if (i % 4 != 2)
@@ -127,6 +132,10 @@ struct Generator
         std::vector<json> list;
         double balance = endBalance;
         std::int64_t when = util::now() - range(3600, 20000);
+        // A long history is spread over about half a year (a few days apart
+        // otherwise), so the chart has months to show and the last 30 days
+        // a steady pace.
+        const std::int64_t meanGap = count > 90 ? std::max<std::int64_t>(2, 180 * kDay / count) : 0;
         const auto &types = SeedData::serviceTypes();
         for (int i = 0; i < count; ++i) {
             const int kind = range(0, 9);
@@ -152,7 +161,8 @@ struct Generator
             transaction["amount"] = amount;
             list.push_back(transaction);
             balance -= amount;
-            when -= range(20000, 3 * kDay);
+            when -= meanGap > 0 ? range(static_cast<int>(meanGap / 2), static_cast<int>(meanGap * 3 / 2))
+                                : range(20000, 3 * kDay);
         }
         for (auto &transaction : list)
             account["transactions"].push_back(transaction);

@@ -41,7 +41,22 @@ int WireFormat::activeServices(const json &account, std::int64_t clientId)
     return count;
 }
 
+std::unordered_map<std::int64_t, int> WireFormat::activeServicesByClient(const json &account)
+{
+    std::unordered_map<std::int64_t, int> counts;
+    for (const auto &service : account["services"]) {
+        if (service.value("status", std::string()) == "active")
+            ++counts[service.value("client_id", std::int64_t(0))];
+    }
+    return counts;
+}
+
 json WireFormat::client(const json &client, const json &account)
+{
+    return WireFormat::client(client, activeServices(account, id(client)));
+}
+
+json WireFormat::client(const json &client, int active)
 {
     const int v = variant(client);
     json out = json::object();
@@ -60,7 +75,6 @@ json WireFormat::client(const json &client, const json &account)
     default: out["name"] = name;
     }
     out[v % 4 == 3 ? "user_email" : "email"] = client.value("email", std::string());
-    const int active = activeServices(account, id(client));
     switch (v % 5) {
     case 2: out["active_services"] = std::to_string(active); break;
     case 3: out["services_count"] = active; break;

@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <unordered_map>
+
 #include <string>
 
 namespace quorvane::sandbox {
@@ -17,6 +20,8 @@ class WireFormat final
 {
 public:
     static nlohmann::json client(const nlohmann::json &client, const nlohmann::json &account);
+    // With the client's count of active services already known (see activeServicesByClient).
+    static nlohmann::json client(const nlohmann::json &client, int activeServices);
     static nlohmann::json service(const nlohmann::json &service);
     static nlohmann::json ticket(const nlohmann::json &ticket);
     static nlohmann::json message(const nlohmann::json &message);
@@ -29,6 +34,9 @@ public:
     static std::string storeUrl(const nlohmann::json &account, const std::string &storefrontDomain);
 
     static int activeServices(const nlohmann::json &account, std::int64_t clientId);
+    // Every client's count in one pass over the services: thousands of clients
+    // counted one by one kept the sandbox busy for most of a minute.
+    static std::unordered_map<std::int64_t, int> activeServicesByClient(const nlohmann::json &account);
 };
 
 } // namespace quorvane::sandbox

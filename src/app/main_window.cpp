@@ -30,11 +30,23 @@ QRect shownPart(const QWidget *widget, const QWidget *top)
     return part;
 }
 
+// The window's scroll area. QScrollArea's own size hint is a multiple of the
+// font's line height, and asking for it would load the whole font machinery
+// before the text-free first frame; the window's size comes from its own
+// options, so its hint is simply the window's size.
+class WindowScrollArea final : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize sizeHint() const override { return {MainWindow::width, MainWindow::height}; }
+};
+
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent)
     : QWidget(parent)
-    , m_scroll(new QScrollArea(this))
+    , m_scroll(new WindowScrollArea(this))
     , m_navigator(new Navigator)
 {
     setObjectName(QStringLiteral("mainWindow"));
@@ -84,7 +96,11 @@ void MainWindow::finishSetUp()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setPreventClose(true);
-    showAndFocus();
+    // Shown for the first time: a newly mapped window already comes up on
+    // top, so unlike showAndFocus() nothing is raised (a platform without
+    // window stacking, the offscreen one, warns at every raise).
+    show();
+    activateWindow();
     if (QWindow *handle = windowHandle()) {
         connect(handle, &QWindow::screenChanged, this, &MainWindow::followScreen, Qt::UniqueConnection);
         followScreen(handle->screen());

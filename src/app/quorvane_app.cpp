@@ -139,7 +139,17 @@ void QuorvaneApp::trySetUpTray(bool retry)
     // Without a tray, closing the window must end the app rather than hide it
     // beyond reach; should a tray appear later, the icon goes there then.
     m_window->setCloseQuits(true);
-    if (m_platform.trayIcon)
+    // Watching for that takes a connection to the session bus (and its
+    // thread), which nothing on the first frame needs: it starts once the
+    // first frame is on screen.
+    m_watchForTray = true;
+    if (retry || m_firstFrameShown)
+        startWatchingForTray();
+}
+
+void QuorvaneApp::startWatchingForTray()
+{
+    if (m_watchForTray && m_platform.trayIcon)
         m_platform.trayIcon->watchForTray();
 }
 
@@ -161,13 +171,21 @@ void QuorvaneApp::runRootUi()
     // before the first screen that needs them; unpainted, it routes a little later.
     // The first connection to the backend is opened first, so it is ready by the
     // time the first request goes out.
-    connect(splash, &SplashScreen::firstFramePainted, this, [] {
-        QTimer::singleShot(0, qApp, [] {
+    connect(splash, &SplashScreen::firstFramePainted, this, [this] {
+        QTimer::singleShot(0, this, [this] {
             HttpTransport::warmUp(BackendConfig::fromBuildSettings().endpoint);
             AppTheme::warmUpFontEngines(); // registers the fonts first
+            m_firstFrameShown = true;
+            startWatchingForTray();
         });
     });
     QTimer::singleShot(SplashScreen::unpaintedRoutingDelayMs / 2, this, [] { AppTheme::loadFonts(); });
+    // An unpainted splash (its window hidden at once) routes after this
+    // delay; the tray is watched for by then too.
+    QTimer::singleShot(SplashScreen::unpaintedRoutingDelayMs, this, [this] {
+        m_firstFrameShown = true;
+        startWatchingForTray();
+    });
     m_window->navigator()->push(splash);
 }
 

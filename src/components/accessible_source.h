@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QAccessible>
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+class QWidget;
 
 namespace quorvane {
 
@@ -21,9 +24,16 @@ public:
     // Action names as QAccessibleActionInterface spells them (pressAction() ...).
     virtual QStringList accessibleActionNames() const { return {}; }
     virtual void doAccessibleAction(const QString &name) { Q_UNUSED(name) }
+    // Widgets read as this one's first children although they sit elsewhere:
+    // a widget placed in a list's row, which Qt reads as an empty row.
+    virtual QList<QWidget *> accessibleLeadingChildren() const { return {}; }
+    // The widget read as this one's parent, when it is not the parent widget
+    // (the other half of accessibleLeadingChildren).
+    virtual QWidget *accessibleParentWidget() const { return nullptr; }
 
 protected:
-    AccessibleSource() = default;
+    // Installs the accessibility factory for components on first use.
+    AccessibleSource();
     AccessibleSource(const AccessibleSource &) = default;
     AccessibleSource &operator=(const AccessibleSource &) = default;
 };

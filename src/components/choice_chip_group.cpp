@@ -2,11 +2,13 @@
 
 #include "components/choice_chip.h"
 #include "components/flow_layout.h"
+#include "components/radio_focus_group.h"
 
 namespace quorvane {
 
 ChoiceChipGroup::ChoiceChipGroup(const QStringList &options, QWidget *parent)
     : QWidget(parent)
+    , m_focus(new RadioFocusGroup(this))
 {
     new FlowLayout(this, 8);
     QSizePolicy sp(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -17,6 +19,7 @@ ChoiceChipGroup::ChoiceChipGroup(const QStringList &options, QWidget *parent)
 
 void ChoiceChipGroup::setOptions(const QStringList &options)
 {
+    m_focus->clear();
     qDeleteAll(m_chips);
     m_chips.clear();
     m_selected = -1;
@@ -25,6 +28,7 @@ void ChoiceChipGroup::setOptions(const QStringList &options)
         c->setObjectName(QStringLiteral("chip%1").arg(i));
         m_chips << c;
         layout()->addWidget(c);
+        m_focus->addChoice(c);
         connect(c, &ChoiceChip::clicked, this, [this, i] { select(i, true); });
     }
     updateGeometry();
@@ -46,6 +50,7 @@ void ChoiceChipGroup::select(int index, bool notify)
         return;
     for (int i = 0; i < count(); ++i)
         m_chips.at(i)->setChecked(i == index);
+    m_focus->setChosen(chip(index));
     if (m_selected == index)
         return;
     m_selected = index;

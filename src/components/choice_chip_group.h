@@ -9,8 +9,10 @@
 namespace quorvane {
 
 class ChoiceChip;
+class RadioFocusGroup;
 
-// A wrapping row of choice chips of which exactly one (or none) is selected.
+// A wrapping row of choice chips of which exactly one (or none) is selected:
+// one Tab stop, the arrow keys move between the chips (RadioFocusGroup).
 class ChoiceChipGroup final : public QWidget, public AccessibleSource
 {
     Q_OBJECT
@@ -37,6 +39,7 @@ private:
     void select(int index, bool notify);
 
     QList<ChoiceChip *> m_chips;
+    RadioFocusGroup *m_focus;
     int m_selected = -1;
 };
 

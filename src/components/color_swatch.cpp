@@ -6,7 +6,29 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 namespace quorvane {
+
+namespace {
+
+qreal relativeLuminance(const QColor &c)
+{
+    const auto channel = [](qreal v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+qreal contrast(const QColor &a, const QColor &b)
+{
+    const qreal la = relativeLuminance(a);
+    const qreal lb = relativeLuminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+// What a shape's edge needs to be seen against its background.
+constexpr qreal kVisibleContrast = 3.0;
+
+} // namespace
 
 ColorSwatch::ColorSwatch(ColorPreset preset, QWidget *parent)
     : ButtonBase(preset.name, parent)
@@ -26,6 +48,10 @@ void ColorSwatch::setMarked(bool marked, bool fade)
     if (marked == m_marked)
         return;
     m_marked = marked;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
     m_mark.stop();
     if (fade && isVisible()) {
         m_mark.setDirection(marked ? QAbstractAnimation::Forward : QAbstractAnimation::Backward);
@@ -39,6 +65,18 @@ void ColorSwatch::addAccessibleState(QAccessible::State &state) const
     ButtonBase::addAccessibleState(state);
     state.checkable = true;
     state.checked = m_marked;
+}
+
+QColor ColorSwatch::outlineColor() const
+{
+    const AppTheme theme = AppTheme::darkTheme();
+    const QColor fill = QColor::fromRgba(hex(m_preset.primary));
+    return contrast(fill, theme.surface) < kVisibleContrast ? theme.textMuted : theme.line;
+}
+
+qreal ColorSwatch::outlineWidth() const
+{
+    return outlineColor() == AppTheme::darkTheme().line ? 1.0 : 1.5;
 }
 
 qreal ColorSwatch::markProgress() const
@@ -67,8 +105,7 @@ void ColorSwatch::paintEvent(QPaintEvent *)
             p.drawEllipse(circle.adjusted(-ring, -ring, ring, ring));
         }
     }
-    // The thin outline keeps the darkest presets visible on the dark page.
-    p.setPen(QPen(theme.line, 1));
+    p.setPen(QPen(outlineColor(), outlineWidth()));
     p.setBrush(color);
     p.drawEllipse(circle.adjusted(1.5, 1.5, -1.5, -1.5));
     if (progress > 0) {

@@ -25,6 +25,11 @@ public:
     // otherwise it changes at once.
     void setMarked(bool marked, bool fade = false);
     bool isFading() const { return m_mark.state() == QAbstractAnimation::Running; }
+    // The circle's outline: the theme's line colour, or for a preset that
+    // hardly stands out from the dark card ("Default", "Midnight") a lighter
+    // grey that does.
+    QColor outlineColor() const;
+    qreal outlineWidth() const;
 
     QSize sizeHint() const override { return {64, 76}; }
 

@@ -66,6 +66,41 @@ void ComponentAccessible::doAction(const QString &actionName)
     QAccessibleWidget::doAction(actionName);
 }
 
+QAccessibleInterface *ComponentAccessible::parent() const
+{
+    if (QWidget *other = m_source->accessibleParentWidget())
+        return QAccessible::queryAccessibleInterface(other);
+    return QAccessibleWidget::parent();
+}
+
+int ComponentAccessible::childCount() const
+{
+    return int(m_source->accessibleLeadingChildren().size()) + QAccessibleWidget::childCount();
+}
+
+QAccessibleInterface *ComponentAccessible::child(int index) const
+{
+    const QList<QWidget *> leading = m_source->accessibleLeadingChildren();
+    if (index < 0)
+        return nullptr;
+    if (index < leading.size())
+        return QAccessible::queryAccessibleInterface(leading.at(index));
+    return QAccessibleWidget::child(index - int(leading.size()));
+}
+
+int ComponentAccessible::indexOfChild(const QAccessibleInterface *child) const
+{
+    const QList<QWidget *> leading = m_source->accessibleLeadingChildren();
+    if (child) {
+        for (qsizetype i = 0; i < leading.size(); ++i) {
+            if (child->object() == leading.at(i))
+                return int(i);
+        }
+    }
+    const int own = QAccessibleWidget::indexOfChild(child);
+    return own < 0 ? own : own + int(leading.size());
+}
+
 QString ComponentAccessible::visibleText(const QWidget *widget)
 {
     QStringList parts;
@@ -96,18 +131,19 @@ QAccessibleInterface *componentAccessibleFactory(const QString &key, QObject *ob
 
 void installComponentAccessibleFactory()
 {
-    QAccessible::installFactory(componentAccessibleFactory);
+    static const bool installed = [] {
+        QAccessible::installFactory(componentAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(installed)
+}
+
+// The first component made installs the factory: every component is
+// accessible without the start-up code having to remember it, and loading the
+// library runs no code of ours (no start-up function or global constructor).
+AccessibleSource::AccessibleSource()
+{
+    installComponentAccessibleFactory();
 }
 
 } // namespace quorvane
-
-namespace {
-void quorvaneInstallComponentAccessibleFactory()
-{
-    quorvane::installComponentAccessibleFactory();
-}
-} // namespace
-
-// Installed as soon as the application object exists, so every component is
-// accessible without the start-up code having to remember it.
-Q_COREAPP_STARTUP_FUNCTION(quorvaneInstallComponentAccessibleFactory)

@@ -19,6 +19,10 @@ public:
     QAccessible::State state() const override;
     QStringList actionNames() const override;
     void doAction(const QString &actionName) override;
+    QAccessibleInterface *parent() const override;
+    int childCount() const override;
+    QAccessibleInterface *child(int index) const override;
+    int indexOfChild(const QAccessibleInterface *child) const override;
 
     // The texts a user sees inside a widget (its labels, in order), joined by ", ".
     static QString visibleText(const QWidget *widget);

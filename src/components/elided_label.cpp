@@ -3,6 +3,8 @@
 #include "components/plain_tool_tip.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
+#include <QtMath>
 
 namespace quorvane {
 
@@ -21,6 +23,14 @@ void ElidedLabel::setFullText(const QString &text)
     m_text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     setAccessibleName(m_text);
     elide();
+    updateGeometry();
+}
+
+QSize ElidedLabel::sizeHint() const
+{
+    // Rounded up, so that a label given exactly this width shows the text uncut.
+    const int textWidth = qCeil(QFontMetricsF(font()).horizontalAdvance(m_text));
+    return {textWidth + width() - contentsRect().width(), QLabel::sizeHint().height()};
 }
 
 QSize ElidedLabel::minimumSizeHint() const

@@ -22,6 +22,10 @@ public:
     QString fullText() const { return m_text; }
     void setFullText(const QString &text);
 
+    // As wide as the whole text, not the cut one: a layout that sizes the label
+    // from its hint (one that aligns it in its cell) would otherwise keep a cut
+    // made before the first layout, at a widget's default width, for good.
+    QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:

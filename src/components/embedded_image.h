@@ -11,4 +11,9 @@ namespace quorvane {
 // not a PNG.
 QPixmap embeddedPng(const QString &resourcePath);
 
+// Raw pixels built into the app (":/assets/....argb", written by the build's
+// svg2png): shown without any decoder or plug-in. A null pixmap when the
+// resource is missing or not such an image.
+QPixmap embeddedRawImage(const QString &resourcePath);
+
 } // namespace quorvane

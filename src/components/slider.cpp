@@ -15,6 +15,45 @@ constexpr int kBubbleSpace = 36; // above the track, for the value bubble
 constexpr int kTrackArea = 40;
 constexpr int kThumb = 20;
 constexpr int kSidePad = 12;
+constexpr int kBubbleHeight = 24;
+
+// The value over the thumb, drawn in the parent's space when the slider has
+// no room of its own for it; clicks go through it.
+class FloatingBubble final : public QWidget
+{
+public:
+    explicit FloatingBubble(QWidget *parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("sliderBubble"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    void setText(const QString &text)
+    {
+        m_text = text;
+        update();
+    }
+    QString text() const { return m_text; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const AppTheme theme = AppTheme::darkTheme();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(theme.primary);
+        p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+        p.setFont(theme.font(12, QFont::Medium));
+        p.setPen(theme.onColor);
+        p.drawText(rect(), Qt::AlignCenter, m_text);
+    }
+
+private:
+    QString m_text;
+};
+
 } // namespace
 
 Slider::Slider(QWidget *parent)
@@ -28,6 +67,10 @@ Slider::Slider(QWidget *parent)
     connect(this, &QSlider::valueChanged, this, [this] { Q_EMIT realValueChanged(realValue()); });
     connect(this, &QSlider::sliderPressed, this, qOverload<>(&QWidget::update));
     connect(this, &QSlider::sliderReleased, this, qOverload<>(&QWidget::update));
+    connect(this, &QSlider::sliderPressed, this, &Slider::placeFloatingBubble);
+    connect(this, &QSlider::sliderReleased, this, &Slider::placeFloatingBubble);
+    connect(this, &QSlider::sliderMoved, this, &Slider::placeFloatingBubble);
+    connect(this, &QSlider::valueChanged, this, &Slider::placeFloatingBubble);
 }
 
 int Slider::steps() const
@@ -75,17 +118,62 @@ QString Slider::valueLabel() const
 
 QSize Slider::sizeHint() const
 {
-    return {200, kBubbleSpace + kTrackArea};
+    return {200, bubbleSpace() + kTrackArea};
 }
 
 QSize Slider::minimumSizeHint() const
 {
-    return {80, kBubbleSpace + kTrackArea};
+    return {80, bubbleSpace() + kTrackArea};
+}
+
+int Slider::bubbleSpace() const
+{
+    return m_bubbleRoom ? kBubbleSpace : 0;
+}
+
+void Slider::setBubbleRoom(bool room)
+{
+    if (m_bubbleRoom == room)
+        return;
+    m_bubbleRoom = room;
+    updateGeometry();
+    update();
+    placeFloatingBubble();
+}
+
+QWidget *Slider::floatingBubble() const
+{
+    return m_floating && m_floating->isVisible() ? m_floating.data() : nullptr;
+}
+
+void Slider::placeFloatingBubble()
+{
+    QWidget *host = parentWidget();
+    if (m_bubbleRoom || !isShowingValueLabel() || !host) {
+        if (m_floating)
+            m_floating->hide();
+        return;
+    }
+    if (!m_floating || m_floating->parentWidget() != host) {
+        delete m_floating;
+        m_floating = new FloatingBubble(host);
+    }
+    auto *bubble = static_cast<FloatingBubble *>(m_floating.data());
+    const QString label = valueLabel();
+    const QFontMetrics fm(AppTheme::darkTheme().font(12, QFont::Medium));
+    const int w = qMax(28, fm.horizontalAdvance(label) + 16);
+    const QRectF t = trackRect();
+    const int bx = qBound(0, qRound(thumbX() - w / 2.0), qMax(0, width() - w));
+    const int by = qRound(t.center().y() - kThumb / 2.0 - 8 - kBubbleHeight);
+    bubble->setText(label);
+    bubble->setGeometry(QRect(mapTo(host, QPoint(bx, by)), QSize(w, kBubbleHeight)));
+    bubble->show();
+    bubble->raise();
 }
 
 QRectF Slider::trackRect() const
 {
-    const qreal y = kBubbleSpace + kTrackArea / 2.0;
+    const qreal y = bubbleSpace() + kTrackArea / 2.0;
     return {qreal(kSidePad), y - 2, qreal(width() - 2 * kSidePad), 4};
 }
 
@@ -174,7 +262,7 @@ void Slider::paintEvent(QPaintEvent *)
         p.drawEllipse(QPointF(x, t.center().y()), kThumb / 2.0 + 6, kThumb / 2.0 + 6);
     }
 
-    if (isShowingValueLabel()) {
+    if (isShowingValueLabel() && m_bubbleRoom) {
         const QFont f = theme.font(12, QFont::Medium);
         const QFontMetrics fm(f);
         const QString label = valueLabel();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QSlider>
 
 #include <functional>
@@ -29,6 +30,12 @@ public:
     QString valueLabel() const;
     // Whether the value bubble is shown (while the thumb is dragged).
     bool isShowingValueLabel() const { return isSliderDown(); }
+    // Without room of its own for the bubble the slider is only as tall as
+    // its track, and the bubble floats over what stands above it (a row
+    // that already shows the value), so no empty band sits over the track.
+    void setBubbleRoom(bool room);
+    // The floating bubble while shown (no room of its own), else nullptr.
+    QWidget *floatingBubble() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -47,11 +54,15 @@ private:
     QRectF trackRect() const;
     qreal thumbX() const;
     int valueAt(qreal x) const;
+    int bubbleSpace() const;
+    void placeFloatingBubble();
 
     double m_min = 0;
     double m_max = 1;
     int m_divisions = 0;
     std::function<QString(double)> m_formatter;
+    bool m_bubbleRoom = true;
+    QPointer<QWidget> m_floating;
 };
 
 } // namespace quorvane

@@ -77,6 +77,14 @@ QString formatCents(qint64 cents)
     return (negative ? QStringLiteral("-") : QString()) + QString::number(magnitude / 100) + u'.' + fraction;
 }
 
+QString formDecimal(qint64 cents)
+{
+    QString text = formatCents(cents);
+    if (text.endsWith(u'0'))
+        text.chop(1);
+    return text;
+}
+
 qint64 wholeDollars(qint64 cents)
 {
     // Away from zero without overflowing at either end of the range.

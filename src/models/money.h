@@ -29,6 +29,10 @@ std::optional<qint64> parseTypedCents(const QString &text);
 // Exactly two decimals, "." as the separator, no grouping; a minus sign only
 // for a value below zero (never "-0.00"): 2500 → "25.00", -5 → "-0.05".
 QString formatCents(qint64 cents);
+// The shortest decimal of a number of cents with at least one decimal, as
+// the backend's forms take dollar figures: 5500 → "55.0", 1250 → "12.5",
+// 1205 → "12.05", -5 → "-0.05".
+QString formDecimal(qint64 cents);
 // Whole dollars, rounded half away from zero: 2460 → 25, -250 → -3.
 qint64 wholeDollars(qint64 cents);
 

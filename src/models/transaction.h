@@ -16,7 +16,7 @@ class Transaction final
 public:
     Transaction() = default;
     Transaction(QString description, qint64 amountCents, TransactionType type, qint64 balanceAfterCents,
-                QDateTime date);
+                QDateTime date, bool isRefund = false);
 
     // Throws ReadError when a text field holds a non-text value.
     static Transaction fromJson(const nlohmann::json &object);
@@ -29,6 +29,9 @@ public:
     // The main balance after the transaction, cents (0 likewise).
     qint64 balanceAfterCents() const { return m_balanceAfterCents; }
     QDateTime date() const { return m_date; }
+    // Money given back for a purchase (the backend's type "refund"): money in,
+    // but not a top-up, so it lowers what the wallet is spending.
+    bool isRefund() const { return m_refund; }
 
     bool operator==(const Transaction &other) const = default;
 
@@ -38,6 +41,7 @@ private:
     TransactionType m_type = TransactionType::purchase;
     qint64 m_balanceAfterCents = 0;
     QDateTime m_date;
+    bool m_refund = false;
 };
 
 } // namespace quorvane

@@ -12,8 +12,13 @@ using namespace readers;
 
 WalletData WalletData::fromJson(const nlohmann::json &data)
 {
+    return fromJson(data, readRecordList<Transaction>(data, {"transactions"}, ListPresence::Optional));
+}
+
+WalletData WalletData::fromJson(const nlohmann::json &data, QList<Transaction> transactions)
+{
     WalletData read;
-    read.transactions = readRecordList<Transaction>(data, {"transactions"}, ListPresence::Optional);
+    read.transactions = std::move(transactions);
     read.mainBalanceCents = toCents(lookup(data, {"balance", "main_balance"})).value_or(0);
     read.profitBalanceCents = toCents(lookup(data, {"profit", "profit_balance"})).value_or(0);
     const nlohmann::json *autoTopup = lookup(data, {"auto_topup", "auto_top_up"});

@@ -27,6 +27,8 @@ struct WalletData
     // Throws ReadError for a `transactions` that is not a list of objects or
     // a transaction whose description is not text.
     static WalletData fromJson(const nlohmann::json &data);
+    // The same with the history already read (while the answer was parsed).
+    static WalletData fromJson(const nlohmann::json &data, QList<Transaction> transactions);
 };
 
 // The payment intent a card top-up starts with (`create_topup_intent`).

@@ -9,6 +9,7 @@ class DesktopNotifier;
 class ImagePicker;
 class LaunchAtLogin;
 class PreferencesStore;
+class SaveFilePicker;
 class TrayIcon;
 class UrlOpener;
 
@@ -23,6 +24,7 @@ struct PlatformServices
     UrlOpener *urlOpener = nullptr;
     Clipboard *clipboard = nullptr;
     ImagePicker *imagePicker = nullptr;
+    SaveFilePicker *saveFilePicker = nullptr;
     AppInfo *appInfo = nullptr;
     DesktopNotifier *desktopNotifier = nullptr;
     TrayIcon *trayIcon = nullptr;

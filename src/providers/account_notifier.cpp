@@ -74,13 +74,13 @@ QCoro::Task<std::optional<QString>> AccountNotifier::setPushEnabled(bool enabled
     co_return answer.failed();
 }
 
-QCoro::Task<std::optional<QString>> AccountNotifier::setAutoTopup(bool enabled, double minimumBalance,
-                                                                 double topupAmount)
+QCoro::Task<std::optional<QString>> AccountNotifier::setAutoTopup(bool enabled, qint64 minimumBalanceCents,
+                                                                 qint64 topupAmountCents)
 {
     QPointer<AccountNotifier> self(this);
     auto running = busy(&AccountState::autoTopupBusy);
-    auto sent = attemptValue(api(), [enabled, minimumBalance, topupAmount](const ApiService &service) {
-        return service.updateAutoTopup(enabled, minimumBalance, topupAmount);
+    auto sent = attemptValue(api(), [enabled, minimumBalanceCents, topupAmountCents](const ApiService &service) {
+        return service.updateAutoTopup(enabled, minimumBalanceCents, topupAmountCents);
     });
     const Attempted<AutoTopupSetting> answer = co_await std::move(sent);
     if (self && answer.succeeded())

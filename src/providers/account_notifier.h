@@ -8,6 +8,7 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <concepts>
 #include <memory>
 #include <optional>
 
@@ -60,7 +61,11 @@ public:
     // backend's answer, not the requested value). Never raises.
     QCoro::Task<std::optional<QString>> setTwoFactor(bool enabled);
     QCoro::Task<std::optional<QString>> setPushEnabled(bool enabled);
-    QCoro::Task<std::optional<QString>> setAutoTopup(bool enabled, double minimumBalance, double topupAmount);
+    // Amounts in cents; dollars as floating point do not compile.
+    QCoro::Task<std::optional<QString>> setAutoTopup(bool enabled, qint64 minimumBalanceCents, qint64 topupAmountCents);
+    template <typename Minimum, typename Amount>
+        requires std::floating_point<Minimum> || std::floating_point<Amount>
+    QCoro::Task<std::optional<QString>> setAutoTopup(bool, Minimum, Amount) = delete;
 
     // What a deletion request answered: the backend's message ("" when it
     // gave none), or the failure's text.

@@ -3,6 +3,9 @@
 #include "models/record_list.h"
 #include "providers/offline_provider.h"
 #include "providers/session_services.h"
+#include "services/csv_tables.h"
+
+#include <QDate>
 
 #include <nlohmann/json.hpp>
 
@@ -33,26 +36,26 @@ std::unique_ptr<ClientsNotifier> createClients(Registry &registry)
 
 const Provider<ClientsNotifier> clientsProvider{providerNames::clients, &createClients};
 
-namespace {
-
 // The answer keeps the query this request sent, so that it is labelled with
 // that one and not with whatever the holder shows when it lands.
-QCoro::Task<ClientsPage> readClients(ApiService api, QString query)
+QCoro::Task<ClientsPage> readClientsPage(ApiService api, QString query)
 {
     QCoro::Task<QList<Client>> request = api.getClients(query);
     QList<Client> clients = co_await std::move(request);
     co_return ClientsPage{std::move(query), std::move(clients)};
 }
 
+namespace {
+
 RemoteNotifier<ClientsState, ClientsPage>::BoundFetch listFor(QString query)
 {
-    return [query = std::move(query)](const ApiService &service) { return readClients(service, query); };
+    return [query = std::move(query)](const ApiService &service) { return readClientsPage(service, query); };
 }
 
 } // namespace
 
 ClientsNotifier::ClientsNotifier(ApiService api, std::optional<QList<Client>> cached, QDateTime cachedAt)
-    : RemoteNotifier(std::move(api), [](const ApiService &service) { return readClients(service, QString()); })
+    : RemoteNotifier(std::move(api), [](const ApiService &service) { return readClientsPage(service, QString()); })
 {
     if (cached) {
         ClientsState start;
@@ -96,6 +99,28 @@ ClientsState ClientsNotifier::loadingState(const ClientsState &current) const
     if (current.cachedAt.isValid())
         return current;
     return RemoteNotifier::loadingState(current);
+}
+
+QCoro::Task<ExportOutcome> ClientsNotifier::exportCsv(QString path)
+{
+    if (busyCount(&ClientsState::exporting) > 0)
+        co_return ExportOutcome{};
+    auto running = busy(&ClientsState::exporting);
+    const QString query = state().searchQuery;
+    auto reading = attemptValue(api(), [query](const ApiService &service) { return service.getAllClients(query); });
+    const Attempted<QList<Client>> clients = co_await std::move(reading);
+    if (!clients.succeeded())
+        co_return ExportOutcome{ExportOutcome::Kind::failed, clients.failure, path, 0};
+    // The file is the user's whether or not the holder still stands.
+    const CsvWriter csv = clientsCsv(*clients.value);
+    if (const std::optional<QString> failure = csv.save(path))
+        co_return ExportOutcome{ExportOutcome::Kind::failed, *failure, path, 0};
+    co_return ExportOutcome{ExportOutcome::Kind::written, {}, path, csv.rowCount()};
+}
+
+QString ClientsNotifier::exportFileName()
+{
+    return quorvane::exportFileName(QStringLiteral("clients"), QDate::currentDate());
 }
 
 ClientsState ClientsNotifier::loadedState(const ClientsState &, ClientsPage page) const

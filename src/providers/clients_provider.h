@@ -2,6 +2,7 @@
 
 #include "models/client.h"
 #include "models/loading_status.h"
+#include "providers/export_outcome.h"
 #include "providers/registry.h"
 #include "providers/remote_notifier.h"
 #include "services/api_service.h"
@@ -11,6 +12,7 @@
 #include <QList>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 
 namespace quorvane {
@@ -27,6 +29,8 @@ struct ClientsState
     bool openingAddClientPage = false;
     // Set while the list is the offline cache's (the unfiltered one): when the backend gave it.
     QDateTime cachedAt;
+    // Every page of the current search is being read for an export.
+    bool exporting = false;
 
     friend bool operator==(const ClientsState &, const ClientsState &) = default;
 };
@@ -59,6 +63,10 @@ class ClientsNotifier final : public RemoteNotifier<ClientsState, ClientsPage>
     Q_DISABLE_COPY_MOVE(ClientsNotifier)
 
 public:
+    // How long a search box waits after the last keystroke before it asks the
+    // backend: a burst of typing sends one search.
+    static constexpr std::chrono::milliseconds searchDebounce{300};
+
     // `cached`: the kept unfiltered list and its time, published at once.
     explicit ClientsNotifier(ApiService api, std::optional<QList<Client>> cached = std::nullopt,
                              QDateTime cachedAt = {});
@@ -78,12 +86,23 @@ public:
     // Never raises.
     QCoro::Task<Attempted<QString>> addClientPageAddress();
 
+    // Writes every client the current search matches (all the pages the
+    // backend gives for it, not only those shown) with their service counts
+    // to a CSV file at `path`. One at a time (`exporting`); never raises.
+    QCoro::Task<ExportOutcome> exportCsv(QString path);
+    // The file name the save dialog proposes for today.
+    static QString exportFileName();
+
 protected:
     ClientsState loadingState(const ClientsState &current) const override;
     ClientsState loadedState(const ClientsState &current, ClientsPage page) const override;
     ClientsState failedState(const ClientsState &current, const QString &error, bool wasRefresh) const override;
     void keepAnswer(const ClientsPage &page) override;
 };
+
+// One list read for the trimmed `query` ("" for the whole list), labelled
+// with the query it sent. Every holder that searches clients reads through it.
+QCoro::Task<ClientsPage> readClientsPage(ApiService api, QString query);
 
 extern const Provider<ClientsNotifier> clientsProvider;
 

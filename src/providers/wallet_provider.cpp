@@ -1,9 +1,13 @@
 #include "providers/wallet_provider.h"
 
 #include "config/build_settings.h"
+#include "platform/platform_services.h"
+#include "platform/preferences_store.h"
 #include "providers/session_services.h"
 #include "services/api_exception.h"
 #include "services/checkout_address.h"
+#include "services/csv_tables.h"
+#include "services/desktop_notification_service.h"
 #include "services/error_text.h"
 
 #include <QPointer>
@@ -12,11 +16,16 @@ namespace quorvane {
 
 const Provider<WalletNotifier> walletProvider{
     providerNames::wallet,
-    [](Registry &registry) { return std::make_unique<WalletNotifier>(apiServiceFor(registry.platform())); }};
+    [](Registry &registry) {
+        return std::make_unique<WalletNotifier>(apiServiceFor(registry.platform()), registry.platform().preferences);
+    }};
 
-WalletNotifier::WalletNotifier(ApiService api)
+WalletNotifier::WalletNotifier(ApiService api, PreferencesStore *preferences)
     : RemoteNotifier(std::move(api), [](const ApiService &service) { return service.getWalletData(); })
+    , m_preferences(preferences)
+    , m_clock([] { return QDateTime::currentDateTime(); })
 {
+    connect(this, &StateHolder::changed, this, &WalletNotifier::warnIfRunningOut);
 }
 
 namespace {
@@ -64,6 +73,10 @@ WalletState WalletNotifier::loadedState(const WalletState &current, WalletData r
     next.autoTopupEnabled = read.autoTopupEnabled;
     next.autoTopupThresholdCents = read.autoTopupThresholdCents.value_or(current.autoTopupThresholdCents);
     next.isFirstTopUp = current.isFirstTopUp;
+    next.insightsAsOf = now();
+    next.balanceHistory = balanceHistory(next.transactions);
+    next.runway = forecastRunway(next.transactions, next.mainBalanceCents, next.autoTopupEnabled,
+                                 next.autoTopupThresholdCents, next.insightsAsOf);
     return next;
 }
 
@@ -73,6 +86,51 @@ WalletState WalletNotifier::failedState(const WalletState &current, const QStrin
     next.status = LoadingStatus::error;
     next.error = error;
     return next;
+}
+
+ExportOutcome WalletNotifier::exportCsv(const QString &path) const
+{
+    const CsvWriter csv = transactionsCsv(state().transactions);
+    if (const std::optional<QString> failure = csv.save(path))
+        return ExportOutcome{ExportOutcome::Kind::failed, *failure, path, 0};
+    return ExportOutcome{ExportOutcome::Kind::written, {}, path, csv.rowCount()};
+}
+
+QString WalletNotifier::exportFileName() const
+{
+    return quorvane::exportFileName(QStringLiteral("transactions"), now().date());
+}
+
+QString WalletNotifier::lowBalanceWarningText(qint64 days)
+{
+    if (days <= 0)
+        return QStringLiteral("Your balance lasts less than a day");
+    if (days == 1)
+        return QStringLiteral("Your balance lasts about 1 more day");
+    return QStringLiteral("Your balance lasts about %1 more days").arg(days);
+}
+
+void WalletNotifier::warnIfRunningOut()
+{
+    const WalletState &current = state();
+    if (current.status != LoadingStatus::loaded || current.autoTopupEnabled || !current.runway
+        || current.runway->days >= kRunwayWarningDays)
+        return;
+    const QDate today = now().date();
+    if (m_warnedOn == today)
+        return;
+    if (m_preferences) {
+        const std::optional<QString> stored = m_preferences->read(lowBalanceWarnedKey());
+        if (stored && QDate::fromString(*stored, Qt::ISODate) == today) {
+            m_warnedOn = today;
+            return;
+        }
+        m_preferences->write(lowBalanceWarnedKey(), today.toString(Qt::ISODate));
+    }
+    m_warnedOn = today;
+    DesktopNotificationService::instance().showToast(lowBalanceNotificationId, QStringLiteral("Low balance"),
+                                                     lowBalanceWarningText(current.runway->days),
+                                                     QStringLiteral("low_balance"));
 }
 
 QString WalletNotifier::topUpFailureText(const std::exception_ptr &failure)

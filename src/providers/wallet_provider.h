@@ -1,20 +1,28 @@
 #pragma once
 
+#include "models/balance_history.h"
 #include "models/loading_status.h"
 #include "models/payment_card.h"
+#include "models/runway.h"
 #include "models/transaction.h"
 #include "models/wallet_data.h"
+#include "providers/export_outcome.h"
 #include "providers/registry.h"
 #include "providers/remote_notifier.h"
 #include "services/api_service.h"
 
 #include <QCoro/QCoroTask>
+#include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace quorvane {
+
+class PreferencesStore;
 
 // The wallet as the wallet tab shows it.
 struct WalletState
@@ -39,6 +47,13 @@ struct WalletState
     RemotePart<QList<PaymentCard>> cards;
     // A card is being made the default or removed.
     bool changingCards = false;
+    // Worked out once per read, as of `insightsAsOf` (the holder's clock
+    // then): the main balance after each dated transaction, oldest first, and
+    // how long the balance lasts at the last 30 days' pace (nothing when the
+    // history cannot say honestly).
+    QList<BalancePoint> balanceHistory;
+    std::optional<Runway> runway;
+    QDateTime insightsAsOf;
 
     friend bool operator==(const WalletState &, const WalletState &) = default;
 };
@@ -65,7 +80,9 @@ struct TopUpOutcome
 
 // Holds the wallet: loaded when the home screen starts, refreshed by the
 // wallet tab (pull-to-refresh, "Refresh Balance"); runs the card top-up and
-// the saved cards' changes.
+// the saved cards' changes, works out the balance history and runway of each
+// read, warns on the desktop when the balance is about to run out, and
+// exports the history.
 //
 // `isToppingUp` is set for as long as a top-up runs, whatever completes
 // meanwhile: a load or refresh cannot bring the "Top Up" button back
@@ -76,7 +93,29 @@ class WalletNotifier final : public RemoteNotifier<WalletState, WalletData>
     Q_DISABLE_COPY_MOVE(WalletNotifier)
 
 public:
-    explicit WalletNotifier(ApiService api);
+    using Clock = std::function<QDateTime()>;
+
+    // `preferences` (may be null) remembers the day of the last low-balance
+    // warning across runs.
+    explicit WalletNotifier(ApiService api, PreferencesStore *preferences = nullptr);
+
+    // What "now" is for the runway, the chart's ranges and the once-a-day
+    // warning; the system clock unless a test sets another.
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+    QDateTime now() const { return m_clock(); }
+
+    // Writes the history held now to a CSV file at `path`. Never raises.
+    ExportOutcome exportCsv(const QString &path) const;
+    // The file name the save dialog proposes for today.
+    QString exportFileName() const;
+
+    // The desktop warning's text for a runway of this many days.
+    static QString lowBalanceWarningText(qint64 days);
+    // The preference that holds the day of the last warning (ISO date).
+    static QString lowBalanceWarnedKey() { return QStringLiteral("wallet/lowBalanceWarnedOn"); }
+    // The desktop notification id of the warning: one at a time, a newer one
+    // replacing an older one still shown.
+    static constexpr qint64 lowBalanceNotificationId = 2000000001;
 
     // Creates a payment intent for this amount, learns from it whether this
     // was the first top-up, and hands back the checkout page's address with
@@ -100,6 +139,17 @@ protected:
     WalletState loadingState(const WalletState &current) const override;
     WalletState loadedState(const WalletState &current, WalletData read) const override;
     WalletState failedState(const WalletState &current, const QString &error, bool wasRefresh) const override;
+
+private:
+    // One desktop warning a day at most while the runway is under a week and
+    // auto top-up is off; through the app's desktop notifications under the
+    // "low_balance" type, so a click opens the Wallet like the backend's own
+    // low-balance notifications (and any choice kept per type would apply).
+    void warnIfRunningOut();
+
+    PreferencesStore *m_preferences;
+    Clock m_clock;
+    QDate m_warnedOn;
 };
 
 extern const Provider<WalletNotifier> walletProvider;

@@ -6,6 +6,7 @@
 #include "providers/auth_provider.h"
 #include "providers/provider_watch.h"
 #include "screens/auth/keyring_hint.h"
+#include "services/keyring_activity.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -15,11 +16,21 @@ namespace quorvane {
 
 SplashScreen::SplashScreen(QWidget *parent)
     : Screen(parent)
-    , m_logo(embeddedPng(QStringLiteral(":/assets/logo.png")))
-    , m_keyringHint(new KeyringHint(this))
+    , m_logo(embeddedRawImage(QStringLiteral(":/assets/logo.argb")))
 {
     setObjectName(QStringLiteral("splashScreen"));
     setAccessibleName(QStringLiteral("Quorvane"));
+    // The hint is text, and laying out text loads the font machinery that the
+    // text-free first frame does without: it is made only once the keyring
+    // actually keeps the start waiting.
+    KeyringActivity &activity = KeyringActivity::instance();
+    if (activity.isWaiting())
+        addKeyringHint();
+    else
+        connect(&activity, &KeyringActivity::waitingChanged, this, [this](bool waiting) {
+            if (waiting)
+                addKeyringHint();
+        });
     // Normally the first paint starts the check; a splash that is never painted
     // (its window hidden at once) must route all the same.
     QTimer::singleShot(unpaintedRoutingDelayMs, this, &SplashScreen::subscribe);
@@ -54,12 +65,27 @@ void SplashScreen::route()
     navigator->replace(signedIn ? createHomeScreen() : createLoginScreen());
 }
 
-void SplashScreen::resizeEvent(QResizeEvent *event)
+void SplashScreen::addKeyringHint()
 {
-    Screen::resizeEvent(event);
+    if (m_keyringHint)
+        return;
+    m_keyringHint = new KeyringHint(this);
+    placeKeyringHint();
+}
+
+void SplashScreen::placeKeyringHint()
+{
+    if (!m_keyringHint)
+        return;
     // Under the logo, across the window but for a margin.
     const int width = qMax(0, this->width() - 64);
     m_keyringHint->setGeometry(32, height() / 2 + logoSize / 2 + 24, width, m_keyringHint->heightForWidth(width));
+}
+
+void SplashScreen::resizeEvent(QResizeEvent *event)
+{
+    Screen::resizeEvent(event);
+    placeKeyringHint();
 }
 
 void SplashScreen::paintEvent(QPaintEvent *)

@@ -40,9 +40,12 @@ protected:
 private:
     void subscribe();
     void route();
+    void addKeyringHint();
+    void placeKeyringHint();
 
     QPixmap m_logo;
-    QLabel *m_keyringHint;
+    // Made when the keyring keeps the start waiting.
+    QLabel *m_keyringHint = nullptr;
     bool m_subscribed = false;
     bool m_watching = false;
     bool m_routed = false;

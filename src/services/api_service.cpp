@@ -1,6 +1,7 @@
 #include "services/api_service.h"
 
 #include "models/json_readers.h"
+#include "models/money.h"
 #include "models/read_error.h"
 #include "models/record_list.h"
 #include "services/api_exception.h"
@@ -9,6 +10,7 @@
 #include "services/logo_file.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include "services/off_thread.h"
 
 #include <memory>
@@ -178,8 +180,10 @@ QCoro::Task<ApiService::Answer> ApiService::postTask(AuthService auth, QString a
 }
 
 template<typename T>
-QCoro::Task<QList<T>> ApiService::postList(AuthService auth, QString actionText, FormFields fields,
-                                           std::vector<std::string_view> keys, ListPresence presence)
+QCoro::Task<ApiService::ListAnswer<T>> ApiService::postListAnswer(AuthService auth, QString actionText,
+                                                                  FormFields fields,
+                                                                  std::vector<std::string_view> keys,
+                                                                  ListPresence presence)
 {
     const SentForm sent = co_await postBody(auth, std::move(actionText), std::move(fields));
     const QByteArray body = sent.body;
@@ -196,7 +200,19 @@ QCoro::Task<QList<T>> ApiService::postList(AuthService auth, QString actionText,
         return Decoded{std::move(envelope), std::move(list)};
     };
     Decoded decoded = co_await runOffThreadIf(body.size() > offThreadAnswerBytes, std::move(decode));
-    co_return decoded.list.take(acceptedData(auth, std::move(decoded.envelope), sent.tokenGeneration));
+    ListAnswer<T> answer;
+    answer.data = acceptedData(auth, std::move(decoded.envelope), sent.tokenGeneration);
+    answer.list = decoded.list.take(answer.data);
+    co_return answer;
+}
+
+template<typename T>
+QCoro::Task<QList<T>> ApiService::postList(AuthService auth, QString actionText, FormFields fields,
+                                           std::vector<std::string_view> keys, ListPresence presence)
+{
+    ListAnswer<T> answer = co_await postListAnswer<T>(std::move(auth), std::move(actionText), std::move(fields),
+                                                      std::move(keys), presence);
+    co_return std::move(answer.list);
 }
 
 QCoro::Task<QString> ApiService::uploadLogo(QString filePath) const
@@ -363,6 +379,52 @@ QCoro::Task<QList<Client>> ApiService::getClients(QString search) const
     return postList<Client>(m_auth, actionName("clients"), fields, {"clients"}, ListPresence::Required);
 }
 
+QCoro::Task<ClientsListPage> ApiService::getClientsPage(QString search, int page) const
+{
+    FormFields fields;
+    if (!search.isEmpty())
+        fields.append({QStringLiteral("search"), search});
+    fields.append({QStringLiteral("page"), QString::number(page)});
+    QCoro::Task<ListAnswer<Client>> posting =
+        postListAnswer<Client>(m_auth, actionName("clients"), fields, {"clients"}, ListPresence::Required);
+    ListAnswer<Client> answer = co_await std::move(posting);
+    ClientsListPage out{std::move(answer.list), std::nullopt};
+    if (answer.data.is_object()) {
+        if (const Json *total = readers::lookup(answer.data, "total"))
+            out.total = readers::toInt(total);
+    }
+    co_return out;
+}
+
+QCoro::Task<QList<Client>> ApiService::getAllClients(QString search) const
+{
+    return allClientsTask(*this, std::move(search));
+}
+
+QCoro::Task<QList<Client>> ApiService::allClientsTask(ApiService self, QString search)
+{
+    QList<Client> all;
+    QSet<qint64> seen;
+    for (int page = 1; page <= maxClientPages; ++page) {
+        QCoro::Task<ClientsListPage> reading = self.getClientsPage(search, page);
+        const ClientsListPage got = co_await std::move(reading);
+        bool bringsNew = page == 1;
+        for (const Client &client : got.clients)
+            bringsNew = bringsNew || !seen.contains(client.id());
+        if (got.clients.isEmpty() || !bringsNew)
+            break;
+        for (const Client &client : got.clients) {
+            seen.insert(client.id());
+            all.append(client);
+        }
+        // Without a total, the next page tells: empty, or the same again
+        // from a backend that does not page.
+        if (got.total && all.size() >= *got.total)
+            break;
+    }
+    co_return all;
+}
+
 QCoro::Task<Client> ApiService::getClientDetail(qint64 clientId) const
 {
     return readAfter(postAnswer(actionName("client_detail"), {{QStringLiteral("client_id"), QString::number(clientId)}}),
@@ -409,7 +471,18 @@ QCoro::Task<void> ApiService::closeTicket(qint64 ticketId) const
 
 QCoro::Task<WalletData> ApiService::getWalletData() const
 {
-    return readAfter(postAnswer(actionName("wallet")), [](const Json &data) { return WalletData::fromJson(data); });
+    return walletTask(m_auth);
+}
+
+// The history is read while the answer is parsed (on a worker for a large
+// one), so it is never held as JSON; the few other fields come from the rest.
+QCoro::Task<WalletData> ApiService::walletTask(AuthService auth)
+{
+    // Named: g++ 12 cannot build a braced list of views inside a co_await.
+    std::vector<std::string_view> keys{std::string_view("transactions")};
+    ListAnswer<Transaction> answer = co_await postListAnswer<Transaction>(std::move(auth), actionName("wallet"), {},
+                                                                          std::move(keys), ListPresence::Optional);
+    co_return WalletData::fromJson(answer.data, std::move(answer.list));
 }
 
 QCoro::Task<TopUpIntent> ApiService::createTopUpIntent(double amount) const
@@ -462,12 +535,13 @@ QCoro::Task<bool> ApiService::updatePushOptIn(bool enabled) const
                      [](const Json &data) { return isLiteralTrue(lookup(data, "push_enabled")); });
 }
 
-QCoro::Task<AutoTopupSetting> ApiService::updateAutoTopup(bool enabled, double minimumBalance, double topupAmount) const
+QCoro::Task<AutoTopupSetting> ApiService::updateAutoTopup(bool enabled, qint64 minimumBalanceCents,
+                                                          qint64 topupAmountCents) const
 {
     return readAfter(postAnswer(actionName("update_autotopup"),
                           {{QStringLiteral("enabled"), flag(enabled)},
-                           {QStringLiteral("minimum_balance"), shortestDecimal(minimumBalance)},
-                           {QStringLiteral("topup_amount"), shortestDecimal(topupAmount)}}),
+                           {QStringLiteral("minimum_balance"), money::formDecimal(minimumBalanceCents)},
+                           {QStringLiteral("topup_amount"), money::formDecimal(topupAmountCents)}}),
                      [](const Json &data) {
                          const Json *autoTopup = lookup(data, "auto_topup");
                          if (!autoTopup)

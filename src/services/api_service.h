@@ -25,10 +25,19 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 namespace quorvane {
+
+// One page of the client list.
+struct ClientsListPage
+{
+    QList<Client> clients;
+    // How many clients match in all, when the backend says (`total`).
+    std::optional<qint64> total;
+};
 
 // The client of the backend's endpoint for every signed-in operation. It
 // attaches the session token, posts the form, waits a bounded time, unwraps
@@ -94,6 +103,16 @@ public:
     QCoro::Task<QString> getAutoLoginUrl(QString section) const;
     // `search` is sent only when not empty.
     QCoro::Task<QList<Client>> getClients(QString search = {}) const;
+    // One page (from 1) of the clients the search matches, with how many
+    // match in all when the backend says.
+    QCoro::Task<ClientsListPage> getClientsPage(QString search, int page) const;
+    // Every page the backend gives for the search, in order: pages are asked
+    // for until the total (when the backend sends one) is reached, a page
+    // comes back empty or brings no client not already seen (a backend that
+    // does not page answers every page with the whole list), at most
+    // `maxClientPages` pages.
+    QCoro::Task<QList<Client>> getAllClients(QString search) const;
+    static constexpr int maxClientPages = 1000;
     QCoro::Task<Client> getClientDetail(qint64 clientId) const;
     QCoro::Task<QList<Service>> getClientServices(qint64 clientId) const;
     QCoro::Task<QList<Ticket>> getTickets() const;
@@ -113,9 +132,10 @@ public:
     // Return the backend's confirmed flag (true only for the literal true).
     QCoro::Task<bool> updateTwoFactor(bool enabled) const;
     QCoro::Task<bool> updatePushOptIn(bool enabled) const;
-    // Amounts as shortest decimals with a fraction (50 → "50.0"); returns the
-    // backend's `auto_topup` setting (off, no amounts, when absent).
-    QCoro::Task<AutoTopupSetting> updateAutoTopup(bool enabled, double minimumBalance, double topupAmount) const;
+    // Amounts in cents, sent as dollars in the shortest decimal with a
+    // fraction (5000 → "50.0", 1250 → "12.5"); returns the backend's
+    // `auto_topup` setting (off, no amounts, when absent).
+    QCoro::Task<AutoTopupSetting> updateAutoTopup(bool enabled, qint64 minimumBalanceCents, qint64 topupAmountCents) const;
     QCoro::Task<QString> requestAccountDeletion() const;
 
     // The sign-in family, forwarded unchanged to AuthService.
@@ -158,6 +178,18 @@ private:
     template<typename T>
     static QCoro::Task<QList<T>> postList(AuthService auth, QString action, FormFields fields,
                                           std::vector<std::string_view> keys, ListPresence presence);
+    // The same, handing back the rest of `data` as well.
+    template<typename T>
+    struct ListAnswer
+    {
+        nlohmann::json data;
+        QList<T> list;
+    };
+    template<typename T>
+    static QCoro::Task<ListAnswer<T>> postListAnswer(AuthService auth, QString action, FormFields fields,
+                                                     std::vector<std::string_view> keys, ListPresence presence);
+    static QCoro::Task<WalletData> walletTask(AuthService auth);
+    static QCoro::Task<QList<Client>> allClientsTask(ApiService self, QString search);
     static QCoro::Task<QString> uploadLogoTask(AuthService auth, QString filePath);
     static QCoro::Task<void> logoutTask(ApiService self);
     static QCoro::Task<DashboardData> dashboardTask(ApiService self);

@@ -1,8 +1,10 @@
 #include "services/curl_session.h"
 
+#include "services/curl_library.h"
 #include "services/timeout_error.h"
 #include "services/transport_error.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -10,10 +12,8 @@
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
-
-#include <curl/curl.h>
-
 
 #include <algorithm>
 #include <coroutine>
@@ -25,6 +25,12 @@
 namespace quorvane {
 
 namespace {
+
+// Reached only once post() or warmUp() has found the library.
+const CurlLibrary &curl()
+{
+    return *CurlLibrary::get();
+}
 
 class Session;
 
@@ -76,13 +82,11 @@ class Session final : public QObject
 public:
     Session()
     {
-        static const bool initialised = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
-        Q_UNUSED(initialised);
-        m_multi = curl_multi_init();
-        curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &Session::onSocketChange);
-        curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
-        curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &Session::onTimerChange);
-        curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
+        m_multi = curl().multi_init();
+        curl().multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &Session::onSocketChange);
+        curl().multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
+        curl().multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &Session::onTimerChange);
+        curl().multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
         m_timer.setSingleShot(true);
         connect(&m_timer, &QTimer::timeout, this, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
     }
@@ -90,15 +94,15 @@ public:
     ~Session() override
     {
         for (CURL *easy : m_warmUps)
-            curl_multi_remove_handle(m_multi, easy);
+            curl().multi_remove_handle(m_multi, easy);
         for (Transfer *transfer : m_active) {
-            curl_multi_remove_handle(m_multi, transfer->easy);
+            curl().multi_remove_handle(m_multi, transfer->easy);
             transfer->session = nullptr;
         }
         m_active.clear();
-        curl_multi_cleanup(m_multi);
+        curl().multi_cleanup(m_multi);
         for (CURL *easy : m_warmUps)
-            curl_easy_cleanup(easy);
+            curl().easy_cleanup(easy);
     }
 
     Q_DISABLE_COPY_MOVE(Session)
@@ -122,13 +126,13 @@ public:
     {
         transfer->session = this;
         m_active.insert(transfer);
-        curl_multi_add_handle(m_multi, transfer->easy);
+        curl().multi_add_handle(m_multi, transfer->easy);
     }
 
     void cancel(Transfer *transfer)
     {
         if (m_active.erase(transfer) > 0)
-            curl_multi_remove_handle(m_multi, transfer->easy);
+            curl().multi_remove_handle(m_multi, transfer->easy);
     }
 
     // Ends a running transfer from outside curl (its time limit passed).
@@ -136,23 +140,23 @@ public:
     {
         if (m_active.erase(transfer) == 0)
             return;
-        curl_multi_remove_handle(m_multi, transfer->easy);
+        curl().multi_remove_handle(m_multi, transfer->easy);
         complete(transfer, CURLE_OPERATION_TIMEDOUT);
     }
 
     void warmUp(const QUrl &endpoint)
     {
-        CURL *easy = curl_easy_init();
+        CURL *easy = curl().easy_init();
         if (!easy)
             return;
         const QByteArray url = endpoint.toEncoded();
-        curl_easy_setopt(easy, CURLOPT_URL, url.constData());
-        curl_easy_setopt(easy, CURLOPT_CONNECT_ONLY, 1L);
-        curl_easy_setopt(easy, CURLOPT_PROXY, "");
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, 15000L);
+        curl().easy_setopt(easy, CURLOPT_URL, url.constData());
+        curl().easy_setopt(easy, CURLOPT_CONNECT_ONLY, 1L);
+        curl().easy_setopt(easy, CURLOPT_PROXY, "");
+        curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl().easy_setopt(easy, CURLOPT_TIMEOUT_MS, 15000L);
         m_warmUps.insert(easy);
-        curl_multi_add_handle(m_multi, easy);
+        curl().multi_add_handle(m_multi, easy);
     }
 
 private:
@@ -217,25 +221,25 @@ private:
     void act(curl_socket_t fd, int events)
     {
         int running = 0;
-        curl_multi_socket_action(m_multi, fd, events, &running);
+        curl().multi_socket_action(m_multi, fd, events, &running);
         collectFinished();
     }
 
     void collectFinished()
     {
         int left = 0;
-        while (CURLMsg *message = curl_multi_info_read(m_multi, &left)) {
+        while (CURLMsg *message = curl().multi_info_read(m_multi, &left)) {
             if (message->msg != CURLMSG_DONE)
                 continue;
             CURL *easy = message->easy_handle;
             const CURLcode code = message->data.result;
             Transfer *transfer = nullptr;
-            curl_easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
-            curl_multi_remove_handle(m_multi, easy);
+            curl().easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
+            curl().multi_remove_handle(m_multi, easy);
             if (m_warmUps.erase(easy) > 0) {
                 // Its connection is of no further use (curl never lends a
                 // connect-only one to a request); the look-up stays cached.
-                curl_easy_cleanup(easy);
+                curl().easy_cleanup(easy);
                 continue;
             }
             if (!transfer || m_active.erase(transfer) == 0)
@@ -276,9 +280,9 @@ Transfer::~Transfer()
     if (session && !done)
         session->cancel(this);
     if (easy)
-        curl_easy_cleanup(easy);
+        curl().easy_cleanup(easy);
     if (headers)
-        curl_slist_free_all(headers);
+        curl().slist_free_all(headers);
 }
 
 size_t onAnswerBytes(char *data, size_t size, size_t count, void *userp)
@@ -365,6 +369,9 @@ QCoro::Task<QByteArray> CurlSession::post(CurlPost request)
     if (request.url.scheme() != u"http" && request.url.scheme() != u"https")
         throw TransportError(QStringLiteral("Could not reach the server: unsupported address"));
 
+    if (!CurlLibrary::get())
+        throw TransportError(QStringLiteral("Could not reach the server: the network library (libcurl) cannot be loaded"));
+
     Transfer transfer;
     transfer.body = std::move(request.body);
     transfer.bodyTail = std::move(request.bodyTail);
@@ -378,47 +385,47 @@ QCoro::Task<QByteArray> CurlSession::post(CurlPost request)
         bodySize += transfer.fileSize;
     }
     transfer.maxAnswer = request.maxAnswerBytes;
-    transfer.easy = curl_easy_init();
+    transfer.easy = curl().easy_init();
     if (!transfer.easy)
         throw TransportError(QStringLiteral("Could not reach the server: out of resources"));
     for (const auto &[name, value] : request.headers) {
         if (!isHeaderSafe(name) || !isHeaderSafe(value))
             throw TransportError(QStringLiteral("Refused to send a header that is not a single line of plain text"));
-        transfer.headers = curl_slist_append(transfer.headers, QByteArray(name + ": " + value).constData());
+        transfer.headers = curl().slist_append(transfer.headers, QByteArray(name + ": " + value).constData());
     }
     // No "Expect: 100-continue" round trip for larger forms.
-    transfer.headers = curl_slist_append(transfer.headers, "Expect:");
+    transfer.headers = curl().slist_append(transfer.headers, "Expect:");
 
     Session &session = Session::current();
     CURL *easy = transfer.easy;
-    curl_easy_setopt(easy, CURLOPT_URL, url.constData());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl().easy_setopt(easy, CURLOPT_URL, url.constData());
+    curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl().easy_setopt(easy, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+    curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     // Like the rest of the application: no proxy unless one is configured
     // here, no redirects followed (a redirect is no envelope), no cookies.
-    curl_easy_setopt(easy, CURLOPT_PROXY, "");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headers);
-    curl_easy_setopt(easy, CURLOPT_POST, 1L);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(bodySize));
-    curl_easy_setopt(easy, CURLOPT_READFUNCTION, &onBodyWanted);
-    curl_easy_setopt(easy, CURLOPT_READDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_SEEKFUNCTION, &onRewind);
-    curl_easy_setopt(easy, CURLOPT_SEEKDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &onAnswerBytes);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxAnswerBytes));
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText);
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+    curl().easy_setopt(easy, CURLOPT_PROXY, "");
+    curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl().easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl().easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headers);
+    curl().easy_setopt(easy, CURLOPT_POST, 1L);
+    curl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(bodySize));
+    curl().easy_setopt(easy, CURLOPT_READFUNCTION, &onBodyWanted);
+    curl().easy_setopt(easy, CURLOPT_READDATA, &transfer);
+    curl().easy_setopt(easy, CURLOPT_SEEKFUNCTION, &onRewind);
+    curl().easy_setopt(easy, CURLOPT_SEEKDATA, &transfer);
+    curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &onAnswerBytes);
+    curl().easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxAnswerBytes));
+    curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText);
+    curl().easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
     const bool wholeExchange = request.limitCovers == CurlPost::Limit::wholeExchange;
     if (wholeExchange) {
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.limit.count()));
+        curl().easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.limit.count()));
     } else {
         // curl's own limits cover whole transfers; this one stops at the answer's first byte.
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &onHeaderBytes);
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+        curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, &onHeaderBytes);
+        curl().easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
         transfer.startLimit = std::make_unique<QTimer>();
         transfer.startLimit->setSingleShot(true);
         Transfer *running = &transfer;
@@ -445,7 +452,7 @@ QCoro::Task<QByteArray> CurlSession::post(CurlPost request)
         throw TransportError(QStringLiteral("Could not reach the server: the connection closed before the answer"));
     if (transfer.code != CURLE_OK) {
         const QString detail = transfer.errorText[0] ? QString::fromUtf8(transfer.errorText)
-                                                     : QString::fromUtf8(curl_easy_strerror(transfer.code));
+                                                     : QString::fromUtf8(curl().easy_strerror(transfer.code));
         throw TransportError(QStringLiteral("Could not reach the server: %1").arg(detail));
     }
     co_return std::move(transfer.answer);
@@ -460,7 +467,22 @@ void CurlSession::warmUp(const QUrl &endpoint)
     // nor takes over one opened elsewhere, so the warm-up pays what it can
     // ahead of time: the name look-up (cached per session) and, for https,
     // the TLS handshake whose session the first request resumes.
-    Session::current().warmUp(endpoint);
+    QPointer<QThread> thread(QThread::currentThread());
+    if (CurlLibrary::loaded() || !thread) {
+        if (CurlLibrary::get())
+            Session::current().warmUp(endpoint);
+        return;
+    }
+    // Opening libcurl and binding its libraries takes this thread a good ten
+    // milliseconds that the screen being built can use: it is opened on a
+    // worker, and the warm-up follows here once it is. A request made in the
+    // meantime waits for the opening to finish (CurlLibrary::get).
+    QObject *context = QAbstractEventDispatcher::instance(thread);
+    QThreadPool::globalInstance()->start([endpoint, context = QPointer<QObject>(context)] {
+        if (!CurlLibrary::get() || !context)
+            return;
+        QMetaObject::invokeMethod(context, [endpoint] { Session::current().warmUp(endpoint); }, Qt::QueuedConnection);
+    });
 }
 
 } // namespace quorvane

@@ -23,6 +23,9 @@
 #include "screens/dashboard/activity_tile.h"
 #include "screens/dashboard/dashboard_tab.h"
 #include "screens/force_update/force_update_screen.h"
+#include "screens/wallet/wallet_head.h"
+#include "screens/wallet/wallet_tab.h"
+#include "components/text_field.h"
 #include "support/end_to_end_fixture.h"
 
 #include <QLabel>
@@ -88,6 +91,10 @@ private Q_SLOTS:
         QVERIFY(DesktopNotificationService::instance().isPolling());
         m_e2e.notifier.click(QStringLiteral("low_balance"));
         QCOMPARE(Registry::instance().read(tabIndexProvider).value(), 3);
+        // Ready for the amount of a top-up.
+        QTRY_VERIFY(navigator->top()->findChild<WalletTab *>() && navigator->top()->findChild<WalletTab *>()->head());
+        QLineEdit *amount = navigator->top()->findChild<WalletTab *>()->head()->amountField()->lineEdit();
+        QTRY_COMPARE(amount->window()->focusWidget(), amount);
         m_e2e.notifier.click(QStringLiteral("announcement"));
         QCOMPARE(Registry::instance().read(tabIndexProvider).value(), 0);
 

@@ -261,7 +261,8 @@ private Q_SLOTS:
         testing::await(app->start());
         QPointer<MainWindow> window = app->window();
         QTRY_VERIFY(window->isVisible());
-        QCOMPARE(m_platform->tray.watchCount(), 1);
+        // Watched for once the first frame is on screen.
+        QTRY_COMPARE(m_platform->tray.watchCount(), 1);
         QSignalSpy quitting(app.get(), &QuorvaneApp::quitting);
         QVERIFY(!window->close());
         QVERIFY(quitting.wait(2000));

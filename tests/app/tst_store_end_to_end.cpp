@@ -84,8 +84,8 @@ private Q_SLOTS:
         // The margin: dragged on the slider, sent when released.
         auto *slider = tab->findChild<Slider *>(QStringLiteral("marginSlider"));
         QTRY_VERIFY(slider->width() > 100);
-        // The track runs 12 px in from each side, 20 px below the value bubble's 36.
-        const int trackY = 36 + 20;
+        // The track runs 12 px in from each side, in the middle of the slider's lowest 40 px.
+        const int trackY = slider->height() - 20;
         const auto xFor = [slider](qint64 margin) {
             const double share = (static_cast<double>(margin) - StoreSettingsCard::marginMin)
                 / (StoreSettingsCard::marginMax - StoreSettingsCard::marginMin);

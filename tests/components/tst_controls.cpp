@@ -355,6 +355,24 @@ private Q_SLOTS:
         QVERIFY(!group.chip(1)->isChecked());
         QCOMPARE(changed.count(), 2);
         QVERIFY(accessible(group.chip(2))->state().checked);
+
+        // One Tab stop: the selected chip; the arrows move the focus and pick nothing.
+        group.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&group));
+        group.chip(2)->setFocus();
+        QCOMPARE(group.chip(2)->focusPolicy(), Qt::StrongFocus);
+        QCOMPARE(group.chip(0)->focusPolicy(), Qt::ClickFocus);
+        QTest::keyClick(group.chip(2), Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), group.chip(0));
+        QCOMPARE(group.chip(0)->focusPolicy(), Qt::StrongFocus);
+        QCOMPARE(group.chip(2)->focusPolicy(), Qt::ClickFocus);
+        QCOMPARE(group.selectedIndex(), 2);
+        QTest::keyClick(group.chip(0), Qt::Key_Space);
+        QCOMPARE(group.selectedIndex(), 0);
+        // New options: none selected, the first chip is the stop.
+        group.setOptions({QStringLiteral("A"), QStringLiteral("B")});
+        QCOMPARE(group.chip(0)->focusPolicy(), Qt::StrongFocus);
+        QCOMPARE(group.chip(1)->focusPolicy(), Qt::ClickFocus);
     }
 
     void bottomNavigation()

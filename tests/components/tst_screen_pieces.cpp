@@ -1,7 +1,9 @@
 // The pieces several screens share: the colour swatch (store design card and
 // wizard), the product list model, the elided label and the lines of a
 // wrapped text.
+#include "components/card.h"
 #include "components/color_swatch.h"
+#include "components/flow_layout.h"
 #include "components/elided_label.h"
 #include "components/product_list_model.h"
 #include "components/tile_painter.h"
@@ -9,15 +11,31 @@
 #include "theme/app_theme.h"
 
 #include <QAbstractAnimation>
+#include <cmath>
 #include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
+#include <QHBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace quorvane;
 
 namespace {
+
+qreal luminance(const QColor &c)
+{
+    const auto channel = [](qreal v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+qreal contrast(const QColor &a, const QColor &b)
+{
+    const qreal la = luminance(a);
+    const qreal lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
 
 QList<Product> products(std::initializer_list<std::pair<const char *, bool>> rows)
 {
@@ -59,6 +77,36 @@ private Q_SLOTS:
         QTest::keyClick(&swatch, Qt::Key_Return);
         QTest::keyClick(&swatch, Qt::Key_Space);
         QCOMPARE(clicked.count(), 3);
+    }
+
+    // Every swatch's edge can be seen on the dark card: its own colour, or
+    // for the darkest presets a lighter outline, stands 3:1 from the card.
+    void darkSwatchesHaveAVisibleOutline()
+    {
+        const AppTheme theme = AppTheme::darkTheme();
+        Card card;
+        card.setFixedWidth(448);
+        auto *grid = new QWidget(&card);
+        auto *flow = new FlowLayout(grid);
+        QStringList outlined;
+        for (const ColorPreset &preset : colorPresets()) {
+            auto *swatch = new ColorSwatch(preset, grid);
+            flow->addWidget(swatch);
+            const QColor fill = QColor::fromRgba(hex(preset.primary));
+            const qreal edge = qMax(contrast(fill, theme.surface), contrast(swatch->outlineColor(), theme.surface));
+            QVERIFY2(edge >= 3.0, qPrintable(preset.name + QStringLiteral(" hardly shows: ") + QString::number(edge)));
+            if (swatch->outlineColor() != theme.line)
+                outlined << preset.name;
+        }
+        QVERIFY(outlined.contains(QStringLiteral("Default")));
+        QVERIFY(outlined.contains(QStringLiteral("Midnight")));
+        QVERIFY(outlined.size() < colorPresets().size());
+        card.contentLayout()->addWidget(grid);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        const QString dir = qEnvironmentVariable("QUORVANE_TEST_OUTPUT", QDir::tempPath()) + QStringLiteral("/home");
+        QDir().mkpath(dir);
+        QVERIFY(card.grab().save(dir + QStringLiteral("/swatches_on_card.png")));
     }
 
     // The store's mark fades over 200 ms while shown; the wizard's, and one
@@ -151,6 +199,57 @@ private Q_SLOTS:
         // Wider: more shows.
         label->setGeometry(0, 0, 3000, 20);
         QCOMPARE(label->text(), full.size() <= 200 ? full : label->fontMetrics().elidedText(full, Qt::ElideRight, 3000));
+    }
+
+    // A label given its text before the window is laid out (at a widget's
+    // default width of 100 px) and placed by a layout that aligns it, so that
+    // the layout sizes it from its hint: once shown at its real size, it is cut
+    // against the room it has, not against that first width.
+    void elidedLabelAlignedInALayout_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("fits") << QString::fromUtf8("Zoë Ångström-Lindqvist") << false;
+        QTest::newRow("too long")
+            << QString::fromUtf8("Zoë Ångström-Lindqvist of the Northern Fjord Trading Company") << true;
+    }
+
+    void elidedLabelAlignedInALayout()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, cut);
+        QWidget window;
+        window.setFixedSize(480, 56);
+        auto *row = new QHBoxLayout(&window);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        auto *label = new ElidedLabel(&window);
+        label->setFont(AppTheme::darkTheme().font(20, QFont::Bold));
+        label->setFullText(text);
+        row->addWidget(label, 1, Qt::AlignLeft | Qt::AlignVCenter);
+        auto *action = new QWidget(&window);
+        action->setFixedSize(48, 48);
+        row->addWidget(action);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        const int room = 480 - 48;
+        QVERIFY(label->fontMetrics().horizontalAdvance(text.left(12)) > 100);
+        QCOMPARE(label->text() == text, !cut);
+        QCOMPARE(label->text().endsWith(QChar(0x2026)), cut);
+        QVERIFY(label->geometry().right() < room);
+        if (cut) {
+            // Cut at the room it has: the label spans it and the text nearly fills it.
+            QCOMPARE(label->width(), room);
+            QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) > room - 40);
+        }
+        // Grown text grows into the room again; shrunk text leaves the rest.
+        label->setFullText(QStringLiteral("Ann"));
+        QCoreApplication::processEvents();
+        QCOMPARE(label->text(), QStringLiteral("Ann"));
+        label->setFullText(text);
+        QCoreApplication::processEvents();
+        QCOMPARE(label->text() == text, !cut);
     }
 
     void textLines_data()

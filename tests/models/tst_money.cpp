@@ -170,6 +170,24 @@ private Q_SLOTS:
         QCOMPARE(money::wholeDollars(cents), dollars);
     }
 
+    void formDecimals_data()
+    {
+        QTest::addColumn<qint64>("cents");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << qint64(5500) << "55.0";
+        QTest::newRow("tens of cents") << qint64(1250) << "12.5";
+        QTest::newRow("single cents") << qint64(1205) << "12.05";
+        QTest::newRow("zero") << qint64(0) << "0.0";
+        QTest::newRow("below zero") << qint64(-5) << "-0.05";
+    }
+
+    void formDecimals()
+    {
+        QFETCH(qint64, cents);
+        QFETCH(QString, text);
+        QCOMPARE(money::formDecimal(cents), text);
+    }
+
     void formattingCents_data()
     {
         QTest::addColumn<qint64>("cents");

@@ -21,6 +21,7 @@ private Q_SLOTS:
         QVERIFY(services.urlOpener);
         QVERIFY(services.clipboard);
         QVERIFY(services.imagePicker);
+        QVERIFY(services.saveFilePicker);
         QVERIFY(services.appInfo);
         QVERIFY(services.desktopNotifier);
         QVERIFY(services.trayIcon);

@@ -13,6 +13,14 @@ using namespace quorvane::testing;
 
 namespace {
 
+// Auto top-up amounts are cents: dollars as floating point are refused at compile time.
+template <typename Holder>
+concept takesDollars = requires(Holder &holder) { holder.setAutoTopup(true, 12.5, 40); };
+template <typename Holder>
+concept takesCents = requires(Holder &holder) { holder.setAutoTopup(true, qint64(1250), qint64(4000)); };
+static_assert(!takesDollars<AccountNotifier>);
+static_assert(takesCents<AccountNotifier>);
+
 QByteArray accountJson(const QByteArray &name, bool twoFactor)
 {
     return R"({"success":true,"data":{"user":{"name":")" + name + R"("},"security":{"two_factor_enabled":)"
@@ -148,7 +156,7 @@ private Q_SLOTS:
                                              &AccountState::autoTopupBusy};
         QCoro::Task<std::optional<QString>> running = which == 0 ? holder.setTwoFactor(true)
             : which == 1                                         ? holder.setPushEnabled(false)
-                                                                 : holder.setAutoTopup(true, 10, 40);
+                                                                 : holder.setAutoTopup(true, 1000, 4000);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(holder.state().*flags[i], i == which);
         const std::optional<QString> result = testing::await(std::move(running));

@@ -65,7 +65,7 @@ const Provider<DummyHolder> dummy{*Name, [](Registry &) { return std::make_uniqu
 const Provider<DummyHolder> signedInProviders[] = {
     dummy<&providerNames::dashboard>,    dummy<&providerNames::clients>,       dummy<&providerNames::clientDetail>,
     dummy<&providerNames::tickets>,      dummy<&providerNames::ticketMessages>, dummy<&providerNames::wallet>,
-    dummy<&providerNames::storeSettings>, dummy<&providerNames::notifications>,
+    dummy<&providerNames::storeSettings>, dummy<&providerNames::notifications>, dummy<&providerNames::palette>,
 };
 
 const QString kEmail = QStringLiteral("me@example.test");
@@ -418,7 +418,8 @@ private Q_SLOTS:
         QCOMPARE(order, (QStringList{QStringLiteral("offline"), QStringLiteral("dashboard"), QStringLiteral("clients"),
                                      QStringLiteral("clientDetail"),
                                      QStringLiteral("tickets"), QStringLiteral("ticketMessages"), QStringLiteral("wallet"),
-                                     QStringLiteral("storeSettings"), QStringLiteral("notifications")}));
+                                     QStringLiteral("storeSettings"), QStringLiteral("notifications"),
+                                     QStringLiteral("palette")}));
         for (const auto &provider : signedInProviders) {
             QCOMPARE(registry.peek(provider), nullptr);
             QCOMPARE(registry.read(provider).state(), 0); // the next user starts from an empty record

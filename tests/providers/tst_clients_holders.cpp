@@ -6,7 +6,9 @@
 #include "fakes/process_lifetime.h"
 #include "support/test_helpers.h"
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace quorvane;
@@ -401,6 +403,90 @@ private Q_SLOTS:
         QCOMPARE(holder.state().clientId, std::optional<qint64>(9));
         QCOMPARE(holder.state().client->name(), QStringLiteral("Nine"));
         QCOMPARE(holder.state().services.size(), 1);
+    }
+
+    // The export reads every page the backend gives for the search the list
+    // answers, however the backend pages (or does not).
+    void exportReadsEveryPage_data()
+    {
+        QTest::addColumn<int>("pageSize");
+        QTest::addColumn<bool>("sendsTotal");
+        QTest::addColumn<int>("matches");
+        QTest::addColumn<int>("failingPage");
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("pages of two") << 2 << true << 5 << 0 << 3 << 5;
+        QTest::newRow("an exact number of pages") << 2 << true << 4 << 0 << 2 << 4;
+        QTest::newRow("a backend that does not page") << 0 << true << 3 << 0 << 1 << 3;
+        // Without a total, the page that brings nothing new ends the reading.
+        QTest::newRow("no total, no paging") << 0 << false << 3 << 0 << 2 << 3;
+        QTest::newRow("no total, pages of two") << 2 << false << 3 << 0 << 3 << 3;
+        QTest::newRow("no matches") << 2 << true << 0 << 0 << 1 << 0;
+        QTest::newRow("a page that fails fails the export") << 2 << true << 5 << 2 << 2 << -1;
+    }
+
+    void exportReadsEveryPage()
+    {
+        QFETCH(int, pageSize);
+        QFETCH(bool, sendsTotal);
+        QFETCH(int, matches);
+        QFETCH(int, failingPage);
+        QFETCH(int, requests);
+        QFETCH(int, rows);
+        ClientsNotifier holder(h->api());
+        h->server.enqueueJson(clientList(texts({"Ann"})));
+        testing::await(holder.search(QStringLiteral("an")));
+        const qsizetype sentBefore = h->server.requests().size();
+        h->server.setResponder([=](const RecordedRequest &request) {
+            const int page = fieldOf(request, QStringLiteral("page")).toInt();
+            if (page == failingPage)
+                return ScriptedReply::json(refusal("Too busy"));
+            const int first = pageSize > 0 ? (page - 1) * pageSize : 0;
+            const int last = pageSize > 0 ? qMin(matches, first + pageSize) : matches;
+            QByteArray items;
+            for (int i = first; i < last; ++i) {
+                if (!items.isEmpty())
+                    items += ',';
+                items += "{\"id\":" + QByteArray::number(i + 1) + ",\"name\":\"Client " + QByteArray::number(i + 1)
+                    + "\",\"active_services_count\":" + QByteArray::number(i % 4) + "}";
+            }
+            const QByteArray total = sendsTotal ? ",\"total\":" + QByteArray::number(matches) : QByteArray();
+            return ScriptedReply::json("{\"success\":true,\"data\":{\"clients\":[" + items + "]" + total + "}}");
+        });
+        QTemporaryDir dir;
+        const QString path = dir.filePath(ClientsNotifier::exportFileName());
+        QCoro::Task<ExportOutcome> exporting = holder.exportCsv(path);
+        QVERIFY(holder.state().exporting);
+        // One at a time: a second export while one runs writes nothing.
+        QCOMPARE(testing::await(holder.exportCsv(path)).kind, ExportOutcome::Kind::ignored);
+        const ExportOutcome outcome = testing::await(std::move(exporting));
+        QVERIFY(!holder.state().exporting);
+        h->server.setResponder({});
+
+        const QList<RecordedRequest> &sent = h->server.requests();
+        QCOMPARE(sent.size() - sentBefore, qsizetype(requests));
+        for (qsizetype i = sentBefore; i < sent.size(); ++i) {
+            QCOMPARE(fieldOf(sent[i], QStringLiteral("search")), QStringLiteral("an"));
+            QCOMPARE(fieldOf(sent[i], QStringLiteral("page")), QString::number(i - sentBefore + 1));
+        }
+        if (rows < 0) {
+            QCOMPARE(outcome.kind, ExportOutcome::Kind::failed);
+            QCOMPARE(outcome.failure, QStringLiteral("Too busy"));
+            QVERIFY(!QFile::exists(path));
+            return;
+        }
+        QCOMPARE(outcome.kind, ExportOutcome::Kind::written);
+        QCOMPARE(outcome.rows, qsizetype(rows));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        // The header, the rows and the empty text after the last line end.
+        QCOMPARE(lines.size(), rows + 2);
+        if (rows > 0)
+            QVERIFY(lines.at(rows).startsWith(QByteArray(QByteArray::number(rows) + ",Client " + QByteArray::number(rows)
+                                                         + ",," + QByteArray::number((rows - 1) % 4) + ",")));
+        // The list on screen is left as it was.
+        QCOMPARE(namesOf(holder.state()), texts({"Ann"}));
     }
 };
 

@@ -1,6 +1,16 @@
+// moc reads <coroutine> (through the fakes) only after the helpers' Qt headers.
+#include "support/test_helpers.h"
+
+#include "fakes/fake_desktop_notifier.h"
+#include "fakes/fake_preferences_store.h"
 #include "fakes/process_lifetime.h"
 #include "providers/wallet_provider.h"
-#include "support/test_helpers.h"
+#include "services/toast_target.h"
+#include "services/desktop_notification_service.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -33,6 +43,23 @@ ScriptedReply held(const QByteArray &body)
     ScriptedReply reply = ScriptedReply::json(body);
     reply.held = true;
     return reply;
+}
+
+const QDateTime kNow(QDate(2025, 3, 31), QTime(12, 0), Qt::UTC);
+
+// A wallet answer: $10 spent on each of the last 30 days (after a top-up
+// 40 days ago), the balance and auto top-up as given.
+QByteArray spendingWallet(const QByteArray &balance, bool autoTopup, const QDateTime &now = kNow)
+{
+    QByteArray list = R"({"type":"topup","amount":500,"balance_after":1000,"created_at":")"
+        + now.addDays(-40).toString(Qt::ISODate).toUtf8() + R"("})";
+    for (int day = 30; day >= 1; --day) {
+        list += R"(,{"type":"purchase","description":"Renewal","amount":-10,"balance_after":)"
+            + QByteArray::number(700 + day * 10) + R"(,"created_at":")" + now.addDays(-day).toString(Qt::ISODate).toUtf8()
+            + R"("})";
+    }
+    return ok(R"({"balance":)" + balance + R"(,"auto_topup":{"enabled":)" + (autoTopup ? "true" : "false")
+              + R"(,"threshold":25},"transactions":[)" + list + "]}");
 }
 
 } // namespace
@@ -361,6 +388,122 @@ private Q_SLOTS:
     }
 
     // The same when the overtaken one is a load whose answer is a failure.
+    void aReadWorksOutHistoryAndRunway()
+    {
+        h->server.enqueueJson(spendingWallet("1284.50", false));
+        WalletNotifier holder(h->api());
+        holder.setClock([] { return kNow; });
+        testing::await(holder.load());
+        const WalletState &state = holder.state();
+        QCOMPARE(state.insightsAsOf, kNow);
+        QCOMPARE(state.balanceHistory.size(), 31);
+        QCOMPARE(state.balanceHistory.front().cents, qint64(100000));
+        QCOMPARE(state.balanceHistory.back().cents, qint64(71000));
+        QVERIFY(state.runway);
+        // $300 in 30 days: $10 a day.
+        QCOMPARE(state.runway->days, qint64(128));
+        QCOMPARE(state.runway->balanceCents, qint64(128450));
+        QCOMPARE(state.runway->autoTopUpAround, std::nullopt);
+        // A failed refresh drops them with the history.
+        h->server.enqueueJson(refusal("Busy"));
+        testing::await(holder.refresh());
+        QVERIFY(holder.state().balanceHistory.isEmpty());
+        QCOMPARE(holder.state().runway, std::nullopt);
+    }
+
+    void lowBalanceWarning_data()
+    {
+        QTest::addColumn<QByteArray>("balance");
+        QTest::addColumn<bool>("autoTopup");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("five days left") << QByteArray("50.00") << false
+                                        << QStringLiteral("Your balance lasts about 5 more days");
+        QTest::newRow("one day left") << QByteArray("19.99") << false
+                                      << QStringLiteral("Your balance lasts about 1 more day");
+        QTest::newRow("less than a day") << QByteArray("3") << false
+                                         << QStringLiteral("Your balance lasts less than a day");
+        QTest::newRow("a week is enough") << QByteArray("70.00") << false << QString();
+        QTest::newRow("auto top-up on") << QByteArray("50.00") << true << QString();
+    }
+
+    // Sent as a desktop notification of the "low_balance" type, once a day at
+    // most, across runs of the application too.
+    void lowBalanceWarning()
+    {
+        QFETCH(QByteArray, balance);
+        QFETCH(bool, autoTopup);
+        QFETCH(QString, warning);
+        auto &notifier = forProcessLifetime<FakeDesktopNotifier>();
+        DesktopNotificationService::reset();
+        DesktopNotificationService::setNotifier(&notifier);
+        const qsizetype before = notifier.shown().size();
+        FakePreferencesStore preferences;
+        QDateTime now = kNow;
+        h->server.setResponder([balance, autoTopup, &now](const RecordedRequest &) {
+            return ScriptedReply::json(spendingWallet(balance, autoTopup, now));
+        });
+        {
+            WalletNotifier holder(h->api(), &preferences);
+            holder.setClock([&now] { return now; });
+            testing::await(holder.load());
+            testing::await(holder.refresh());
+            if (warning.isEmpty()) {
+                QCOMPARE(notifier.attempts().size(), before);
+                QCOMPARE(preferences.read(WalletNotifier::lowBalanceWarnedKey()), std::nullopt);
+                DesktopNotificationService::setNotifier(nullptr);
+                h->server.setResponder({});
+                return;
+            }
+            QTRY_COMPARE(notifier.shown().size(), before + 1);
+            const FakeDesktopNotifier::Shown shown = notifier.shown().back();
+            QCOMPARE(ToastTarget::fromPayload(shown.payload).typeKey, QStringLiteral("low_balance"));
+            QCOMPARE(shown.body, warning);
+            QCOMPARE(shown.id, int(WalletNotifier::lowBalanceNotificationId));
+        }
+        {
+            // The next start of the application, the same day.
+            WalletNotifier holder(h->api(), &preferences);
+            holder.setClock([&now] { return now; });
+            testing::await(holder.load());
+            // The next day.
+            now = kNow.addDays(1);
+            testing::await(holder.refresh());
+            QTRY_COMPARE(notifier.shown().size(), before + 2);
+            testing::await(holder.refresh());
+        }
+        QCOMPARE(notifier.attempts().size(), before + 2);
+        QCOMPARE(preferences.read(WalletNotifier::lowBalanceWarnedKey()), std::optional<QString>(QStringLiteral("2025-04-01")));
+        DesktopNotificationService::setNotifier(nullptr);
+        h->server.setResponder({});
+    }
+
+    void exportWritesTheHistoryHeld()
+    {
+        h->server.enqueueJson(spendingWallet("1284.50", false));
+        WalletNotifier holder(h->api());
+        holder.setClock([] { return kNow; });
+        testing::await(holder.load());
+        QCOMPARE(holder.exportFileName(), QStringLiteral("quorvane-transactions-2025-03-31.csv"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(holder.exportFileName());
+        const ExportOutcome written = holder.exportCsv(path);
+        QCOMPARE(written.kind, ExportOutcome::Kind::written);
+        QCOMPARE(written.rows, 31);
+        QCOMPARE(written.path, path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll().count("\r\n"), 32);
+        QCOMPARE(exportMessage(written, QStringLiteral("transactions")),
+                 QStringLiteral("Exported 31 transactions to ") + path);
+
+        const QString nowhere = dir.filePath(QStringLiteral("gone/history.csv"));
+        const ExportOutcome failed = holder.exportCsv(nowhere);
+        QCOMPARE(failed.kind, ExportOutcome::Kind::failed);
+        QVERIFY(!failed.failure.isEmpty());
+        QVERIFY(!QFile::exists(nowhere));
+        QVERIFY(exportMessage(failed, QStringLiteral("transactions")).startsWith(QStringLiteral("Could not export: ")));
+    }
+
     void olderFailedLoadArrivingLastPublishesNothing()
     {
         ScriptedReply slow = ScriptedReply::json(R"({"success":false,"data":{"message":"Busy"}})");

@@ -1,5 +1,6 @@
 #include "sandbox/command_line.h"
 #include "sandbox/server/sandbox_server.h"
+#include "sandbox/state/seed_data.h"
 #include "sandbox_client.h"
 
 #include <QFile>
@@ -608,6 +609,75 @@ private Q_SLOTS:
         }
         QCOMPARE(brands, (QStringList{QStringLiteral("visa"), QStringLiteral("mastercard"), QStringLiteral("amex"), QStringLiteral("discover")}));
         QCOMPARE(withoutExpiry, 1);
+    }
+
+    // A long history is spread over about half a year with every kind of
+    // entry, so the wallet's chart and runway have months to show.
+    void longWalletHistorySpansMonths()
+    {
+        const json seed = SeedData::generate("pw", 3, 2000);
+        const json *demo = nullptr;
+        for (const json &account : seed["accounts"]) {
+            if (account["email"] == "demo@quorvane.test")
+                demo = &account;
+        }
+        QVERIFY(demo);
+        std::int64_t oldest = std::numeric_limits<std::int64_t>::max();
+        std::int64_t newest = 0;
+        std::set<std::string> kinds;
+        int lastMonth = 0;
+        for (const json &transaction : (*demo)["transactions"]) {
+            const std::int64_t created = transaction["created"].get<std::int64_t>();
+            oldest = std::min(oldest, created);
+            newest = std::max(newest, created);
+            kinds.insert(transaction["type"].get<std::string>());
+            lastMonth += created > QDateTime::currentSecsSinceEpoch() - 30 * 86400 ? 1 : 0;
+        }
+        const double days = double(newest - oldest) / 86400;
+        QVERIFY2(days > 150 && days < 210, qPrintable(QString::number(days)));
+        QCOMPARE(kinds, (std::set<std::string>{"fee", "purchase", "refund", "topup"}));
+        // About a sixth of the history falls in the last 30 days.
+        QVERIFY2(lastMonth > 200 && lastMonth < 500, qPrintable(QString::number(lastMonth)));
+        // A short history keeps its few days between entries.
+        const json shortSeed = SeedData::generate("pw", 3, 32);
+        const json &shortList = shortSeed["accounts"][0]["transactions"];
+        QCOMPARE(shortList.size(), size_t(32));
+        QVERIFY(shortList.front()["created"].get<std::int64_t>() - shortList.back()["created"].get<std::int64_t>()
+                > 20 * 86400);
+    }
+
+    // A page size makes the client list come in pages ("page" from 1, absent
+    // is the first); "total" counts every match.
+    void clientPagesAreAnOption()
+    {
+        const auto parsed = parseCommandLine({QStringLiteral("quorvane-sandbox"), QStringLiteral("--clients-page-size"), QStringLiteral("10")});
+        QVERIFY(parsed);
+        QCOMPARE(parsed->clientsPageSize, 10);
+        QVERIFY(!parseCommandLine({QStringLiteral("quorvane-sandbox"), QStringLiteral("--clients-page-size"), QStringLiteral("-1")}));
+        QCOMPARE(parseCommandLine({QStringLiteral("quorvane-sandbox")})->clientsPageSize, 0);
+
+        SandboxOptions options = testOptions();
+        options.demoClients = 25;
+        options.clientsPageSize = 10;
+        startServer(options);
+        const QString token = m_client->signIn(kDemo);
+        std::set<std::string> ids;
+        for (const auto &[page, count] : std::vector<std::pair<QString, size_t>>{
+                 {QString(), 10}, {QStringLiteral("1"), 10}, {QStringLiteral("2"), 10}, {QStringLiteral("3"), 5},
+                 {QStringLiteral("4"), 0}, {QStringLiteral("x"), 10}}) {
+            SandboxClient::Fields fields;
+            if (!page.isNull())
+                fields.append({QStringLiteral("page"), page});
+            const json data = m_client->post(QStringLiteral("clients"), fields, token).data();
+            QCOMPARE(data["total"].get<int>(), 25);
+            const auto clients = recordsAt(data, QStringLiteral("clients[]"));
+            QCOMPARE(clients.size(), count);
+            if (page == u"1" || page == u"2" || page == u"3") {
+                for (const json &client : clients)
+                    ids.insert(firstOf(client, {"id", "client_id", "user_id"}));
+            }
+        }
+        QCOMPARE(ids.size(), size_t(25));
     }
 
     void searchTicketsAndStoreChangesBehave()

@@ -7,6 +7,7 @@
 #include "fakes/fake_credential_store.h"
 #include "fakes/fake_desktop_notifier.h"
 #include "fakes/fake_preferences_store.h"
+#include "fakes/fake_save_file_picker.h"
 #include "fakes/process_lifetime.h"
 #include "fakes/fake_url_opener.h"
 #include "platform/platform_services.h"
@@ -35,6 +36,7 @@ struct ScreenFixture
     FakeUrlOpener urlOpener;
     FakeClipboard clipboard;
     FakeDesktopNotifier notifier;
+    FakeSaveFilePicker savePicker;
     ScriptedHttpServer server;
     QHash<QString, ScriptedReply> byAction;
     std::unique_ptr<QWidget> window;
@@ -56,6 +58,7 @@ struct ScreenFixture
         platform.urlOpener = &urlOpener;
         platform.clipboard = &clipboard;
         platform.desktopNotifier = &notifier;
+        platform.saveFilePicker = &savePicker;
         Registry::instance().setPlatform(platform);
         setScreenRoutes(standardScreenRoutes());
         server.setResponder([this](const RecordedRequest &request) {

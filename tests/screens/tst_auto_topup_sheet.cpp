@@ -8,8 +8,10 @@
 #include "support/test_helpers.h"
 #include "theme/app_theme.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -110,21 +112,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("amount");
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<bool>("enabled");
-        QTest::addColumn<double>("minimum");
-        QTest::addColumn<double>("topup");
+        QTest::addColumn<qint64>("minimum");
+        QTest::addColumn<qint64>("topup");
+        QTest::addColumn<QString>("wrongField"); // the field that says it holds no amount
         const QByteArray stored = R"({"enabled":true,"minimum_balance":12.5,"topup_amount":40.2})";
-        QTest::newRow("untouched fields keep the stored money") << stored << false << "=" << "=" << true << true << 12.5 << 40.2;
-        QTest::newRow("flip off keeps the stored money") << stored << true << "=" << "=" << true << false << 12.5 << 40.2;
-        QTest::newRow("typed back to the shown text keeps it") << stored << false << "13" << "40" << true << true << 12.5 << 40.2;
-        QTest::newRow("typed values") << stored << false << "20" << "75" << true << true << 20.0 << 75.0;
-        QTest::newRow("nothing stored, switched on") << QByteArray("{}") << true << "=" << "=" << true << true << 50.0 << 100.0;
-        QTest::newRow("amount 4 is refused") << stored << false << "=" << "4" << false << false << 0.0 << 0.0;
-        QTest::newRow("amount 5 is accepted") << stored << false << "=" << "5" << true << true << 12.5 << 5.0;
-        QTest::newRow("empty amount while on is refused") << stored << false << "=" << "" << false << false << 0.0 << 0.0;
-        QTest::newRow("threshold 0 is accepted") << stored << false << "0" << "=" << true << true << 0.0 << 40.2;
-        QTest::newRow("while off nothing is checked") << QByteArray(R"({"enabled":true})") << true << "" << "" << true << false << 0.0 << 0.0;
+        QTest::newRow("untouched fields keep the stored money") << stored << false << "=" << "=" << true << true << qint64(1250) << qint64(4020) << "";
+        QTest::newRow("flip off keeps the stored money") << stored << true << "=" << "=" << true << false << qint64(1250) << qint64(4020) << "";
+        QTest::newRow("typed back to the shown text keeps it") << stored << false << "13" << "40" << true << true << qint64(1250) << qint64(4020) << "";
+        QTest::newRow("typed values") << stored << false << "20" << "75" << true << true << qint64(2000) << qint64(7500) << "";
+        QTest::newRow("typed dollars and cents") << stored << false << "20.5" << "75.25" << true << true << qint64(2050) << qint64(7525) << "";
+        QTest::newRow("nothing stored, switched on") << QByteArray("{}") << true << "=" << "=" << true << true << qint64(5000) << qint64(10000) << "";
+        QTest::newRow("amount 4 is refused") << stored << false << "=" << "4" << false << false << qint64(0) << qint64(0) << "";
+        QTest::newRow("amount 4.99 is refused") << stored << false << "=" << "4.99" << false << false << qint64(0) << qint64(0) << "";
+        QTest::newRow("amount 5 is accepted") << stored << false << "=" << "5" << true << true << qint64(1250) << qint64(500) << "";
+        QTest::newRow("empty amount while on is refused") << stored << false << "=" << "" << false << false << qint64(0) << qint64(0) << "";
+        QTest::newRow("threshold 0 is accepted") << stored << false << "0" << "=" << true << true << qint64(0) << qint64(4020) << "";
+        QTest::newRow("while off nothing is checked") << QByteArray(R"({"enabled":true})") << true << "" << "" << true << false << qint64(0) << qint64(0) << "";
         QTest::newRow("stored 4.5 shows 5 but is still too small")
-            << QByteArray(R"({"enabled":true,"topup_amount":4.5})") << false << "=" << "=" << false << false << 0.0 << 0.0;
+            << QByteArray(R"({"enabled":true,"topup_amount":4.5})") << false << "=" << "=" << false << false << qint64(0) << qint64(0) << "";
+        QTest::newRow("three decimals in the amount are no amount") << stored << false << "=" << "12.345" << false << false << qint64(0) << qint64(0) << "amountField";
+        QTest::newRow("three decimals in the threshold are no amount") << stored << false << "12.345" << "=" << false << false << qint64(0) << qint64(0) << "thresholdField";
+        QTest::newRow("a lone point is no amount") << stored << false << "=" << "." << false << false << qint64(0) << qint64(0) << "amountField";
+        QTest::newRow("while off a wrong amount is not checked") << stored << true << "=" << "12.345" << true << false << qint64(1250) << qint64(0) << "";
     }
 
     void save()
@@ -135,8 +144,9 @@ private Q_SLOTS:
         QFETCH(QString, amount);
         QFETCH(bool, accepted);
         QFETCH(bool, enabled);
-        QFETCH(double, minimum);
-        QFETCH(double, topup);
+        QFETCH(qint64, minimum);
+        QFETCH(qint64, topup);
+        QFETCH(QString, wrongField);
         AutoTopupSheet *sheet = sheetFor(autoTopup);
         // Edit while the fields are live, then set the switch.
         const bool startedOn = sheet->enabledSwitch()->isChecked();
@@ -153,6 +163,25 @@ private Q_SLOTS:
         QSignalSpy saved(sheet, &AutoTopupSheet::saved);
         QTest::mouseClick(sheet->findChild<MainButton *>(QStringLiteral("autoTopupSave")), Qt::LeftButton);
         QCOMPARE(saved.count(), accepted ? 1 : 0);
+        for (TextField *field : {sheet->thresholdField(), sheet->amountField()}) {
+            // Said under the field and to screen readers, as the field's description.
+            const QString expected = field->objectName() == wrongField ? AutoTopupSheet::notAnAmountMessage() : QString();
+            QCOMPARE(field->errorText(), expected);
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(field->editor());
+            QVERIFY(face);
+            QCOMPARE(face->text(QAccessible::Description), expected);
+        }
+        if (!wrongField.isEmpty()) {
+            QVERIFY(!MessageBar::current(m_window.get()));
+            if (wrongField == u"amountField" && amount == u"12.345") {
+                const QString dir = qEnvironmentVariable("QUORVANE_TEST_OUTPUT", QDir::tempPath()) + QStringLiteral("/account");
+                QDir().mkpath(dir);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                QVERIFY(sheet->grab().save(dir + QStringLiteral("/auto_topup_sheet_not_cents.png")));
+            }
+            QCOMPARE(QApplication::focusWidget(), sheet->findChild<TextField *>(wrongField)->editor());
+            return;
+        }
         if (!accepted) {
             QVERIFY(MessageBar::current(m_window.get()));
             QCOMPARE(MessageBar::current(m_window.get())->text(), QStringLiteral("Top-up amount must be at least $5"));
@@ -161,25 +190,27 @@ private Q_SLOTS:
         }
         const auto choice = saved.first().first().value<AutoTopupChoice>();
         QCOMPARE(choice.enabled, enabled);
-        QCOMPARE(choice.minimumBalance, minimum);
-        QCOMPARE(choice.topupAmount, topup);
+        QCOMPARE(choice.minimumBalanceCents, minimum);
+        QCOMPARE(choice.topupAmountCents, topup);
     }
 
-    void onlyWholeEditsOfDigitsGetIn_data()
+    void onlyAmountEditsGetIn_data()
     {
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("result");
-        QTest::newRow("pasted decimal is refused, not stripped") << "" << "12.50" << "" << "";
-        QTest::newRow("pasted separators") << "40" << "1,000" << "" << "40";
+        QTest::newRow("pasted dollars and cents") << "" << "12.50" << "" << "12.50";
+        QTest::newRow("pasted separators are refused, not stripped") << "40" << "1,000" << "" << "40";
         QTest::newRow("pasted digits") << "" << "250" << "" << "250";
         QTest::newRow("pasted past the cap") << "" << "12345678" << "" << "";
-        QTest::newRow("typed letter and point") << "4" << "" << "a.-5" << "45";
+        QTest::newRow("typed letter and minus") << "4" << "" << "a-5" << "45";
+        QTest::newRow("typed point stays") << "12" << "" << ".345" << "12.345";
+        QTest::newRow("a second point is refused") << "1.2" << "" << ".3" << "1.23";
         QTest::newRow("typing stops at seven digits") << "" << "" << "123456789" << "1234567";
     }
 
-    void onlyWholeEditsOfDigitsGetIn()
+    void onlyAmountEditsGetIn()
     {
         QFETCH(QString, start);
         QFETCH(QString, pasted);
@@ -217,7 +248,7 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         const std::optional<AutoTopupChoice> choice = testing::await(std::move(saving));
         QVERIFY(choice);
-        QCOMPARE(*choice, (AutoTopupChoice{true, 10, 20}));
+        QCOMPARE(*choice, (AutoTopupChoice{true, 1000, 2000}));
 
         QCoro::Task<std::optional<AutoTopupChoice>> dismissing = AutoTopupSheet::ask(m_window.get(), parse("{}"));
         QVERIFY(m_window->findChild<AutoTopupSheet *>());

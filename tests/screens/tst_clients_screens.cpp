@@ -7,6 +7,7 @@
 #include "components/remote_state_view.h"
 #include "components/shimmer_list.h"
 #include "components/status_badge.h"
+#include "components/text_button.h"
 #include "components/themed_list_view.h"
 #include "components/icon_button.h"
 #include "providers/client_detail_provider.h"
@@ -22,9 +23,12 @@
 #include "screen_fixture.h"
 #include "support/test_helpers.h"
 
+#include <QAccessible>
 #include <QAbstractItemModelTester>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -463,6 +467,40 @@ private Q_SLOTS:
         }
     }
 
+    // "Export CSV…" (and Ctrl+E) write every match of the search the list
+    // answers, and the bar says where they went.
+    void exportCsv()
+    {
+        f->answer(QStringLiteral("clients"), threeClients);
+        ClientsTab *tab = showTab();
+        testing::await(clientsHolder().search(QStringLiteral("a")));
+        TextButton *button = tab->exportButton();
+        QTRY_VERIFY(button->isVisible());
+        QCOMPARE(button->text(), QStringLiteral("Export CSV…"));
+        QCOMPARE(button->accessibleName(), QStringLiteral("Export clients as CSV"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("clients.csv"));
+        f->savePicker.setAnswer(path);
+        const qsizetype before = requestsFor(*f, QStringLiteral("clients")).size();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_COMPARE(MessageBar::current(f->window.get()) ? MessageBar::current(f->window.get())->text() : QString(),
+                     QStringLiteral("Exported 3 clients to ") + path);
+        QVERIFY(f->savePicker.lastSuggestedName().startsWith(QStringLiteral("quorvane-clients-")));
+        const QList<RecordedRequest> sent = requestsFor(*f, QStringLiteral("clients"));
+        QVERIFY(sent.size() > before);
+        QCOMPARE(fieldOf(sent.at(before), QStringLiteral("search")), QStringLiteral("a"));
+        QCOMPARE(fieldOf(sent.at(before), QStringLiteral("page")), QStringLiteral("1"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll().count('\n'), 4);
+        screenshot(QStringLiteral("clients_export_message"));
+
+        // Ctrl+E from anywhere in the tab.
+        f->savePicker.setAnswer(std::nullopt);
+        QTest::keyClick(tab->searchField()->lineEdit(), Qt::Key_E, Qt::ControlModifier);
+        QTRY_COMPARE(f->savePicker.pickCount(), 2);
+    }
+
     // The cost as the backend sends it, read and shown: a figure that is no
     // money (or none a count of cents holds) shows as a missing one does.
     void wholesaleAmounts_data()
@@ -488,6 +526,46 @@ private Q_SLOTS:
         const QByteArray object = cost.isEmpty() ? QByteArray("{}") : "{\"wholesale_cost\":" + cost + "}";
         const Service service = Service::fromJson(nlohmann::json::parse(object.toStdString()));
         QCOMPARE(ServiceCard::wholesaleText(service.wholesaleCostCents()), text);
+    }
+
+    // The title is cut only against the room the bar really gives it: a
+    // name that fits beside the back arrow and the bell shows whole.
+    void detailTitleUsesTheBarsRoom_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("accented name") << QString::fromUtf8("Zoë Ångström-Lindqvist") << true;
+        QTest::newRow("too long") << QString::fromUtf8("Zoë Ångström-Lindqvist of the Northern Fjord Trading Company") << false;
+    }
+
+    void detailTitleUsesTheBarsRoom()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, fits);
+        f->answer(QStringLiteral("client_detail"), detailAnswer(annRecord, annServices), 300);
+        // Pushed onto a window already shown, as a click in the list does.
+        f->navigator->push(new QWidget);
+        f->window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f->window.get()));
+        auto *screen = new ClientDetailScreen(7, name);
+        f->navigator->push(screen);
+        auto *title = screen->findChild<QLabel *>(QStringLiteral("client_name_7"));
+        QVERIFY(title);
+        QCoreApplication::processEvents();
+        const QString shown = title->text();
+        QCOMPARE(shown == name, fits);
+        if (!fits) {
+            QVERIFY(shown.endsWith(QChar(0x2026)));
+            // Cut to the label's whole width, not to some earlier one.
+            QVERIFY(title->fontMetrics().horizontalAdvance(shown) > title->contentsRect().width() - 40);
+            QCOMPARE(QAccessible::queryAccessibleInterface(title)->text(QAccessible::Description), name);
+        }
+        QCOMPARE(QAccessible::queryAccessibleInterface(title)->text(QAccessible::Name), name);
+        // The label reaches the bell: no room is left unused.
+        auto *bell = screen->appBar()->findChild<NotificationBell *>();
+        QVERIFY(title->geometry().right() >= bell->geometry().left() - 24);
+        if (fits)
+            screenshot(QStringLiteral("client_detail_long_name"));
     }
 
     void loadedDetail()

@@ -1,6 +1,7 @@
 #include "components/animated_count.h"
 #include "components/dashboard_shimmer.h"
 #include "components/pull_to_refresh.h"
+#include "components/scroll_page.h"
 #include "components/text_button.h"
 #include "providers/dashboard_provider.h"
 #include "providers/store_scroll_provider.h"
@@ -17,7 +18,11 @@
 #include "screen_fixture.h"
 #include "support/test_helpers.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -430,6 +435,62 @@ private Q_SLOTS:
         QVERIFY(page.pixelColor(box.center().x(), box.bottom() - ActivationChecklistCard::gapBelow - 4) != outside);
         QCOMPARE(tab->findChildren<ActivityTile *>().first()->amountText(), QStringLiteral("+$25.00"));
         screenshot(QStringLiteral("dashboard_checklist_late"));
+    }
+
+    // A long dashboard with nothing to Tab to is itself a Tab stop, so the
+    // keyboard alone scrolls it; once a control appears inside, the controls
+    // are the stops and a click on the page still lets the keys scroll it.
+    void keyboardScrollsALongDashboard()
+    {
+        QStringList events;
+        for (int i = 0; i < 24; ++i) {
+            events << QStringLiteral("{\"type\":\"topup\",\"description\":\"Top-up %1\",\"timestamp\":1740916800,"
+                                     "\"amount\":5}")
+                          .arg(i);
+        }
+        f->answer(QStringLiteral("dashboard"),
+                  dashboardJson("\"user\":{\"name\":\"Ann\"},\"balance\":5,\"recent_activity\":["
+                                    + events.join(u',').toUtf8() + ']',
+                                "{\"storefront_active\":false}"));
+        DashboardTab *tab = showTab();
+        testing::await(Registry::instance().read(dashboardProvider).load());
+        QCoreApplication::processEvents();
+        auto *page = tab->findChild<ScrollPage *>();
+        QVERIFY(page);
+        QScrollBar *bar = page->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(page->focusPolicy(), Qt::StrongFocus);
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(page);
+        QCOMPARE(face->role(), QAccessible::Document);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Dashboard"));
+
+        f->window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f->window.get()));
+        QTest::keyClick(f->window.get(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), page);
+        QCOMPARE(bar->value(), 0);
+        QTest::keyClick(page, Qt::Key_PageDown);
+        const int afterPage = bar->value();
+        QVERIFY(afterPage > 0);
+        QTest::keyClick(page, Qt::Key_Down);
+        QVERIFY(bar->value() > afterPage);
+        QTest::keyClick(page, Qt::Key_End);
+        QCOMPARE(bar->value(), bar->maximum());
+        QTest::keyClick(page, Qt::Key_PageUp);
+        QVERIFY(bar->value() < bar->maximum());
+        QTest::keyClick(page, Qt::Key_Home);
+        QCOMPARE(bar->value(), 0);
+
+        // The checklist arrives with its buttons: they are the stops now.
+        testing::await(Registry::instance().read(storeSettingsProvider).load());
+        QCoreApplication::processEvents();
+        QVERIFY(!tab->findChildren<ChecklistRow *>().isEmpty());
+        QTRY_COMPARE(page->focusPolicy(), Qt::ClickFocus);
+        page->clearFocus();
+        QTest::mouseClick(tab->findChild<QLabel *>(QStringLiteral("greeting")), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), page);
+        QTest::keyClick(page, Qt::Key_PageDown);
+        QVERIFY(bar->value() > 0);
     }
 
     void checklistActions()

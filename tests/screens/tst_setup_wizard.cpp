@@ -281,7 +281,10 @@ private Q_SLOTS:
         click(wizard, QStringLiteral("startSetupButton"));
         QTest::keyClicks(visible<TextField>(wizard, QStringLiteral("storeNameField"))->editor(), QStringLiteral("  Tech Hub  "));
         QTest::keyClicks(visible<TextField>(wizard, QStringLiteral("subdomainField"))->editor(), QStringLiteral(" TechHub-1 "));
-        QVERIFY(visible<QLabel>(wizard, QStringLiteral("subdomainPreview"))->accessibleName().endsWith(QStringLiteral(": techhub-1.") + BuildSettings::storefrontDomain()));
+        // The suffix beside the field shows the domain once; no grey line repeats the address.
+        QCOMPARE(visible<QLabel>(wizard, QStringLiteral("storefrontDomainText"))->text(),
+                 QLatin1Char('.') + BuildSettings::storefrontDomain());
+        QVERIFY(!wizard->findChild<QLabel *>(QStringLiteral("subdomainPreview")));
         // The second request waits for the first to succeed.
         f->answer(QStringLiteral("update_store_name"), ok, 300);
         click(wizard, QStringLiteral("continueButton"));

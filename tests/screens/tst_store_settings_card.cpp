@@ -29,7 +29,8 @@ int xFor(const Slider *slider, double margin)
 
 QPoint trackPoint(const Slider *slider, double margin)
 {
-    return {xFor(slider, margin), 36 + 20};
+    // The middle of the track area, the slider's lowest 40 units.
+    return {xFor(slider, margin), slider->height() - 20};
 }
 
 } // namespace
@@ -155,6 +156,41 @@ private Q_SLOTS:
         QTest::mouseRelease(s, Qt::LeftButton, {}, trackPoint(s, 65));
         QTRY_COMPARE(f->requestsFor(QStringLiteral("update_profit_margin")), 1);
         QCOMPARE(f->lastField(QStringLiteral("update_profit_margin"), QStringLiteral("profit_margin")), QStringLiteral("65"));
+    }
+
+    // The slider sits right under "Profit Margin": no empty band between the
+    // row and the track; while dragged, the value floats over the row.
+    void sliderSitsUnderItsRow()
+    {
+        StoreTab *tab = loadedTab(R"("profit_margin":50)");
+        Slider *s = slider(tab);
+        QTRY_VERIFY(s->width() > 100);
+        QWidget *row = nullptr;
+        for (QLabel *label : tab->findChildren<QLabel *>()) {
+            if (label->text() == u"Profit Margin")
+                row = label->parentWidget();
+        }
+        QVERIFY(row);
+        QWidget *card = s->parentWidget();
+        const int rowBottom = row->mapTo(card, QPoint(0, row->height())).y();
+        const int sliderTop = s->mapTo(card, QPoint(0, 0)).y();
+        QVERIFY2(sliderTop - rowBottom < 12, qPrintable(QString::number(sliderTop - rowBottom)));
+        QVERIFY2(s->height() <= 40, qPrintable(QString::number(s->height())));
+        QVERIFY(!s->floatingBubble());
+        f->screenshot(QStringLiteral("store_margin_slider"));
+
+        QTest::mousePress(s, Qt::LeftButton, {}, trackPoint(s, 50));
+        QTest::mouseMove(s, trackPoint(s, 70));
+        QWidget *bubble = s->floatingBubble();
+        QVERIFY(bubble);
+        QVERIFY(bubble->isVisible());
+        // Above the track, over the row, around the thumb.
+        const QRect onCard(bubble->mapTo(card, QPoint(0, 0)), bubble->size());
+        QVERIFY(onCard.bottom() < s->mapTo(card, trackPoint(s, 70)).y());
+        QVERIFY(qAbs(onCard.center().x() - s->mapTo(card, trackPoint(s, 70)).x()) <= 2);
+        f->screenshot(QStringLiteral("store_margin_slider_dragged"));
+        QTest::mouseRelease(s, Qt::LeftButton, {}, trackPoint(s, 70));
+        QVERIFY(!s->floatingBubble());
     }
 
     // Dragged down to 20 while the store still says 50: a redraw (here a

@@ -4,8 +4,13 @@
 #include "providers/auth_provider.h"
 #include "providers/dashboard_provider.h"
 #include "providers/store_settings_provider.h"
+#include "providers/wallet_provider.h"
+#include "models/setup_status.h"
 #include "screens/auth/login_screen.h"
 #include "screens/home/home_screen.h"
+#include "screens/setup_wizard/setup_wizard_screen.h"
+#include "screens/store/store_tab.h"
+#include "screens/wallet/wallet_tab.h"
 #include "screen_fixture.h"
 #include "support/test_helpers.h"
 
@@ -32,11 +37,18 @@ QString accessibleName(QWidget *widget)
     return face ? face->text(QAccessible::Name).trimmed() : QString();
 }
 
+QAccessible::Role roleOf(QWidget *widget)
+{
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+    return face ? face->role() : QAccessible::NoRole;
+}
+
 // A widget that only holds others: a scroll area, a page stack, a screen or
-// anything a screen reader reads as a pane. A list is a control of its own.
+// anything a screen reader reads as a pane. A list is a control of its own,
+// and so is a page read as a document (one the keyboard scrolls).
 bool isContainer(QWidget *widget)
 {
-    if (qobject_cast<QAbstractItemView *>(widget))
+    if (qobject_cast<QAbstractItemView *>(widget) || roleOf(widget) == QAccessible::Document)
         return false;
     if (qobject_cast<QAbstractScrollArea *>(widget) || qobject_cast<QStackedWidget *>(widget)
         || qobject_cast<Screen *>(widget) || widget->isWindow())
@@ -90,6 +102,17 @@ private:
             QVERIFY2(!accessibleName(stop).isEmpty(), qPrintable(QStringLiteral("a Tab stop has no name: ") + describe(stop)));
             names << accessibleName(stop);
         }
+        // A group of one-of-many choices (radio buttons side by side) is one stop.
+        for (QWidget *stop : stops) {
+            if (roleOf(stop) != QAccessible::RadioButton)
+                continue;
+            for (QWidget *other : stops) {
+                QVERIFY2(other == stop || roleOf(other) != QAccessible::RadioButton
+                             || other->parentWidget() != stop->parentWidget(),
+                         qPrintable(QStringLiteral("two stops in one group of choices: ") + describe(stop) + u' '
+                                    + describe(other)));
+            }
+        }
         // The controls a user expects, in this order round the chain (it wraps
         // from the last stop to the first).
         const qsizetype first = names.indexOf(expectedInOrder.value(0));
@@ -101,6 +124,19 @@ private:
             QVERIFY2(found >= 0, qPrintable(expected + QStringLiteral(" not reached in order: ") + names.join(u" | ")));
             at = found + 1;
         }
+    }
+
+    // The one stop of the group of choices under `group`, which Tab reaches.
+    QWidget *stopIn(QWidget *group)
+    {
+        QWidget *found = nullptr;
+        for (QWidget *stop : walkTabStops()) {
+            if (group->isAncestorOf(stop)) {
+                [&] { QVERIFY2(!found, qPrintable(describe(stop))); }();
+                found = stop;
+            }
+        }
+        return found;
     }
 
     void showWindow()
@@ -134,6 +170,55 @@ private Q_SLOTS:
         showWindow();
         checkStops({QStringLiteral("Notifications"), QStringLiteral("Menu"), QStringLiteral("Dashboard"),
                     QStringLiteral("Clients"), QStringLiteral("Support"), QStringLiteral("Wallet"), QStringLiteral("Store")});
+    }
+
+    void walletTab()
+    {
+        f->answer(QStringLiteral("wallet"), R"({"success":true,"data":{"balance":50,"auto_topup":false,"transactions":[]}})");
+        f->answer(QStringLiteral("get_cards"), R"({"success":true,"data":{"cards":[]}})");
+        await(Registry::instance().read(walletProvider).load());
+        auto *tab = new WalletTab(f->navigator);
+        f->navigator->push(tab);
+        showWindow();
+        checkStops({QStringLiteral("$25"), QStringLiteral("Custom amount"), QStringLiteral("Wallet")});
+        QWidget *chips = tab->findChild<QWidget *>(QStringLiteral("chipRow"));
+        QCOMPARE(stopIn(chips), tab->findChild<QWidget *>(QStringLiteral("chip25")));
+        // With a chip selected, Tab enters the row there.
+        QTest::mouseClick(tab->findChild<QWidget *>(QStringLiteral("chip100")), Qt::LeftButton);
+        QCOMPARE(stopIn(chips), tab->findChild<QWidget *>(QStringLiteral("chip100")));
+        checkStops({QStringLiteral("$100"), QStringLiteral("Custom amount"), QStringLiteral("Top Up"), QStringLiteral("Wallet")});
+    }
+
+    void storeTab()
+    {
+        f->answer(QStringLiteral("dashboard"),
+                  "{\"success\":true,\"data\":{\"store_settings\":{\"storefront_active\":true,\"primary_color\":\"#0369a1\"}}}");
+        f->answer(QStringLiteral("get_products"), R"({"success":true,"data":{"products":[]}})");
+        f->answer(QStringLiteral("get_setup_status"), R"({"success":true,"data":{}})");
+        await(Registry::instance().read(storeSettingsProvider).load());
+        auto *tab = new StoreTab(f->navigator);
+        f->navigator->push(tab);
+        showWindow();
+        auto *swatches = tab->findChild<QWidget *>(QStringLiteral("swatches"));
+        QVERIFY(swatches);
+        // The marked swatch ("Ocean", any letter case) is the row's one stop.
+        QCOMPARE(stopIn(swatches), tab->findChild<QWidget *>(QStringLiteral("swatch_Ocean")));
+        checkStops({QStringLiteral("Ocean")});
+    }
+
+    void wizardDesignStep()
+    {
+        auto *wizard = new SetupWizardScreen(
+            SetupStatus::fromJson(nlohmann::json{{"steps", {{"store_name", true}}}}), Registry::instance().platform());
+        f->navigator->push(wizard);
+        showWindow();
+        auto *swatches = wizard->findChild<QWidget *>(QStringLiteral("swatches"));
+        QVERIFY(swatches && swatches->isVisible());
+        // The row is entered at the marked swatch, or at the first when none is.
+        QWidget *stop = stopIn(swatches);
+        QVERIFY(stop);
+        QCOMPARE(stop->objectName(), QStringLiteral("swatch_Default"));
+        checkStops({QStringLiteral("Default"), QStringLiteral("Upload")});
     }
 };
 

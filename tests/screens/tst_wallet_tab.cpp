@@ -2,6 +2,9 @@
 // top-up through the checkout address with its failure bars, the history
 // list, and the saved cards (default, swipe to delete).
 #include "components/animated_count.h"
+#include "components/choice_chip.h"
+#include "components/choice_chip_group.h"
+#include "components/text_button.h"
 #include "components/button_base.h"
 #include "components/dialog.h"
 #include "components/main_button.h"
@@ -10,8 +13,11 @@
 #include "components/swipe_to_dismiss.h"
 #include "components/text_field.h"
 #include "components/themed_list_view.h"
+#include "providers/home_landing_provider.h"
 #include "providers/wallet_provider.h"
 #include "screen_fixture.h"
+#include "screens/wallet/balance_chart.h"
+#include "screens/wallet/balance_history_section.h"
 #include "screens/wallet/card_list_model.h"
 #include "screens/wallet/payment_methods_section.h"
 #include "screens/wallet/top_up_chip.h"
@@ -23,6 +29,9 @@
 #include "theme/app_theme.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -54,6 +63,36 @@ QByteArray intentJson(const QByteArray &extra = R"("is_first_topup":false)")
 {
     return R"({"success":true,"data":{"client_secret":"pi_1&x=y#z+w","publishable_key":"pk_test","customer_id":"cus_1",)"
         + extra + "}}";
+}
+
+// Every name a screen reader meets walking down from an interface.
+void collectNames(QAccessibleInterface *face, QStringList &names, int depth = 0)
+{
+    if (!face || depth > 40)
+        return;
+    const QString name = face->text(QAccessible::Name);
+    if (!name.isEmpty())
+        names << name;
+    for (int i = 0; i < face->childCount(); ++i)
+        collectNames(face->child(i), names, depth + 1);
+}
+
+const QDateTime kNow(QDate(2025, 3, 31), QTime(12, 0), Qt::LocalTime);
+
+// Newest first, as the backend lists it: $10 spent on each of the last 30
+// days, down to $1284.50, after a $5 top-up 40 days ago.
+QByteArray spendingWalletJson(bool autoTopup = false)
+{
+    QByteArray list;
+    for (int day = 1; day <= 30; ++day) {
+        list += R"({"description":"Renewal: Web Hosting","type":"purchase","amount":-10,"balance_after":)"
+            + QByteArray::number(1284.5 + (day - 1) * 10, 'f', 2) + R"(,"created_at":")"
+            + kNow.addDays(-day).toString(Qt::ISODate).toUtf8() + R"("},)";
+    }
+    list += R"({"description":"Wallet top-up","type":"topup","amount":5,"balance_after":1584.5,"created_at":")"
+        + kNow.addDays(-40).toString(Qt::ISODate).toUtf8() + R"("})";
+    return R"({"success":true,"data":{"balance":"1284.5","profit":342.75,"auto_topup":{"enabled":)"
+        + QByteArray(autoTopup ? "true" : "false") + R"(,"threshold":25},"transactions":[)" + list + "]}}";
 }
 
 QByteArray refusal(const QString &message)
@@ -214,6 +253,191 @@ private Q_SLOTS:
         QCOMPARE(f->requestsFor(QStringLiteral("wallet")), 2);
     }
 
+    // What the chart, its range switch and its readout show for a month of
+    // steady spending, walked with the keyboard and the pointer.
+    void historyChart()
+    {
+        f->answer(QStringLiteral("wallet"), spendingWalletJson());
+        holder().setClock([] { return kNow; });
+        WalletTab *tab = showLoadedTab();
+        auto *section = tab->findChild<BalanceHistorySection *>(QStringLiteral("balanceHistory"));
+        QVERIFY(section);
+        QVERIFY(section->isVisible());
+        BalanceChart *chart = section->chart();
+        QCOMPARE(chart->accessibleName(), QStringLiteral("Balance history"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(chart)->role(), QAccessible::Chart);
+        QCOMPARE(chart->accessibleDescription(),
+                 QStringLiteral("Main balance from Mar 1, 2025 to Mar 31, 2025: started at $1574.50, ended at "
+                                "$1284.50; lowest $1284.50 on Mar 30, 2025."));
+        QCOMPARE(QAccessible::queryAccessibleInterface(chart)->text(QAccessible::Description),
+                 chart->accessibleDescription());
+        QCOMPARE(section->readout()->text(), QStringLiteral("Lowest $1284.50 on Mar 30, 2025"));
+
+        // Tab reaches the chart; Left/Right walk its points, Home/End jump.
+        shown(tab, chart);
+        chart->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(chart->hasFocus());
+        QCOMPARE(section->readout()->text(), QStringLiteral("$1284.50 on Mar 31, 2025"));
+        QTest::keyClick(chart, Qt::Key_Left);
+        QCOMPARE(section->readout()->text(), QStringLiteral("$1284.50 on Mar 30, 2025"));
+        QTest::keyClick(chart, Qt::Key_Left);
+        QCOMPARE(section->readout()->text(), QStringLiteral("$1294.50 on Mar 29, 2025"));
+        QTest::keyClick(chart, Qt::Key_Home);
+        QCOMPARE(section->readout()->text(), QStringLiteral("$1574.50 on Mar 1, 2025"));
+        QCOMPARE(chart->accessibleName(), QStringLiteral("Balance history, $1574.50 on Mar 1, 2025"));
+        QTest::keyClick(chart, Qt::Key_Left);
+        QCOMPARE(chart->selectedIndex(), std::optional<int>(0));
+        QTest::keyClick(chart, Qt::Key_Right);
+        QCOMPARE(section->readout()->text(), QStringLiteral("$1564.50 on Mar 2, 2025"));
+        for (int i = 0; i < 8; ++i)
+            QTest::keyClick(chart, Qt::Key_Right);
+        shown(tab, section->readout());
+        screenshot(QStringLiteral("history_chart_focus"));
+        QTest::keyClick(chart, Qt::Key_End);
+        QCOMPARE(chart->selectedIndex(), std::optional<int>(30));
+
+        // The pointer picks the step under it.
+        chart->clearFocus();
+        QTest::mouseMove(chart, QPoint(14, chart->height() / 2));
+        QTRY_COMPARE(section->readout()->text(), QStringLiteral("$1574.50 on Mar 1, 2025"));
+        // Half a day past the middle of the month: the step of Mar 15.
+        QTest::mouseMove(chart, QPoint(12 + int((chart->width() - 24) * 14.5 / 30.0), chart->height() / 2));
+        QTRY_COMPARE(section->readout()->text(), QStringLiteral("$1434.50 on Mar 15, 2025"));
+        // The head's row grows with the saved cards (wrapped lines at the
+        // list's width included); the chart is never squeezed for it.
+        shown(tab, section->readout());
+        QTRY_COMPARE(tab->head()->height(), tab->list()->visualRect(tab->list()->model()->index(0, 0)).height());
+        QTRY_COMPARE(chart->height(), chart->sizeHint().height());
+        shown(tab, section->readout());
+        screenshot(QStringLiteral("history_chart_pointer"));
+
+        // "All" reaches back to the top-up 40 days ago.
+        ChoiceChip *all = section->rangeSwitch()->chip(2);
+        QCOMPARE(all->text(), QStringLiteral("All"));
+        QTest::mouseClick(all, Qt::LeftButton);
+        QCOMPARE(chart->range(), HistoryRange::all);
+        QCOMPARE(chart->accessibleDescription(),
+                 QStringLiteral("Main balance from Feb 19, 2025 to Mar 31, 2025: started at $1584.50, ended at "
+                                "$1284.50; lowest $1284.50 on Mar 30, 2025."));
+        // Nothing new was asked of the backend for any of it.
+        QCOMPARE(f->requestsFor(QStringLiteral("wallet")), 1);
+    }
+
+    // A refresh minutes later (the home screen's timers) leaves the chart as
+    // it was, the point walked to included; a new day draws it again.
+    void chartKeepsItsPlaceAcrossRefresh()
+    {
+        f->answer(QStringLiteral("wallet"), spendingWalletJson());
+        auto now = std::make_shared<QDateTime>(kNow);
+        holder().setClock([now] { return *now; });
+        WalletTab *tab = showLoadedTab();
+        auto *section = tab->findChild<BalanceHistorySection *>(QStringLiteral("balanceHistory"));
+        QVERIFY(section);
+        BalanceChart *chart = section->chart();
+        shown(tab, chart);
+        chart->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(chart->hasFocus());
+        QTest::keyClick(chart, Qt::Key_Home);
+        QCOMPARE(chart->selectedIndex(), std::optional<int>(0));
+
+        *now = kNow.addSecs(10 * 60);
+        testing::await(holder().refresh());
+        QCOMPARE(chart->selectedIndex(), std::optional<int>(0));
+        QCOMPARE(section->readout()->text(), QStringLiteral("$1574.50 on Mar 1, 2025"));
+
+        *now = kNow.addDays(1);
+        testing::await(holder().refresh());
+        QVERIFY2(chart->accessibleDescription().startsWith(QStringLiteral("Main balance from Mar 2, 2025 to Apr 1, 2025")),
+                 qPrintable(chart->accessibleDescription()));
+    }
+
+    void runwayLine_data()
+    {
+        QTest::addColumn<QByteArray>("wallet");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("auto top-up off") << spendingWalletJson(false)
+                                         << QStringLiteral("At the last 30 days' pace, $1284.50 lasts about 128 days");
+        QTest::newRow("auto top-up on") << spendingWalletJson(true)
+                                        << QStringLiteral("Auto top-up is expected around Aug 3");
+        // Three transactions over a few days, long before now: nothing honest to say.
+        QTest::newRow("too little history") << walletJson << QString();
+    }
+
+    void runwayLine()
+    {
+        QFETCH(QByteArray, wallet);
+        QFETCH(QString, line);
+        f->answer(QStringLiteral("wallet"), wallet);
+        holder().setClock([] { return kNow; });
+        WalletTab *tab = showLoadedTab();
+        auto *runway = tab->findChild<QLabel *>(QStringLiteral("runwayLine"));
+        QVERIFY(runway);
+        QCOMPARE(runway->isVisible(), !line.isEmpty());
+        QCOMPARE(runway->text(), line);
+        QCOMPARE(runway->textFormat(), Qt::PlainText);
+        if (QTest::currentDataTag() == QByteArray("auto top-up off"))
+            screenshot(QStringLiteral("runway"));
+    }
+
+    void noChartForFewerThanTwoDatedTransactions()
+    {
+        f->answer(QStringLiteral("wallet"), R"({"success":true,"data":{"balance":5,"transactions":[
+            {"description":"Top-up","amount":5,"type":"topup","balance_after":5,"created_at":"2025-03-03 14:05:00"}]}})");
+        WalletTab *tab = showLoadedTab();
+        auto *section = tab->findChild<BalanceHistorySection *>(QStringLiteral("balanceHistory"));
+        QVERIFY(section);
+        QVERIFY(!section->isVisible());
+        QVERIFY(!tab->findChild<QLabel *>(QStringLiteral("runwayLine"))->isVisible());
+    }
+
+    void exportCsv()
+    {
+        f->answer(QStringLiteral("wallet"), spendingWalletJson());
+        holder().setClock([] { return kNow; });
+        WalletTab *tab = showLoadedTab();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("history.csv"));
+
+        // Cancelled: nothing is written, nothing is said.
+        auto *button = tab->head()->exportButton();
+        QCOMPARE(button->text(), QStringLiteral("Export CSV…"));
+        QTest::mouseClick(shown(tab, button), Qt::LeftButton);
+        QTRY_COMPARE(f->savePicker.pickCount(), 1);
+        QCOMPARE(f->savePicker.lastSuggestedName(), QStringLiteral("quorvane-transactions-2025-03-31.csv"));
+        QCOMPARE(f->savePicker.lastNameFilter(), QStringLiteral("CSV files (*.csv)"));
+        QCoreApplication::processEvents();
+        QVERIFY(barText().isEmpty());
+
+        // Ctrl+E asks too; the file is written and the bar says where.
+        f->savePicker.setAnswer(path);
+        QTest::keyClick(tab->head()->amountField()->lineEdit(), Qt::Key_E, Qt::ControlModifier);
+        QTRY_COMPARE(f->savePicker.pickCount(), 2);
+        QTRY_COMPARE(barText(), QStringLiteral("Exported 31 transactions to ") + path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray csv = file.readAll();
+        QVERIFY(csv.startsWith("Date,Type,Description,Amount,Balance After\r\n2025-03-30T12:00:00+00:00,purchase,"
+                               "Renewal: Web Hosting,-10.00,1284.50\r\n"));
+        screenshot(QStringLiteral("export_message"));
+
+        // A folder that is not there: the red bar says why, and no file appears.
+        const QString nowhere = dir.filePath(QStringLiteral("gone/history.csv"));
+        f->savePicker.setAnswer(nowhere);
+        tab->exportCsv();
+        QTRY_VERIFY(barText().startsWith(QStringLiteral("Could not export: ")));
+        QVERIFY(!QFile::exists(nowhere));
+    }
+
+    // A click on the low-balance desktop notification asks for the wallet
+    // ready for an amount.
+    void amountFocusRequest()
+    {
+        Registry::instance().read(homeLandingProvider).set(ToastSpot::walletAmount);
+        WalletTab *tab = showLoadedTab();
+        QTRY_VERIFY(amountEdit(tab)->hasFocus());
+        QCOMPARE(Registry::instance().read(homeLandingProvider).value(), ToastSpot::none);
+    }
+
     void loadedShowsBalancesAndAutoTopUp()
     {
         WalletTab *tab = showLoadedTab();
@@ -294,20 +518,23 @@ private Q_SLOTS:
         QTest::addColumn<int>("firstTopUp"); // -1 not known, 0 false, 1 true
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("15 first") << -1 << "15" << false;
-        QTest::newRow("20 first") << -1 << "20" << true;
-        QTest::newRow("19.99 first") << 1 << "19.99" << false;
-        QTest::newRow("20 known first") << 1 << "20" << true;
-        QTest::newRow("10 after") << 0 << "10" << true;
-        QTest::newRow("9.99 after") << 0 << "9.99" << false;
-        QTest::newRow("three decimals") << -1 << "20.004" << false;
-        QTest::newRow("exponent") << 0 << "1e3" << false;
-        QTest::newRow("inf") << 0 << "inf" << false;
-        QTest::newRow("nan") << 0 << "nan" << false;
-        QTest::newRow("comma") << 0 << "20,00" << false;
-        QTest::newRow("negative") << 0 << "-20" << false;
-        QTest::newRow("zero") << 0 << "0" << false;
-        QTest::newRow("empty") << 0 << "" << false;
+        QTest::addColumn<bool>("saysWhy"); // "Enter an amount in dollars and cents" under the field
+        QTest::newRow("15 first") << -1 << "15" << false << false;
+        QTest::newRow("20 first") << -1 << "20" << true << false;
+        QTest::newRow("19.99 first") << 1 << "19.99" << false << false;
+        QTest::newRow("20 known first") << 1 << "20" << true << false;
+        QTest::newRow("10 after") << 0 << "10" << true << false;
+        QTest::newRow("9.99 after") << 0 << "9.99" << false << false;
+        QTest::newRow("three decimals") << -1 << "20.004" << false << true;
+        QTest::newRow("three decimals after a first top-up") << 0 << "12.345" << false << true;
+        QTest::newRow("trailing point") << 0 << "12." << true << false;
+        QTest::newRow("exponent") << 0 << "1e3" << false << true;
+        QTest::newRow("inf") << 0 << "inf" << false << true;
+        QTest::newRow("nan") << 0 << "nan" << false << true;
+        QTest::newRow("comma") << 0 << "20,00" << false << true;
+        QTest::newRow("negative") << 0 << "-20" << false << true;
+        QTest::newRow("zero") << 0 << "0" << false << false;
+        QTest::newRow("empty") << 0 << "" << false << false;
     }
 
     void buttonEnabling()
@@ -315,15 +542,128 @@ private Q_SLOTS:
         QFETCH(int, firstTopUp);
         QFETCH(QString, typed);
         QFETCH(bool, enabled);
+        QFETCH(bool, saysWhy);
         WalletTab *tab = showLoadedTab();
         if (firstTopUp >= 0)
             holder().setIsFirstTopUp(firstTopUp == 1);
         QVERIFY(!topUpButton(tab)->isEnabled());
         QTest::keyClicks(amountEdit(tab), typed);
         QCOMPARE(topUpButton(tab)->isEnabled(), enabled);
+        // Said under the field and, as its description, to screen readers.
+        auto *field = tab->findChild<TextField *>(QStringLiteral("amountField"));
+        const QString why = saysWhy ? QStringLiteral("Enter an amount in dollars and cents") : QString();
+        QCOMPARE(field->errorText(), why);
+        const QString description = QAccessible::queryAccessibleInterface(field->editor())->text(QAccessible::Description);
+        QCOMPARE(description == WalletHead::notAnAmountMessage(), saysWhy);
+        if (saysWhy && typed == u"12.345")
+            screenshot(QStringLiteral("amount_not_cents"));
+        // A chip replaces the text, and the word goes with it.
+        QTest::mouseClick(shown(tab, chip(tab, 50)), Qt::LeftButton);
+        QCOMPARE(field->errorText(), QString());
+        QTest::mouseClick(chip(tab, 50), Qt::LeftButton);
+        QTest::keyClicks(amountEdit(tab), typed);
         // Return in the field does what the button does, and only when it may.
         QTest::keyClick(amountEdit(tab), Qt::Key_Return);
         QTRY_COMPARE(f->requestsFor(QStringLiteral("create_topup_intent")), enabled ? 1 : 0);
+    }
+
+    // Walking down the accessibility tree reaches every figure of the head
+    // and its controls, under the tab and ahead of the history.
+    void headIsInTheAccessibilityTree()
+    {
+        WalletTab *tab = showLoadedTab();
+        QTRY_VERIFY(!cards(tab)->isLoading());
+        QStringList names;
+        collectNames(QAccessible::queryAccessibleInterface(f->window.get()), names);
+        const QStringList expected = {QStringLiteral("Balance and top-up"), QStringLiteral("Main Balance"),
+                                      QStringLiteral("$1284.50"), QStringLiteral("Profit Balance $342.75"),
+                                      QStringLiteral("$25"), QStringLiteral("$250"),
+                                      QStringLiteral("Custom amount in dollars"), QStringLiteral("Top Up"),
+                                      QStringLiteral("Minimum $20 for first top-up, $10 after"),
+                                      QStringLiteral("Auto Top-Up"), QString::fromUtf8("Enabled · Threshold: $25"),
+                                      QStringLiteral("ON"), QStringLiteral("Transaction History")};
+        for (const QString &name : expected)
+            QVERIFY2(names.contains(name), qPrintable(name + QStringLiteral(" not in the tree: ") + names.join(u" | ")));
+        // The saved cards' rows, by what they show.
+        const QString firstCard = cardList(tab)->model()->index(0, 0).data(Qt::AccessibleTextRole).toString();
+        QVERIFY(firstCard.contains(QStringLiteral("4242")));
+        QVERIFY2(names.contains(firstCard), qPrintable(names.join(u" | ")));
+
+        QAccessibleInterface *tabFace = QAccessible::queryAccessibleInterface(tab);
+        QAccessibleInterface *headFace = QAccessible::queryAccessibleInterface(tab->head());
+        QCOMPARE(tabFace->child(0), headFace);
+        QCOMPARE(tabFace->indexOfChild(headFace), 0);
+        QCOMPARE(headFace->parent(), tabFace);
+        QCOMPARE(headFace->role(), QAccessible::Grouping);
+        QCOMPARE(headFace->text(QAccessible::Name), QStringLiteral("Balance and top-up"));
+        // The list's own first row names what it holds instead of nothing.
+        QAccessibleInterface *listFace = QAccessible::queryAccessibleInterface(tab->list());
+        QCOMPARE(listFace->child(0)->text(QAccessible::Name), QStringLiteral("Balance and top-up"));
+        // A figure that changes is read anew.
+        f->answer(QStringLiteral("wallet"), R"({"success":true,"data":{"balance":7,"auto_topup":false}})");
+        testing::await(holder().refresh());
+        names.clear();
+        collectNames(tabFace, names);
+        QVERIFY2(names.contains(QStringLiteral("$7.00")), qPrintable(names.join(u" | ")));
+        QVERIFY(names.contains(QStringLiteral("Disabled")));
+    }
+
+    // The chips are one of many: radio buttons to screen readers, checked
+    // when selected, one Tab stop with the arrow keys moving between them.
+    void chipsAreOneRadioGroup()
+    {
+        WalletTab *tab = showLoadedTab();
+        const auto face = [tab](int dollars) { return QAccessible::queryAccessibleInterface(chip(tab, dollars)); };
+        for (const int dollars : WalletHead::presets) {
+            QCOMPARE(face(dollars)->role(), QAccessible::RadioButton);
+            QVERIFY(face(dollars)->state().checkable);
+            QVERIFY(!face(dollars)->state().checked);
+        }
+        // Tab enters at the first chip while none is selected, at the selected one after.
+        QCOMPARE(chip(tab, 25)->focusPolicy(), Qt::StrongFocus);
+        QCOMPARE(chip(tab, 100)->focusPolicy(), Qt::ClickFocus);
+        QTest::mouseClick(shown(tab, chip(tab, 100)), Qt::LeftButton);
+        QVERIFY(face(100)->state().checked);
+        QVERIFY(!face(25)->state().checked);
+        amountEdit(tab)->setFocus(Qt::TabFocusReason);
+        QCOMPARE(chip(tab, 100)->focusPolicy(), Qt::StrongFocus);
+        for (const int dollars : {25, 50, 250})
+            QCOMPARE(chip(tab, dollars)->focusPolicy(), Qt::ClickFocus);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), chip(tab, 100));
+
+        // The arrows move the focus (wrapping) and pick nothing; Space picks.
+        QTest::keyClick(chip(tab, 100), Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), chip(tab, 250));
+        QVERIFY(chip(tab, 100)->isSelected());
+        QTest::keyClick(chip(tab, 250), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), chip(tab, 25));
+        QTest::keyClick(chip(tab, 25), Qt::Key_Left);
+        QCOMPARE(QApplication::focusWidget(), chip(tab, 250));
+        QTest::keyClick(chip(tab, 250), Qt::Key_Home);
+        QCOMPARE(QApplication::focusWidget(), chip(tab, 25));
+        QTest::keyClick(chip(tab, 25), Qt::Key_End);
+        QCOMPARE(QApplication::focusWidget(), chip(tab, 250));
+        QTest::keyClick(chip(tab, 250), Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), chip(tab, 100));
+        QTest::keyClick(chip(tab, 100), Qt::Key_Left);
+        QCOMPARE(QApplication::focusWidget(), chip(tab, 50));
+        QTest::keyClick(chip(tab, 50), Qt::Key_Space);
+        QVERIFY(chip(tab, 50)->isSelected());
+        QVERIFY(face(50)->state().checked);
+        QVERIFY(!face(100)->state().checked);
+        QCOMPARE(amountEdit(tab)->text(), QStringLiteral("50"));
+        // Tab leaves the row for the field; back into it lands on the selected chip.
+        QTest::keyClick(chip(tab, 50), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), amountEdit(tab));
+        QTest::keyClick(amountEdit(tab), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), chip(tab, 50));
+        // Typing deselects: the row is entered at its first chip again.
+        amountEdit(tab)->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(amountEdit(tab), QStringLiteral("5"));
+        QVERIFY(!face(50)->state().checked);
+        QCOMPARE(chip(tab, 25)->focusPolicy(), Qt::StrongFocus);
+        QCOMPARE(chip(tab, 50)->focusPolicy(), Qt::ClickFocus);
     }
 
     void chips()

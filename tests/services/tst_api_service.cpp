@@ -65,7 +65,7 @@ QCoro::Task<void> run(ApiService api, int operation)
     case DismissAllNotifications: co_await api.dismissAllNotifications(); break;
     case UpdateTwoFactor: co_await api.updateTwoFactor(true); break;
     case UpdatePushOptIn: co_await api.updatePushOptIn(false); break;
-    case UpdateAutoTopup: co_await api.updateAutoTopup(true, 50, 12.5); break;
+    case UpdateAutoTopup: co_await api.updateAutoTopup(true, 5000, 1250); break;
     case RequestAccountDeletion: co_await api.requestAccountDeletion(); break;
     default: break;
     }
@@ -649,7 +649,7 @@ private Q_SLOTS:
         h.server.enqueueJson(envelope(R"({"auto_topup":null})"));
         QVERIFY(await(api.updateAutoTopup(false, 0, 0)) == AutoTopupSetting{});
         h.server.enqueueJson(envelope(R"({"auto_topup":{"enabled":true,"minimum_balance":25,"topup_amount":"50"}})"));
-        QVERIFY((await(api.updateAutoTopup(true, 25, 50)) == AutoTopupSetting{true, qint64(2500), std::nullopt}));
+        QVERIFY((await(api.updateAutoTopup(true, 2500, 5000)) == AutoTopupSetting{true, qint64(2500), std::nullopt}));
 
         h.server.enqueueJson(envelope("{}"));
         QCOMPARE(await(api.requestAccountDeletion()), QStringLiteral("Request received."));

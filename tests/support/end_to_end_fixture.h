@@ -16,6 +16,7 @@
 #include "fakes/fake_image_picker.h"
 #include "fakes/fake_launch_at_login.h"
 #include "fakes/fake_preferences_store.h"
+#include "fakes/fake_save_file_picker.h"
 #include "fakes/fake_tray_icon.h"
 #include "fakes/fake_url_opener.h"
 #include "fakes/process_lifetime.h"
@@ -123,6 +124,7 @@ public:
         s.urlOpener = &opener;
         s.clipboard = &clipboard;
         s.imagePicker = &picker;
+        s.saveFilePicker = &savePicker;
         return s;
     }
 
@@ -172,6 +174,7 @@ public:
     FakeUrlOpener opener;
     FakeClipboard clipboard;
     FakeImagePicker picker;
+    FakeSaveFilePicker savePicker;
     FakeCredentialStore *credentials = nullptr;
     FakePreferencesStore *preferences = nullptr;
 

@@ -14,7 +14,8 @@ namespace quorvane {
 
 namespace {
 
-const QString defaultAction = QStringLiteral("default");
+// A view of static text: loading the library runs no constructor of ours.
+constexpr QStringView defaultAction = u"default";
 
 } // namespace
 
@@ -110,7 +111,7 @@ QCoro::Task<void> DBusDesktopNotifier::show(int id, QString title, QString body,
     };
     QDBusMessage notify = FreedesktopNotificationsProxy::methodCall(QStringLiteral("Notify"));
     notify << QStringLiteral("Quorvane") << replacesId << QString() << title << body
-           << QStringList{defaultAction, QStringLiteral("Open")} << hints << -1;
+           << QStringList{defaultAction.toString(), QStringLiteral("Open")} << hints << -1;
     const QDBusPendingCall call = bus.asyncCall(notify);
     const QDBusMessage reply = co_await call;
     if (reply.type() == QDBusMessage::ErrorMessage)

@@ -3,6 +3,7 @@
 #include "platform/linux/dbus_desktop_notifier.h"
 #include "platform/linux/desktop_services_url_opener.h"
 #include "platform/linux/file_dialog_image_picker.h"
+#include "platform/linux/file_dialog_save_file_picker.h"
 #include "platform/linux/keychain_credential_store.h"
 #include "platform/linux/linux_app_info.h"
 #include "platform/linux/system_clipboard.h"
@@ -28,6 +29,7 @@ public:
         services.urlOpener = m_urlOpener.get();
         services.clipboard = m_clipboard.get();
         services.imagePicker = m_imagePicker.get();
+        services.saveFilePicker = m_saveFilePicker.get();
         services.appInfo = m_appInfo.get();
         services.desktopNotifier = m_desktopNotifier.get();
         services.trayIcon = m_trayIcon.get();
@@ -41,6 +43,7 @@ private:
     std::unique_ptr<DesktopServicesUrlOpener> m_urlOpener = std::make_unique<DesktopServicesUrlOpener>();
     std::unique_ptr<SystemClipboard> m_clipboard = std::make_unique<SystemClipboard>();
     std::unique_ptr<FileDialogImagePicker> m_imagePicker = std::make_unique<FileDialogImagePicker>();
+    std::unique_ptr<FileDialogSaveFilePicker> m_saveFilePicker = std::make_unique<FileDialogSaveFilePicker>();
     std::unique_ptr<LinuxAppInfo> m_appInfo = std::make_unique<LinuxAppInfo>();
     std::unique_ptr<DBusDesktopNotifier> m_desktopNotifier = std::make_unique<DBusDesktopNotifier>();
     std::unique_ptr<SystemTrayIcon> m_trayIcon = std::make_unique<SystemTrayIcon>();

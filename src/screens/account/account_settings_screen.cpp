@@ -489,7 +489,7 @@ QCoro::Task<void> AccountSettingsScreen::editAutoTopup(QPointer<AccountSettingsS
         if (!screen || !choice)
             co_return;
         const std::optional<QString> failure =
-            co_await screen->m_holder->setAutoTopup(choice->enabled, choice->minimumBalance, choice->topupAmount);
+            co_await screen->m_holder->setAutoTopup(choice->enabled, choice->minimumBalanceCents, choice->topupAmountCents);
         if (!screen)
             co_return;
         if (failure)

@@ -6,15 +6,15 @@
 #include "components/text_field.h"
 #include "components/toggle_switch.h"
 #include "models/account.h"
+#include "models/money.h"
 #include "theme/app_theme.h"
 #include "theme/text_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace quorvane {
 
@@ -26,20 +26,16 @@ TextField *moneyField(const QString &objectName, const QString &accessibleName, 
     auto *field = new TextField(parent);
     field->setObjectName(objectName);
     field->setPrefix(QStringLiteral("$ "));
-    // An edit that is not all digits is turned away whole: pasting "12.50"
-    // must not become 1250.
-    field->setDigitsOnly(AutoTopupSheet::maxDigits, DigitsOnlyValidator::Others::Refuse);
+    // Only digits and points get in, at most seven digits of dollars; an edit
+    // with anything else is turned away whole ("1,000" must not become 1000).
+    // Too many decimals do get in, and the field says what it wants.
+    field->lineEdit()->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,%1}(\\.[0-9]*)?").arg(AutoTopupSheet::maxDigits)), field));
+    field->setMaxLength(16);
+    field->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     field->setText(value);
     field->editor()->setAccessibleName(accessibleName);
     return field;
-}
-
-// Compared in whole cents; a stored amount too large for cents is not small.
-bool belowMinimum(double amount)
-{
-    if (!std::isfinite(amount) || std::fabs(amount) >= 1e15)
-        return !(amount > 0);
-    return std::llround(amount * 100) < AutoTopupSheet::minimumTopupCents;
 }
 
 } // namespace
@@ -49,8 +45,8 @@ AutoTopupSheet::AutoTopupSheet(const AutoTopupSetting &stored, QWidget *parent)
 {
     setObjectName(QStringLiteral("autoTopupSheet"));
     const AppTheme theme = AppTheme::darkTheme();
-    m_openedThreshold = double(stored.minimumBalanceCents.value_or(5000)) / 100;
-    m_openedAmount = double(stored.topupAmountCents.value_or(10000)) / 100;
+    m_openedThreshold = stored.minimumBalanceCents.value_or(5000);
+    m_openedAmount = stored.topupAmountCents.value_or(10000);
     m_openedThresholdText = wholeDollars(m_openedThreshold);
     m_openedAmountText = wholeDollars(m_openedAmount);
 
@@ -101,6 +97,8 @@ AutoTopupSheet::AutoTopupSheet(const AutoTopupSetting &stored, QWidget *parent)
     column->addWidget(m_save);
 
     connect(m_switch, &ToggleSwitch::toggled, this, &AutoTopupSheet::updateFields);
+    for (TextField *field : {m_threshold, m_amount})
+        connect(field, &TextField::textChanged, this, &AutoTopupSheet::updateFields);
     connect(m_save, &MainButton::clicked, this, &AutoTopupSheet::save);
     connect(m_threshold, &TextField::submitted, this, &AutoTopupSheet::save);
     connect(m_amount, &TextField::submitted, this, &AutoTopupSheet::save);
@@ -110,37 +108,49 @@ AutoTopupSheet::AutoTopupSheet(const AutoTopupSetting &stored, QWidget *parent)
     updateFields();
 }
 
-QString AutoTopupSheet::wholeDollars(double amount)
+QString AutoTopupSheet::wholeDollars(qint64 cents)
 {
-    const double whole = std::round(amount);
-    // Rounding -0.4 gives -0, which is written without its sign.
-    return QString::number(whole == 0 ? 0.0 : whole, 'f', 0);
+    return QString::number(money::wholeDollars(cents));
 }
 
 void AutoTopupSheet::updateFields()
 {
     // Disabled fields keep their text; it is still sent with the switch off.
-    m_threshold->setEnabled(m_switch->isChecked());
-    m_amount->setEnabled(m_switch->isChecked());
+    const bool on = m_switch->isChecked();
+    m_threshold->setEnabled(on);
+    m_amount->setEnabled(on);
+    // An empty field says nothing: it counts as zero.
+    const auto check = [on](TextField *field, const QString &openedText, qint64 openedCents) {
+        const bool wrong = on && !field->text().trimmed().isEmpty() && !valueOf(field, openedText, openedCents);
+        field->setErrorText(wrong ? notAnAmountMessage() : QString());
+    };
+    check(m_threshold, m_openedThresholdText, m_openedThreshold);
+    check(m_amount, m_openedAmountText, m_openedAmount);
 }
 
-double AutoTopupSheet::valueOf(const TextField *field, const QString &openedText, double openedValue)
+std::optional<qint64> AutoTopupSheet::valueOf(const TextField *field, const QString &openedText, qint64 openedCents)
 {
     const QString typed = field->text().trimmed();
     if (typed == openedText)
-        return openedValue;
-    bool ok = false;
-    const double value = typed.toDouble(&ok);
-    return ok ? value : 0;
+        return openedCents;
+    return money::parseTypedCents(typed);
 }
 
 void AutoTopupSheet::save()
 {
     AutoTopupChoice choice;
     choice.enabled = m_switch->isChecked();
-    choice.minimumBalance = valueOf(m_threshold, m_openedThresholdText, m_openedThreshold);
-    choice.topupAmount = valueOf(m_amount, m_openedAmountText, m_openedAmount);
-    if (choice.enabled && belowMinimum(choice.topupAmount)) {
+    updateFields();
+    for (TextField *field : {m_threshold, m_amount}) {
+        if (field->hasError()) {
+            field->editor()->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    const std::optional<qint64> amount = valueOf(m_amount, m_openedAmountText, m_openedAmount);
+    choice.minimumBalanceCents = valueOf(m_threshold, m_openedThresholdText, m_openedThreshold).value_or(0);
+    choice.topupAmountCents = amount.value_or(0);
+    if (choice.enabled && (!amount || *amount < minimumTopupCents)) {
         MessageBar::showFailure(this, tooSmallMessage());
         return;
     }

@@ -14,23 +14,26 @@ class MainButton;
 class TextField;
 class ToggleSwitch;
 
-// What "Save" hands back: the switch and both amounts in dollars.
+// What "Save" hands back: the switch and both amounts in cents.
 struct AutoTopupChoice
 {
     bool enabled = false;
-    double minimumBalance = 0;
-    double topupAmount = 0;
+    qint64 minimumBalanceCents = 0;
+    qint64 topupAmountCents = 0;
 
     friend bool operator==(const AutoTopupChoice &, const AutoTopupChoice &) = default;
 };
 
 // The auto top-up editor shown in a bottom sheet: a switch, the threshold and
-// the amount (whole dollars, digits only), "Save". It never talks to the
-// backend; the page that opens it sends the choice.
+// the amount, "Save". It never talks to the backend; the page that opens it
+// sends the choice.
 //
-// Fields show whole dollars, but a stored 12.5 must not become 13 just because
-// the reseller saved to flip the switch: a field whose text is still the one
-// it opened with hands back the stored value unchanged.
+// Fields open with whole dollars, but a stored 12.5 must not become 13 just
+// because the reseller saved to flip the switch: a field whose text is still
+// the one it opened with hands back the stored value unchanged. Typed amounts
+// follow the wallet's rule (dollars, optionally a point and at most two
+// decimals); a field holding anything else says so under itself and "Save"
+// keeps the sheet open, so "12.345" never turns into 12345 dollars.
 class AutoTopupSheet final : public QWidget
 {
     Q_OBJECT
@@ -40,6 +43,7 @@ public:
     static constexpr int maxDigits = 7;
     static constexpr qint64 minimumTopupCents = 500;
     static QString tooSmallMessage() { return QStringLiteral("Top-up amount must be at least $5"); }
+    static QString notAnAmountMessage() { return QStringLiteral("Enter an amount in dollars and cents"); }
 
     // Opens with the account's confirmed setting (50 and 100 for absent amounts).
     explicit AutoTopupSheet(const AutoTopupSetting &stored, QWidget *parent = nullptr);
@@ -49,7 +53,7 @@ public:
     static QCoro::Task<std::optional<AutoTopupChoice>> ask(QWidget *anyWidgetInWindow, AutoTopupSetting autoTopup);
 
     // A stored amount as the field shows it: rounded to whole dollars.
-    static QString wholeDollars(double amount);
+    static QString wholeDollars(qint64 cents);
 
     ToggleSwitch *enabledSwitch() const { return m_switch; }
     TextField *thresholdField() const { return m_threshold; }
@@ -63,14 +67,15 @@ Q_SIGNALS:
 
 private:
     void updateFields();
-    static double valueOf(const TextField *field, const QString &openedText, double openedValue);
+    // The field's amount in cents; nothing when its text is not an amount.
+    static std::optional<qint64> valueOf(const TextField *field, const QString &openedText, qint64 openedCents);
 
     ToggleSwitch *m_switch;
     TextField *m_threshold;
     TextField *m_amount;
     MainButton *m_save;
-    double m_openedThreshold;
-    double m_openedAmount;
+    qint64 m_openedThreshold;
+    qint64 m_openedAmount;
     QString m_openedThresholdText;
     QString m_openedAmountText;
 };

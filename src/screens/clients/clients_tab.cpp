@@ -6,9 +6,11 @@
 #include "components/message_bar.h"
 #include "components/remote_state_view.h"
 #include "components/shimmer_list.h"
+#include "components/text_button.h"
 #include "components/themed_list_view.h"
 #include "platform/platform_services.h"
 #include "providers/home_landing_provider.h"
+#include "platform/save_file_picker.h"
 #include "providers/provider_watch.h"
 #include "providers/registry.h"
 #include "screens/clients/add_client_button.h"
@@ -23,6 +25,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QShortcut>
 #include <QTimer>
@@ -54,6 +57,7 @@ ClientsTab::ClientsTab(QWidget *parent)
     : QWidget(parent)
     , m_search(new ClientSearchField(this))
     , m_countLine(new ElidedLabel(this))
+    , m_export(new TextButton(QStringLiteral("Export CSV…"), this))
     , m_view(new RemoteStateView(QStringLiteral("clients"), this))
     , m_model(new ClientListModel(this))
     , m_addButton(new AddClientButton(this))
@@ -74,7 +78,16 @@ ClientsTab::ClientsTab(QWidget *parent)
     m_countLine->setObjectName(QStringLiteral("clientsCountLine"));
     m_countLine->setContentsMargins(kMargin + 4, 0, kMargin, 6);
     TextStyle{13, QFont::Normal, theme.textSecondary}.applyTo(m_countLine);
-    layout->addWidget(m_countLine);
+    auto *countRow = new QHBoxLayout;
+    countRow->setContentsMargins(0, 0, kMargin - 4, 0);
+    countRow->addWidget(m_countLine, 1);
+    m_export->setObjectName(QStringLiteral("exportClientsButton"));
+    m_export->setAccessibleName(QStringLiteral("Export clients as CSV"));
+    m_export->setIconName(QStringLiteral("file_download"));
+    m_export->setVisible(false);
+    connect(m_export, &TextButton::clicked, this, &ClientsTab::exportCsv);
+    countRow->addWidget(m_export, 0, Qt::AlignVCenter);
+    layout->addLayout(countRow);
     layout->addWidget(m_view, 1);
 
     m_view->setLoadingFactory([] { return new ShimmerList(kLoadingRows, ClientTile::height); });
@@ -131,6 +144,9 @@ ClientsTab::ClientsTab(QWidget *parent)
         m_search->lineEdit()->selectAll();
     });
 
+    auto *exportShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
+    connect(exportShortcut, &QShortcut::activated, this, &ClientsTab::exportCsv);
+
     connect(m_addButton, &AddClientButton::clicked, this, &ClientsTab::addClient);
     m_addButton->raise();
 
@@ -165,6 +181,8 @@ void ClientsTab::redraw()
     const QString count = countText(state);
     m_countLine->setFullText(count);
     m_countLine->setVisible(!count.isEmpty());
+    m_export->setVisible(state.status == LoadingStatus::loaded && !state.clients.isEmpty());
+    m_export->setBusy(state.exporting);
     // The error's text stays in the state; the tab always says the same.
     if (m_view->showLoadingOrError(state.status))
         return;
@@ -174,7 +192,8 @@ void ClientsTab::redraw()
             m_view->showContent();
             // Search box, list, add button, whatever order the widgets were made in.
             if (ThemedListView *list = listView()) {
-                QWidget::setTabOrder(m_search->clearButton(), list);
+                QWidget::setTabOrder(m_search->clearButton(), m_export);
+                QWidget::setTabOrder(m_export, list);
                 QWidget::setTabOrder(list, m_addButton);
             }
         }
@@ -275,6 +294,52 @@ QCoro::Task<void> ClientsTab::openAddClientPage(QPointer<ClientsTab> self)
     UrlOpener *opener = Registry::instance().platform().urlOpener;
     if (!address.value->isEmpty() && opener)
         openAddress(*opener, *address.value);
+}
+
+void ClientsTab::exportCsv()
+{
+    if (m_choosingExportPath || clients().state().exporting)
+        return;
+    runExport(QPointer<ClientsTab>(this));
+}
+
+QCoro::Task<void> ClientsTab::runExport(QPointer<ClientsTab> self)
+{
+    try {
+        const ClientsState &state = clients().state();
+        if (state.status != LoadingStatus::loaded || state.clients.isEmpty()) {
+            MessageBar::showText(self, QStringLiteral("No clients to export"));
+            co_return;
+        }
+        SaveFilePicker *picker = Registry::instance().platform().saveFilePicker;
+        if (!picker) {
+            MessageBar::showFailure(self, QStringLiteral("Saving files is not available on this system"));
+            co_return;
+        }
+        self->m_choosingExportPath = true;
+        QCoro::Task<std::optional<QString>> asking = picker->pickSaveFile(
+            QStringLiteral("Export Clients"), ClientsNotifier::exportFileName(), QStringLiteral("CSV files (*.csv)"));
+        const std::optional<QString> path = co_await std::move(asking);
+        if (!self)
+            co_return;
+        self->m_choosingExportPath = false;
+        if (!path)
+            co_return;
+        // The holder reads every page of the search it answers now.
+        QCoro::Task<ExportOutcome> writing = clients().exportCsv(*path);
+        const ExportOutcome outcome = co_await std::move(writing);
+        if (!self || outcome.kind == ExportOutcome::Kind::ignored)
+            co_return;
+        if (outcome.kind == ExportOutcome::Kind::written)
+            MessageBar::showSuccess(self, exportMessage(outcome, QStringLiteral("clients")));
+        else
+            MessageBar::showFailure(self, exportMessage(outcome, QStringLiteral("clients")));
+    } catch (const std::exception &error) {
+        if (self) {
+            self->m_choosingExportPath = false;
+            MessageBar::showFailure(self, QString::fromUtf8(error.what()));
+        }
+    }
 }
 
 bool ClientsTab::eventFilter(QObject *watched, QEvent *event)

@@ -6,6 +6,7 @@
 #include "components/icon_label.h"
 #include "components/pull_to_refresh.h"
 #include "components/remote_state_view.h"
+#include "components/scroll_page.h"
 #include "components/staggered_list_item.h"
 #include "components/tap_scale.h"
 #include "models/money.h"
@@ -34,10 +35,7 @@ namespace {
 
 QScrollArea *scrollArea()
 {
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *scroll = new ScrollPage(QStringLiteral("Dashboard"));
     return scroll;
 }
 
@@ -99,7 +97,7 @@ void DashboardTab::redraw()
 void DashboardTab::fillList()
 {
     const DashboardState &state = Registry::instance().read(dashboardProvider).state();
-    auto *scroll = qobject_cast<QScrollArea *>(m_view->contentArea());
+    auto *scroll = qobject_cast<ScrollPage *>(m_view->contentArea());
     if (!scroll || !state.data)
         return;
     const DashboardData &data = *state.data;
@@ -176,7 +174,7 @@ void DashboardTab::fillList()
     }
     column->addStretch(1);
 
-    scroll->setWidget(content); // deletes the previous content
+    scroll->setPage(content); // deletes the previous content
     scroll->verticalScrollBar()->setValue(scrolled);
 }
 

@@ -17,7 +17,11 @@ namespace quorvane {
 
 namespace {
 
-const QString noVersion = QStringLiteral("—");
+// No global QString: loading the library runs no constructor of ours.
+QString noVersion()
+{
+    return QStringLiteral("—");
+}
 
 QWidget *updateBadge(QWidget *parent)
 {
@@ -91,8 +95,8 @@ QString ForceUpdateScreen::versionLine(const QString &currentVersion, const QStr
 {
     if (currentVersion.isEmpty() && minimumVersion.isEmpty())
         return {};
-    return QStringLiteral("Installed: ") + (currentVersion.isEmpty() ? noVersion : currentVersion)
-        + QStringLiteral("   ·   Required: ") + (minimumVersion.isEmpty() ? noVersion : minimumVersion);
+    return QStringLiteral("Installed: ") + (currentVersion.isEmpty() ? noVersion() : currentVersion)
+        + QStringLiteral("   ·   Required: ") + (minimumVersion.isEmpty() ? noVersion() : minimumVersion);
 }
 
 void ForceUpdateScreen::redraw()

@@ -15,6 +15,7 @@
 #include "providers/version_gate_provider.h"
 #include "screens/force_update/force_update_screen.h"
 #include "screens/home/danger_menu_row.h"
+#include "screens/home/home_commands.h"
 #include "screens/home/home_tabs.h"
 #include "screens/home/offline_bar.h"
 #include "providers/session_services.h"
@@ -34,6 +35,7 @@ namespace quorvane {
 HomeScreen::HomeScreen(HomeLoaders loaders, QWidget *parent)
     : Screen(parent)
     , m_loaders(std::move(loaders))
+    , m_commands(new HomeCommands(this))
     , m_pages(new QStackedLayout(this))
     , m_content(new QWidget(this))
     , m_appBar(new AppBar(QString(), m_content))
@@ -211,6 +213,10 @@ void HomeScreen::refreshNotifications()
 
 void HomeScreen::buildAppBarActions()
 {
+    auto *search = new IconButton(QStringLiteral("search"), QStringLiteral("Find anything (Ctrl+K)"), m_appBar);
+    search->setObjectName(QStringLiteral("homeSearchButton"));
+    connect(search, &IconButton::clicked, m_commands, &HomeCommands::openPalette);
+    m_appBar->addAction(search);
     m_appBar->addAction(new NotificationBell);
     auto *menuButton = new IconButton(QStringLiteral("more_vert"), QStringLiteral("Menu"), m_appBar);
     menuButton->setObjectName(QStringLiteral("homeMenuButton"));
@@ -347,6 +353,47 @@ void HomeScreen::onAuthChanged()
 bool HomeScreen::allowsBack() const
 {
     return !m_forceUpdate;
+}
+
+void HomeScreen::showEvent(QShowEvent *event)
+{
+    Screen::showEvent(event);
+    // Once the home screen stands in its navigator, the shortcuts go there.
+    if (Navigator *navigator = Navigator::of(this))
+        m_commands->attach(navigator);
+    else
+        m_commands->attach(this);
+}
+
+bool HomeScreen::commandsAvailable() const
+{
+    if (!isShown() || m_forceUpdate)
+        return false;
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        return true;
+    const QList<QWidget *> screens = navigator->screens();
+    const qsizetype at = screens.indexOf(const_cast<HomeScreen *>(this));
+    if (at < 0)
+        return false;
+    for (qsizetype i = at + 1; i < screens.size(); ++i) {
+        auto *screen = qobject_cast<Screen *>(screens.at(i));
+        if (screen && !screen->allowsBack())
+            return false;
+    }
+    return true;
+}
+
+bool HomeScreen::goToTab(int index)
+{
+    if (!commandsAvailable() || index < 0 || index >= tabCount)
+        return false;
+    if (Navigator *navigator = Navigator::of(this)) {
+        while (navigator->top() && navigator->top() != this && navigator->depth() > 1)
+            navigator->pop();
+    }
+    Registry::instance().read(tabIndexProvider).set(index);
+    return true;
 }
 
 } // namespace quorvane

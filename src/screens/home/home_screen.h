@@ -19,6 +19,7 @@ class AppBar;
 class OfflineBar;
 class BottomNavBar;
 class ForceUpdateScreen;
+class HomeCommands;
 
 // The hub of a signed-in run: app bar, the selected tab and the tab bar. When
 // it starts it installs the session-expired and minimum-version hooks, loads
@@ -54,6 +55,21 @@ public:
     // Not while the forced-update screen stands in.
     bool allowsBack() const override;
 
+    // The palette, its results and the window's shortcuts.
+    HomeCommands *commands() const { return m_commands; }
+    // Whether the palette and the shortcuts may act: the home screen is the
+    // user's, the forced update does not stand in, and every screen pushed
+    // above it may be left.
+    bool commandsAvailable() const;
+    // Leaves the screens pushed above the home screen and selects the tab;
+    // false when they may not be left.
+    bool goToTab(int index);
+    // Signs out (once, however many ask).
+    void signOut();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void installHooks();
     void loadAllData();
@@ -66,7 +82,6 @@ private:
     // Actions of the app bar, left to right (the notification bell goes before the menu).
     void buildAppBarActions();
     void onMenuChosen(const QString &value);
-    void signOut();
 
     void onTabIndexChanged();
     void showTab(int index);
@@ -79,6 +94,7 @@ private:
     bool isShown() const { return !m_leaving; }
 
     HomeLoaders m_loaders;
+    HomeCommands *m_commands;
     QStackedLayout *m_pages;
     QWidget *m_content;
     AppBar *m_appBar;

@@ -1,7 +1,6 @@
 #include "screens/setup_wizard/brand_page.h"
 
 #include "components/main_button.h"
-#include "components/plain_tool_tip.h"
 #include "components/text_field.h"
 #include "config/build_settings.h"
 #include "providers/setup_wizard_provider.h"
@@ -58,19 +57,10 @@ BrandPage::BrandPage(SetupWizardNotifier &wizard, QWidget *host)
                                        TextStyle{15, QFont::Normal, theme.textSecondary}, content,
                                        QStringLiteral("storefrontDomainText")),
                             0, Qt::AlignVCenter);
+    // The field and its suffix show the address; a line repeating it under
+    // them would only be cut where the suffix already stands.
+    connect(subdomain, &TextField::textChanged, &wizard, &SetupWizardNotifier::setSubdomain);
     column->addLayout(subdomainRow);
-    column->addSpacing(8);
-
-    // The address the store will have, as the user types it.
-    m_preview = plainLabel(QString(), TextStyle{13, QFont::Normal, theme.textMuted}, content,
-                           QStringLiteral("subdomainPreview"));
-    m_preview->setMinimumWidth(1);
-    connect(subdomain, &TextField::textChanged, this, [this](const QString &value) {
-        m_wizard.setSubdomain(value);
-        showPreview();
-    });
-    showPreview();
-    column->addWidget(m_preview);
     column->addSpacing(28);
 
     MainButton *next = mainButton(QStringLiteral("Continue"), QString(), QStringLiteral("continueButton"), content);
@@ -82,16 +72,6 @@ BrandPage::BrandPage(SetupWizardNotifier &wizard, QWidget *host)
 void BrandPage::save()
 {
     showFailure(m_host, m_wizard.saveBrand());
-}
-
-void BrandPage::showPreview()
-{
-    const QString label = m_wizard.state().subdomain.trimmed().toLower();
-    const QString full = (label.isEmpty() ? QStringLiteral("mystore") : label) + QLatin1Char('.')
-        + BuildSettings::storefrontDomain();
-    m_preview->setText(m_preview->fontMetrics().elidedText(full, Qt::ElideMiddle, qMax(120, m_preview->width())));
-    setPlainToolTip(m_preview, full);
-    m_preview->setAccessibleName(QStringLiteral("Your store address: ") + full);
 }
 
 } // namespace quorvane

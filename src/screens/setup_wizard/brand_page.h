@@ -3,14 +3,12 @@
 #include <QPointer>
 #include <QWidget>
 
-class QLabel;
-
 namespace quorvane {
 
 class SetupWizardNotifier;
 
-// Step 0: the store's name and sub-domain, with the address the sub-domain
-// gives; "Continue" (or Enter in a field) saves both.
+// Step 0: the store's name and sub-domain (followed by the storefront
+// domain); "Continue" (or Enter in a field) saves both.
 class BrandPage final : public QWidget
 {
     Q_OBJECT
@@ -22,11 +20,9 @@ public:
 
 private:
     void save();
-    void showPreview();
 
     SetupWizardNotifier &m_wizard;
     QPointer<QWidget> m_host;
-    QLabel *m_preview;
 };
 
 } // namespace quorvane

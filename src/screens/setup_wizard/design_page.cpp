@@ -5,6 +5,7 @@
 #include "components/flow_layout.h"
 #include "components/message_bar.h"
 #include "components/network_image.h"
+#include "components/radio_focus_group.h"
 #include "components/plain_tool_tip.h"
 #include "components/text_button.h"
 #include "models/color_preset.h"
@@ -41,6 +42,8 @@ DesignPage::DesignPage(SetupWizardNotifier &wizard, ImagePicker *picker, QWidget
     column->addSpacing(12);
     auto *swatches = new QWidget(content);
     swatches->setObjectName(QStringLiteral("swatches"));
+    swatches->setAccessibleName(QStringLiteral("Color scheme"));
+    m_swatchFocus = new RadioFocusGroup(swatches);
     auto *flow = new FlowLayout(swatches, 8);
     flow->setContentsMargins(0, 0, 0, 0);
     const QList<ColorPreset> &presets = colorPresets();
@@ -49,6 +52,7 @@ DesignPage::DesignPage(SetupWizardNotifier &wizard, ImagePicker *picker, QWidget
         connect(swatch, &ColorSwatch::clicked, &wizard, [&wizard, i] { wizard.choosePreset(i); });
         flow->addWidget(swatch);
         m_swatches.append(swatch);
+        m_swatchFocus->addChoice(swatch);
     }
     column->addWidget(swatches);
     column->addSpacing(24);
@@ -111,8 +115,13 @@ void DesignPage::redraw()
 {
     const SetupWizardState &state = m_wizard.state();
     // Exact text match, letter case included: "#0EA5E9" is not "#0ea5e9".
-    for (ColorSwatch *swatch : std::as_const(m_swatches))
+    ColorSwatch *marked = nullptr;
+    for (ColorSwatch *swatch : std::as_const(m_swatches)) {
         swatch->setMarked(swatch->preset().primary == state.selectedPrimary);
+        if (swatch->isMarked())
+            marked = swatch;
+    }
+    m_swatchFocus->setChosen(marked);
 
     if (state.uploadingLogo) {
         m_logoPreview->setCurrentIndex(0);

@@ -12,6 +12,7 @@ namespace quorvane {
 
 class ButtonBase;
 class ColorSwatch;
+class RadioFocusGroup;
 class ImagePicker;
 class NetworkImage;
 class SetupWizardNotifier;
@@ -37,6 +38,7 @@ private:
     ImagePicker *m_picker;
     QPointer<QWidget> m_host;
     QList<ColorSwatch *> m_swatches;
+    RadioFocusGroup *m_swatchFocus = nullptr;
     QStackedWidget *m_logoPreview;
     NetworkImage *m_logoImage;
     QLabel *m_logoFileText;

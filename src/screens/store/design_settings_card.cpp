@@ -5,6 +5,7 @@
 #include "components/color_swatch.h"
 #include "components/flow_layout.h"
 #include "components/message_bar.h"
+#include "components/radio_focus_group.h"
 #include "providers/provider_watch.h"
 #include "providers/store_settings_provider.h"
 #include "screens/store/store_card_parts.h"
@@ -26,11 +27,15 @@ DesignSettingsCard::DesignSettingsCard(QWidget *parent)
     heading->addWidget(m_progress);
 
     auto *grid = new QWidget(card);
+    grid->setObjectName(QStringLiteral("swatches"));
+    grid->setAccessibleName(QStringLiteral("Storefront Colors"));
     auto *flow = new FlowLayout(grid);
+    m_swatchFocus = new RadioFocusGroup(grid);
     for (const ColorPreset &preset : colorPresets()) {
         auto *swatch = new ColorSwatch(preset, grid);
         flow->addWidget(swatch);
         m_swatches.append(swatch);
+        m_swatchFocus->addChoice(swatch);
         connect(swatch, &QAbstractButton::clicked, this, [this, preset] { choose(preset); });
     }
     card->contentLayout()->addWidget(grid);
@@ -51,8 +56,13 @@ void DesignSettingsCard::redraw()
 {
     const QString current = currentPrimary();
     // Any letter case: "#0369A1" marks "Ocean". The mark fades over 200 ms.
-    for (ColorSwatch *swatch : m_swatches)
+    ColorSwatch *marked = nullptr;
+    for (ColorSwatch *swatch : m_swatches) {
         swatch->setMarked(swatch->preset().primary.compare(current, Qt::CaseInsensitive) == 0, true);
+        if (swatch->isMarked())
+            marked = swatch;
+    }
+    m_swatchFocus->setChosen(marked);
     m_progress->setVisible(m_saving);
 }
 

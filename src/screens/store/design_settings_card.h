@@ -13,6 +13,7 @@ namespace quorvane {
 
 class CircularProgress;
 class ColorSwatch;
+class RadioFocusGroup;
 
 // "Storefront Colors": one swatch per preset; a click marks it at once and
 // saves the pair. One save runs at a time: clicks during a save remember only
@@ -37,6 +38,7 @@ private:
     static QCoro::Task<void> saveColors(QPointer<DesignSettingsCard> self, ColorPreset preset);
 
     QList<ColorSwatch *> m_swatches;
+    RadioFocusGroup *m_swatchFocus = nullptr;
     CircularProgress *m_progress;
     std::optional<QString> m_chosenPrimary;
     // The last colour the backend accepted from this card.

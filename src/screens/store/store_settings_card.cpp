@@ -119,6 +119,8 @@ StoreSettingsCard::StoreSettingsCard(QWidget *parent)
     m_slider = new Slider(m_card);
     m_slider->setObjectName(QStringLiteral("marginSlider"));
     m_slider->setAccessibleName(QStringLiteral("Profit margin"));
+    // The row above shows the margin; the bubble floats over it while dragged.
+    m_slider->setBubbleRoom(false);
     // One step per percent, so that a stored margin between two steps of 5
     // shows where it lies; the keyboard and drags still move in steps of 5.
     m_slider->setRange(marginMin, marginMax, static_cast<int>(marginMax - marginMin));

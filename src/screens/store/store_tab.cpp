@@ -16,12 +16,14 @@
 #include "theme/text_style.h"
 
 #include <QEasingCurve>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -32,6 +34,22 @@ namespace {
 const StoreSettingsState &storeState()
 {
     return Registry::instance().read(storeSettingsProvider).state();
+}
+
+// The first control inside `widget` (or the widget itself) that Tab stops at.
+QWidget *firstFocusable(QWidget *widget)
+{
+    if (!widget)
+        return nullptr;
+    if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() && widget->isEnabled())
+        return widget;
+    for (QWidget *next = widget->nextInFocusChain(); next && next != widget; next = next->nextInFocusChain()) {
+        if (!widget->isAncestorOf(next))
+            continue;
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isVisible() && next->isEnabled())
+            return next;
+    }
+    return nullptr;
 }
 
 QScrollArea *newScrollArea()
@@ -139,10 +157,14 @@ void StoreTab::fillList(bool withRecord)
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(16, 8, 16, 24);
     column->setSpacing(8);
-    column->addWidget(new SectionLabel(QStringLiteral("Store"), content));
+    auto *storeLabel = new SectionLabel(QStringLiteral("Store"), content);
+    storeLabel->setObjectName(QStringLiteral("storeSectionLabel"));
+    column->addWidget(storeLabel);
     column->addWidget(withRecord ? static_cast<QWidget *>(new StoreSettingsCard(content)) : new UnavailablePanel(content));
     column->addSpacing(8);
-    column->addWidget(new SectionLabel(QStringLiteral("Domain & URL"), content));
+    auto *domainLabel = new SectionLabel(QStringLiteral("Domain & URL"), content);
+    domainLabel->setObjectName(QStringLiteral("domainSectionLabel"));
+    column->addWidget(domainLabel);
     column->addWidget(withRecord ? static_cast<QWidget *>(new DomainSettingsCard(content)) : new UnavailablePanel(content));
     column->addSpacing(8);
 
@@ -161,7 +183,9 @@ void StoreTab::fillList(bool withRecord)
     m_badge = badge;
     column->addWidget(withRecord ? static_cast<QWidget *>(new PaymentSettingsCard(content)) : new UnavailablePanel(content));
     column->addSpacing(8);
-    column->addWidget(new SectionLabel(QStringLiteral("Design"), content));
+    auto *designLabel = new SectionLabel(QStringLiteral("Design"), content);
+    designLabel->setObjectName(QStringLiteral("designSectionLabel"));
+    column->addWidget(designLabel);
     column->addWidget(withRecord ? static_cast<QWidget *>(new DesignSettingsCard(content)) : new UnavailablePanel(content));
     column->addStretch(1);
     scroll->setWidget(content); // deletes the previous content
@@ -184,8 +208,9 @@ void StoreTab::maybeScrollToTarget()
         return;
     // Served once: the request is cleared before it is acted on.
     cell.set(QString());
-    if (target != u"payments")
+    if (!sections().contains(target))
         return;
+    m_section = target;
     QTimer::singleShot(scrollDelayMs, this, [this] { tryScroll(scrollTries); });
 }
 
@@ -194,30 +219,71 @@ void StoreTab::tryScroll(int triesLeft)
     if (!isVisible())
         return;
     QScrollArea *scroll = scrollArea();
-    if (scroll && m_paymentHeader && m_paymentHeader->isVisible() && m_paymentHeader->height() > 0
-        && scroll->widget()) {
+    QWidget *section = sectionWidget(m_section);
+    if (scroll && section && section->isVisible() && section->height() > 0 && scroll->widget()) {
         releaseAnchor();
         m_anchorContent = scroll->widget();
         m_anchorContent->installEventFilter(this);
         // The user taking over the list ends the anchor.
         scroll->viewport()->installEventFilter(this);
         scroll->verticalScrollBar()->installEventFilter(this);
-        aimAtPaymentHeader();
+        aimAtSection();
+        // The keyboard goes to the section's first control (a card's, for
+        // the sections headed by a title).
+        static const QHash<QString, QString> cards = {
+            {QStringLiteral("payments"), QStringLiteral("paymentSettingsCard")},
+            {QStringLiteral("domain"), QStringLiteral("domainSettingsCard")},
+            {QStringLiteral("colours"), QStringLiteral("designSettingsCard")},
+        };
+        QWidget *holder = cards.contains(m_section) ? scroll->widget()->findChild<QWidget *>(cards.value(m_section)) : section;
+        if (QWidget *control = firstFocusable(holder))
+            control->setFocus(Qt::OtherFocusReason);
         return;
     }
     if (triesLeft > 1)
         QTimer::singleShot(scrollRetryMs, this, [this, triesLeft] { tryScroll(triesLeft - 1); });
 }
 
-void StoreTab::aimAtPaymentHeader()
+const QStringList &StoreTab::sections()
+{
+    static const QStringList names = {QStringLiteral("store_name"), QStringLiteral("profit_margin"),
+                                      QStringLiteral("currency"),   QStringLiteral("domain"),
+                                      QStringLiteral("payments"),   QStringLiteral("colours")};
+    return names;
+}
+
+QWidget *StoreTab::sectionWidget(const QString &section) const
 {
     QScrollArea *scroll = scrollArea();
-    if (!m_anchorContent || !scroll || scroll->widget() != m_anchorContent || !m_paymentHeader) {
+    QWidget *content = scroll ? scroll->widget() : nullptr;
+    if (!content)
+        return nullptr;
+    if (section == u"payments")
+        return m_paymentHeader;
+    const auto named = [content](const char *name) { return content->findChild<QWidget *>(QLatin1String(name)); };
+    if (section == u"store_name")
+        return named("storeNameRow");
+    if (section == u"profit_margin")
+        return named("marginSlider");
+    if (section == u"currency")
+        return named("currencyRow");
+    if (section == u"domain")
+        return named("domainSectionLabel");
+    if (section == u"colours")
+        return named("designSectionLabel");
+    return nullptr;
+}
+
+void StoreTab::aimAtSection()
+{
+    QScrollArea *scroll = scrollArea();
+    QWidget *section = sectionWidget(m_section);
+    if (!m_anchorContent || !scroll || scroll->widget() != m_anchorContent || !section) {
         releaseAnchor();
         return;
     }
     QScrollBar *bar = scroll->verticalScrollBar();
-    const int headerY = m_paymentHeader->mapTo(m_anchorContent, QPoint(0, 0)).y();
+    const int headerY = section->mapTo(m_anchorContent, QPoint(0, 0)).y();
     const int wanted = qBound(bar->minimum(),
                               headerY - static_cast<int>(scrollAlignment * scroll->viewport()->height()),
                               bar->maximum());
@@ -255,7 +321,7 @@ bool StoreTab::eventFilter(QObject *watched, QEvent *event)
         // The scroll area learns the new height from the same event after this
         // filter: aim once it has.
         if (event->type() == QEvent::Resize)
-            QMetaObject::invokeMethod(this, [this] { aimAtPaymentHeader(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [this] { aimAtSection(); }, Qt::QueuedConnection);
     } else if (m_anchorContent) {
         switch (event->type()) {
         case QEvent::Wheel:

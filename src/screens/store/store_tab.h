@@ -17,7 +17,8 @@ class PullToRefresh;
 // indicator while the first record loads, and a grey "unavailable" panel in
 // place of each card when there is no record. Pull-to-refresh (F5, Ctrl+R)
 // re-reads the settings. A section named in `storeScrollTargetProvider`
-// ("payments") is scrolled into view shortly after the tab shows.
+// (one of `sections()`) is scrolled into view shortly after the tab shows,
+// and its first control takes the keyboard.
 class StoreTab final : public QWidget
 {
     Q_OBJECT
@@ -35,6 +36,13 @@ public:
 
     explicit StoreTab(QWidget *parent = nullptr);
 
+    // The sections a scroll request may name: "store_name", "profit_margin",
+    // "currency", "domain", "payments", "colours".
+    static const QStringList &sections();
+    // The widget a section's request brings to the top while the cards are
+    // shown, else nullptr.
+    QWidget *sectionWidget(const QString &section) const;
+
     // The list while it is shown, else nullptr.
     PullToRefresh *pullToRefresh() const;
     QScrollArea *scrollArea() const;
@@ -51,17 +59,19 @@ private:
     void updateBadge();
     void maybeScrollToTarget();
     void tryScroll(int triesLeft);
-    void aimAtPaymentHeader();
+    void aimAtSection();
     void releaseAnchor();
 
     RemoteStateView *m_view;
     QPointer<QWidget> m_paymentHeader;
     QPointer<QWidget> m_badge;
-    // After a scroll to the payment header, the header stays where it was
-    // brought while the cards above it are still growing (a list arriving from
+    // After a scroll to a section, its header stays where it was brought
+    // while the cards above it are still growing (a list arriving from
     // the backend), until the user scrolls or the tab goes.
     QPointer<QWidget> m_anchorContent;
     QPointer<QPropertyAnimation> m_scrollAnimation;
+    // The section the last request named.
+    QString m_section;
     // Whether the list now holds the cards (true) or the unavailable panels.
     int m_listHolds = -1;
 };

@@ -6,7 +6,8 @@ namespace quorvane {
 
 // One preset amount of the top-up row ("$25"): filled with the accent, a
 // 2-unit accent outline and a soft glow when selected; dark with a thin grey
-// outline otherwise.
+// outline otherwise. One of the presets to screen readers: a radio button,
+// checked when selected.
 class TopUpChip final : public ButtonBase
 {
     Q_OBJECT
@@ -21,6 +22,7 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    QAccessible::Role accessibleRole() const override { return QAccessible::RadioButton; }
     void addAccessibleState(QAccessible::State &state) const override;
 
 protected:

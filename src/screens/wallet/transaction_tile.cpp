@@ -38,16 +38,39 @@ void TransactionTile::headResized()
         Q_EMIT sizeHintChanged(m_view->model()->index(0, 0));
 }
 
+void TransactionTile::headMayHaveResized()
+{
+    // The view sizes the head to its row (updateEditorGeometry) whenever it
+    // lays the rows out, so the head's own height is the row's as laid out.
+    QWidget *head = m_view && m_view->model() && m_view->model()->rowCount() > 0
+        ? m_view->indexWidget(m_view->model()->index(0, 0))
+        : nullptr;
+    if (head && head->height() != headHeight())
+        headResized();
+}
+
+void TransactionTile::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                                           const QModelIndex &) const
+{
+    editor->setGeometry(option.rect);
+}
+
+int TransactionTile::headHeight() const
+{
+    if (!m_view || !m_view->model() || m_view->model()->rowCount() == 0)
+        return 0;
+    QWidget *head = m_view->indexWidget(m_view->model()->index(0, 0));
+    if (!head)
+        return 0;
+    const int width = m_view->viewport()->width();
+    return head->hasHeightForWidth() ? head->heightForWidth(width) : head->sizeHint().height();
+}
+
 int TransactionTile::rowHeight(const QModelIndex &index) const
 {
     switch (WalletListModel::Kind(index.data(WalletListModel::KindRole).toInt())) {
-    case WalletListModel::Kind::head: {
-        QWidget *head = m_view ? m_view->indexWidget(index) : nullptr;
-        if (!head)
-            return 0;
-        const int width = m_view->viewport()->width();
-        return head->hasHeightForWidth() ? head->heightForWidth(width) : head->sizeHint().height();
-    }
+    case WalletListModel::Kind::head:
+        return headHeight();
     case WalletListModel::Kind::empty:
         return 56;
     case WalletListModel::Kind::transaction:
@@ -77,6 +100,15 @@ void TransactionTile::paintRow(QPainter *painter, const QRect &rect, const QMode
     painter->setPen(Qt::NoPen);
     painter->setBrush(theme.surface);
     painter->drawRoundedRect(tile, 12, 12);
+    if (index.data(WalletListModel::HighlightRole).toBool()) {
+        // The row the palette opened: tinted and outlined in the accent.
+        QColor tintOfAccent = theme.primary;
+        tintOfAccent.setAlpha(46);
+        painter->setBrush(tintOfAccent);
+        painter->setPen(QPen(theme.primary, 2));
+        painter->drawRoundedRect(QRectF(tile).adjusted(1, 1, -1, -1), 12, 12);
+        painter->setPen(Qt::NoPen);
+    }
 
     const QRect square(tile.left() + 12, tile.center().y() - kSquare / 2 + 1, kSquare, kSquare);
     QColor tint = colour;

@@ -28,10 +28,21 @@ public:
 
     // Tells the view that the head widget's height changed.
     void headResized();
+    // Tells the view only when the head's height at the view's width differs
+    // from the height the view last gave it: a new figure in a label must not
+    // lay out (and repaint) the whole list.
+    void headMayHaveResized();
+    // The head row's height at the view's width (0 before the head is set).
+    int headHeight() const;
 
 protected:
     void paintRow(QPainter *painter, const QRect &rect, const QModelIndex &index) const override;
     int rowHeight(const QModelIndex &index) const override;
+    // The head (row 0's widget) takes its whole row: the styled delegate
+    // would size it to the row's text area, cutting a head taller than the
+    // viewport short and squeezing what it holds.
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const override;
 
 private:
     QPointer<QListView> m_view;

@@ -4,11 +4,15 @@
 #include "components/card.h"
 #include "components/main_button.h"
 #include "components/offline_guard.h"
+#include "components/radio_focus_group.h"
+#include "components/text_button.h"
 #include "components/text_field.h"
 #include "models/money.h"
+#include "screens/wallet/balance_history_section.h"
 #include "screens/wallet/payment_methods_section.h"
 #include "screens/wallet/top_up_chip.h"
 #include "theme/app_theme.h"
+#include "theme/date_formats.h"
 #include "theme/material_icons.h"
 #include "theme/text_style.h"
 
@@ -75,6 +79,12 @@ WalletHead::WalletHead(QWidget *parent)
     column->setContentsMargins(16, 16, 16, 12);
     column->setSpacing(0);
     column->addWidget(balanceCard());
+    m_runway = plainLabel(QString(), TextStyle{13, QFont::Normal, theme.textSecondary}, this,
+                          QStringLiteral("runwayLine"));
+    m_runway->setWordWrap(true);
+    m_runway->setContentsMargins(4, 10, 4, 0);
+    m_runway->setVisible(false);
+    column->addWidget(m_runway);
     column->addSpacing(20);
     column->addWidget(chipRow());
     column->addSpacing(12);
@@ -90,8 +100,9 @@ WalletHead::WalletHead(QWidget *parent)
     m_cards = new PaymentMethodsSection(this);
     column->addWidget(m_cards);
     column->addSpacing(24);
-    column->addWidget(plainLabel(QStringLiteral("Transaction History"), TextStyle{18, QFont::Bold, theme.onColor}, this,
-                            QStringLiteral("historyTitle")));
+    column->addWidget(historyTitleRow());
+    m_history = new BalanceHistorySection(this);
+    column->addWidget(m_history);
     updateButton();
 }
 
@@ -122,15 +133,18 @@ QWidget *WalletHead::chipRow()
 {
     auto *row = new QWidget(this);
     row->setObjectName(QStringLiteral("chipRow"));
+    row->setAccessibleName(QStringLiteral("Top-up amount"));
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     // Each chip keeps a few units around its pill for the glow: 12 between pills.
     layout->setSpacing(12 - 6);
+    m_chipFocus = new RadioFocusGroup(row);
     for (const int dollars : presets) {
         auto *chip = new TopUpChip(dollars, row);
         connect(chip, &TopUpChip::clicked, this, [this, dollars] { chipClicked(dollars); });
         layout->addWidget(chip, 1);
         m_chips.append(chip);
+        m_chipFocus->addChoice(chip);
     }
     return row;
 }
@@ -154,6 +168,7 @@ QWidget *WalletHead::amountRow()
             m_selectedChip.reset();
             for (TopUpChip *chip : std::as_const(m_chips))
                 chip->setSelected(false);
+            m_chipFocus->setChosen(nullptr);
         }
         updateButton();
     });
@@ -191,6 +206,36 @@ QWidget *WalletHead::autoTopupRow()
     return card;
 }
 
+QWidget *WalletHead::historyTitleRow()
+{
+    const AppTheme theme = AppTheme::darkTheme();
+    auto *row = new QWidget(this);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(plainLabel(QStringLiteral("Transaction History"), TextStyle{18, QFont::Bold, theme.onColor}, row,
+                                 QStringLiteral("historyTitle")),
+                      1);
+    m_export = new TextButton(QStringLiteral("Export CSV…"), row);
+    m_export->setObjectName(QStringLiteral("exportTransactionsButton"));
+    m_export->setAccessibleName(QStringLiteral("Export transactions as CSV"));
+    m_export->setIconName(QStringLiteral("file_download"));
+    connect(m_export, &TextButton::clicked, this, &WalletHead::exportRequested);
+    layout->addWidget(m_export, 0, Qt::AlignVCenter);
+    return row;
+}
+
+QString WalletHead::runwayText(const Runway &runway, bool autoTopupEnabled)
+{
+    if (autoTopupEnabled && runway.autoTopUpAround)
+        return QStringLiteral("Auto top-up is expected around ")
+            + formatMonthDay(QDateTime(*runway.autoTopUpAround, QTime(12, 0)));
+    const QString lasts = runway.days <= 0 ? QStringLiteral("less than a day")
+        : runway.days == 1                 ? QStringLiteral("about 1 day")
+                                           : QStringLiteral("about %1 days").arg(runway.days);
+    return QStringLiteral("At the last 30 days' pace, $") + money::formatCents(runway.balanceCents)
+        + QStringLiteral(" lasts ") + lasts;
+}
+
 void WalletHead::setState(const WalletState &state)
 {
     const AppTheme theme = AppTheme::darkTheme();
@@ -214,6 +259,21 @@ void WalletHead::setState(const WalletState &state)
         m_autoIcon->setAccessibleName(state.autoTopupEnabled ? QStringLiteral("Auto top-up on")
                                                              : QStringLiteral("Auto top-up off"));
     }
+    if (first || state.runway != m_state.runway || state.autoTopupEnabled != m_state.autoTopupEnabled) {
+        m_runway->setText(state.runway ? runwayText(*state.runway, state.autoTopupEnabled) : QString());
+        m_runway->setVisible(state.runway.has_value());
+    }
+    // A refresh a few seconds on moves the chart's window by less than a
+    // pixel (an hour is under one even for 30 days): it is drawn again when
+    // the history changed, the day turned or an hour passed, so that a new
+    // balance figure repaints that figure and not the chart.
+    const bool clockMoved = !m_historyAsOf.isValid() || state.insightsAsOf.date() != m_historyAsOf.date()
+        || qAbs(m_historyAsOf.secsTo(state.insightsAsOf)) >= 3600;
+    if (first || clockMoved || state.balanceHistory != m_state.balanceHistory) {
+        m_history->setHistory(state.balanceHistory, state.insightsAsOf);
+        m_historyAsOf = state.insightsAsOf;
+    }
+    m_export->setEnabled(!state.transactions.isEmpty());
     m_state = state;
     updateButton();
 }
@@ -240,15 +300,32 @@ void WalletHead::chipClicked(int dollars)
         m_selectedChip = dollars;
         m_amount->setText(QString::number(dollars));
     }
-    for (TopUpChip *chip : std::as_const(m_chips))
+    for (TopUpChip *chip : std::as_const(m_chips)) {
         chip->setSelected(m_selectedChip == chip->dollars());
+        if (chip->isSelected())
+            m_chipFocus->setChosen(chip);
+    }
+    if (!m_selectedChip)
+        m_chipFocus->setChosen(nullptr);
     updateButton();
+}
+
+void WalletHead::choosePreset(int dollars)
+{
+    if (m_selectedChip != dollars)
+        chipClicked(dollars);
 }
 
 void WalletHead::updateButton()
 {
     if (!m_topUp)
         return;
+    // "Top Up" off for a text that is no amount ("12.345") says why under
+    // the field; an amount under the minimum is what the hint below says.
+    const QString typed = m_amount->text().trimmed();
+    m_amount->setErrorText(!m_selectedChip && !typed.isEmpty() && !money::parseTypedCents(typed)
+                               ? notAnAmountMessage()
+                               : QString());
     m_topUp->setBusy(m_state.isToppingUp);
     m_topUp->setEnabled(!m_state.isToppingUp && isAmountValid(currentCents(), m_state.isFirstTopUp));
 }

@@ -57,13 +57,16 @@ QVariant WalletListModel::data(const QModelIndex &index, int role) const
     const Kind kind = kindOf(index.row());
     if (role == KindRole)
         return int(kind);
+    // The head row's widget is read apart from the list; the row says what it holds.
     if (kind == Kind::head)
-        return {};
+        return role == Qt::AccessibleTextRole ? QVariant(QStringLiteral("Balance and top-up")) : QVariant();
     if (kind == Kind::empty) {
         if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
             return QStringLiteral("No transactions");
         return {};
     }
+    if (role == HighlightRole)
+        return index.row() == m_highlighted;
     const Transaction &row = m_transactions.at(index.row() - 1);
     switch (role) {
     case Qt::DisplayRole:
@@ -82,10 +85,35 @@ QVariant WalletListModel::data(const QModelIndex &index, int role) const
     }
 }
 
+int WalletListModel::rowOf(const Transaction &transaction) const
+{
+    for (int i = 0; i < int(m_transactions.size()); ++i) {
+        const Transaction &row = m_transactions.at(i);
+        if (row.description() == transaction.description() && row.amountCents() == transaction.amountCents()
+            && row.type() == transaction.type() && row.date() == transaction.date())
+            return i + 1;
+    }
+    return -1;
+}
+
+void WalletListModel::setHighlightedRow(int row)
+{
+    const int before = m_highlighted;
+    m_highlighted = row > 0 && row < rowCount() && kindOf(row) == Kind::transaction ? row : -1;
+    if (before == m_highlighted)
+        return;
+    if (before > 0)
+        Q_EMIT dataChanged(index(before), index(before), {HighlightRole});
+    if (m_highlighted > 0)
+        Q_EMIT dataChanged(index(m_highlighted), index(m_highlighted), {HighlightRole});
+}
+
 void WalletListModel::setTransactions(const QList<Transaction> &transactions)
 {
     if (transactions == m_transactions)
         return;
+    // The marked row may now hold another transaction.
+    m_highlighted = -1;
     const int newBody = bodyRowsFor(transactions);
     if (newBody == m_bodyRows && m_transactions.isEmpty() == transactions.isEmpty()) {
         m_transactions = transactions;

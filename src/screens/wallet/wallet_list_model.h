@@ -21,7 +21,7 @@ class WalletListModel final : public QAbstractListModel
 
 public:
     enum class Kind { head, empty, transaction };
-    enum Role { KindRole = Qt::UserRole + 1, AmountTextRole, BalanceTextRole, DateTextRole };
+    enum Role { KindRole = Qt::UserRole + 1, AmountTextRole, BalanceTextRole, DateTextRole, HighlightRole };
 
     explicit WalletListModel(QObject *parent = nullptr);
 
@@ -32,6 +32,13 @@ public:
     void setTransactions(const QList<Transaction> &transactions);
     const QList<Transaction> &transactions() const { return m_transactions; }
     Kind kindOf(int row) const;
+
+    // The row of the first transaction with this description, amount, type
+    // and date (the balance after is not compared), or -1.
+    int rowOf(const Transaction &transaction) const;
+    // Marks one transaction's row (-1: none) until the history changes.
+    void setHighlightedRow(int row);
+    int highlightedRow() const { return m_highlighted; }
 
     // "+$40.00" for money in, "$12.50" for money out (never a minus sign).
     static QString amountText(const Transaction &transaction);
@@ -49,6 +56,7 @@ private:
     // The rows after the head as the views know them (zero only between a
     // removal and the insertion that follows it).
     int m_bodyRows = 1;
+    int m_highlighted = -1;
 };
 
 } // namespace quorvane

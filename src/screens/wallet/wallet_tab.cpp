@@ -1,14 +1,17 @@
 #include "screens/wallet/wallet_tab.h"
 
 #include "components/button_base.h"
+#include "components/main_button.h"
 #include "components/dialog.h"
 #include "components/message_bar.h"
 #include "components/remote_state_view.h"
 #include "components/shimmer_card.h"
 #include "components/shimmer_list.h"
+#include "components/text_field.h"
 #include "components/themed_list_view.h"
 #include "platform/clipboard.h"
 #include "platform/platform_services.h"
+#include "platform/save_file_picker.h"
 #include "providers/home_landing_provider.h"
 #include "providers/provider_watch.h"
 #include "providers/wallet_provider.h"
@@ -21,6 +24,7 @@
 #include <QEvent>
 #include <QScrollBar>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -63,14 +67,9 @@ protected:
             // After the head's own layout has handled the request, and only
             // when its height changed: a new figure in a label must not lay
             // out (and repaint) the whole list.
-            QTimer::singleShot(0, m_tile, [this, head = QPointer(static_cast<QWidget *>(watched))] {
-                if (!head || !m_tile)
-                    return;
-                const int height = head->sizeHint().height();
-                if (height != m_height) {
-                    m_height = height;
-                    m_tile->headResized();
-                }
+            QTimer::singleShot(0, m_tile, [tile = m_tile, head = QPointer(static_cast<QWidget *>(watched))] {
+                if (head && tile)
+                    tile->headMayHaveResized();
             });
         }
         return QObject::eventFilter(watched, event);
@@ -78,7 +77,6 @@ protected:
 
 private:
     QPointer<TransactionTile> m_tile;
-    int m_height = -1;
 };
 
 } // namespace
@@ -100,7 +98,15 @@ WalletTab::WalletTab(QWidget *parent)
     // The head is one row of the list: when Tab moves the focus to a control
     // in it that is scrolled out of sight, the list scrolls to show it.
     m_revealOnFocus = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { reveal(now); });
+    auto *exportShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
+    connect(exportShortcut, &QShortcut::activated, this, &WalletTab::exportCsv);
     redraw();
+}
+
+void WalletTab::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    QTimer::singleShot(0, this, &WalletTab::serveLanding);
 }
 
 WalletTab::~WalletTab()
@@ -122,6 +128,13 @@ void WalletTab::reveal(QWidget *widget)
         bar->setValue(bar->value() + top - 8);
     else if (bottom > viewport->height())
         bar->setValue(bar->value() + qMin(top, bottom - viewport->height() + 8));
+}
+
+QList<QWidget *> WalletTab::accessibleLeadingChildren() const
+{
+    if (WalletHead *shown = head())
+        return {shown};
+    return {};
 }
 
 WalletHead *WalletTab::head() const
@@ -148,7 +161,9 @@ QAbstractScrollArea *WalletTab::buildList()
     // The saved cards load each time this list is built: every time the tab
     // is shown, and when the list comes back after the loading or error view.
     auto *head = new WalletHead;
+    head->setAccessibleHost(this);
     connect(head, &WalletHead::topUpRequested, this, &WalletTab::topUp);
+    connect(head, &WalletHead::exportRequested, this, &WalletTab::exportCsv);
     head->installEventFilter(new HeadWatcher(tile, head));
     list->setIndexWidget(model->index(0, 0), head);
     tile->headResized();
@@ -181,16 +196,110 @@ void WalletTab::redraw()
     } while (m_redrawAgain);
     m_redrawing = false;
     serveLanding();
+    applyRequests();
 }
 
 void WalletTab::serveLanding()
 {
     HomeLandingCell &landing = Registry::instance().read(homeLandingProvider);
-    if (landing.value() != ToastSpot::walletAmount || !head())
+    // Kept until the head is on screen to take it (the wallet may still be
+    // loading, the tab not yet shown); served once, cleared before it is acted on.
+    if (landing.value() != ToastSpot::walletAmount || !m_head || m_view->part() != RemoteStateView::Part::content
+        || !m_head->isVisible())
         return;
-    // Served once: cleared before it is acted on.
     landing.set(ToastSpot::none);
     m_head->focusAmount();
+    reveal(m_head->amountField());
+}
+
+void WalletTab::exportCsv()
+{
+    if (m_exporting)
+        return;
+    runExport(QPointer(this));
+}
+
+QCoro::Task<void> WalletTab::runExport(QPointer<WalletTab> self)
+{
+    try {
+        const WalletNotifier &wallet = Registry::instance().read(walletProvider);
+        if (wallet.state().status != LoadingStatus::loaded || wallet.state().transactions.isEmpty()) {
+            MessageBar::showText(self, QStringLiteral("No transactions to export"));
+            co_return;
+        }
+        SaveFilePicker *picker = Registry::instance().platform().saveFilePicker;
+        if (!picker) {
+            MessageBar::showFailure(self, QStringLiteral("Saving files is not available on this system"));
+            co_return;
+        }
+        self->m_exporting = true;
+        QCoro::Task<std::optional<QString>> asking = picker->pickSaveFile(
+            QStringLiteral("Export Transactions"), wallet.exportFileName(), QStringLiteral("CSV files (*.csv)"));
+        const std::optional<QString> path = co_await std::move(asking);
+        if (!self)
+            co_return;
+        self->m_exporting = false;
+        if (!path)
+            co_return;
+        // The holder standing now: the history shown is the one written.
+        const ExportOutcome outcome = Registry::instance().read(walletProvider).exportCsv(*path);
+        if (outcome.kind == ExportOutcome::Kind::written)
+            MessageBar::showSuccess(self, exportMessage(outcome, QStringLiteral("transactions")));
+        else
+            MessageBar::showFailure(self, exportMessage(outcome, QStringLiteral("transactions")));
+    } catch (const std::exception &error) {
+        if (self) {
+            self->m_exporting = false;
+            MessageBar::showFailure(self, QString::fromUtf8(error.what()));
+        }
+    } catch (...) {
+        if (self) {
+            self->m_exporting = false;
+            MessageBar::showFailure(self, QStringLiteral("Could not export the transactions"));
+        }
+    }
+}
+
+void WalletTab::showTransaction(const Transaction &transaction)
+{
+    m_transactionToShow = transaction;
+    applyRequests();
+}
+
+void WalletTab::chooseAmount(int dollars)
+{
+    m_amountToChoose = dollars;
+    applyRequests();
+}
+
+void WalletTab::applyRequests()
+{
+    if (!m_transactionToShow && !m_amountToChoose)
+        return;
+    const WalletState &state = Registry::instance().read(walletProvider).state();
+    // The page shows what was loaded before; a request waits for a load still running.
+    if (state.status == LoadingStatus::loading || !m_list || !m_model || !m_head || !list())
+        return;
+    if (m_amountToChoose) {
+        const int dollars = *m_amountToChoose;
+        m_amountToChoose.reset();
+        m_head->choosePreset(dollars);
+        if (QWidget *button = m_head->topUpButton()) {
+            m_list->scrollToTop();
+            button->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    if (m_transactionToShow) {
+        const int row = m_model->rowOf(*m_transactionToShow);
+        m_transactionToShow.reset();
+        if (row < 0)
+            return;
+        m_model->setHighlightedRow(row);
+        const QModelIndex index = m_model->index(row);
+        m_list->scrollTo(index, QAbstractItemView::PositionAtCenter);
+        m_list->setCurrentIndex(index);
+        m_list->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void WalletTab::topUp(qint64 cents)
