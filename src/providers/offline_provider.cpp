@@ -229,4 +229,11 @@ void OfflineNotifier::keepMinimumVersion()
     m_cache.keep(minimumVersionSection, minimum.toStdString(), QDateTime::currentDateTimeUtc());
 }
 
+std::optional<QString> OfflineNotifier::changesHeld()
+{
+    if (Registry::instance().read(offlineProvider).allowsChanges())
+        return std::nullopt;
+    return offlineReason();
+}
+
 } // namespace quorvane

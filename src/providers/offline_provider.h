@@ -79,6 +79,10 @@ public:
     void setRetry(std::function<void()> retry);
 
     bool allowsChanges() const { return !state().offline; }
+    // The reason while the running session's backend cannot be reached,
+    // nothing otherwise: a holder's change returns it unsent, whoever asked
+    // (a held control's Enter key, the palette, a sheet opened before).
+    static std::optional<QString> changesHeld();
     // The pause before the next retry.
     std::chrono::milliseconds nextRetryDelay() const { return m_delay; }
 

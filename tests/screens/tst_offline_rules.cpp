@@ -5,12 +5,19 @@
 #include "fakes/fake_credential_store.h"
 #include "fakes/fake_preferences_store.h"
 #include "fakes/process_lifetime.h"
+#include "providers/account_notifier.h"
 #include "providers/clients_provider.h"
 #include "providers/dashboard_provider.h"
 #include "providers/notifications_provider.h"
 #include "providers/offline_provider.h"
+#include "providers/store_settings_provider.h"
+#include "providers/tickets_provider.h"
 #include "providers/version_gate_provider.h"
+#include "providers/wallet_provider.h"
+#include "screens/account/auto_topup_sheet.h"
 #include "screens/home/offline_bar.h"
+#include "screens/store/design_settings_card.h"
+#include "screens/store/domain_settings_card.h"
 #include "services/backend_reachability.h"
 #include "services/offline_cache.h"
 #include "services/session_storage.h"
@@ -18,6 +25,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -157,6 +165,46 @@ private Q_SLOTS:
         screenWants = true;
         BackendReachability::instance().report(true);
         QVERIFY(send->isEnabled());
+    }
+
+    // The domain and colour saves and the auto top-up sheet's Save are held with
+    // the reason while offline, and Enter in their fields saves nothing.
+    void theStoreAndAutoTopupControlsAreHeld()
+    {
+        QWidget window;
+        auto *sheet = new AutoTopupSheet(AutoTopupSetting{true, 5000, 10000}, &window);
+        auto *domain = new DomainSettingsCard(&window);
+        auto *design = new DesignSettingsCard(&window);
+        window.show();
+        QSignalSpy saved(sheet, &AutoTopupSheet::saved);
+        QList<QWidget *> held{sheet->findChild<QWidget *>(QStringLiteral("autoTopupSave")),
+                              domain->findChild<QWidget *>(QStringLiteral("saveSubdomain")),
+                              domain->findChild<QWidget *>(QStringLiteral("saveCustomDomain"))};
+        const QList<QAbstractButton *> swatches = design->findChildren<QAbstractButton *>();
+        QVERIFY(!swatches.isEmpty());
+        for (QAbstractButton *swatch : swatches)
+            held << swatch;
+        for (QWidget *control : std::as_const(held)) {
+            QVERIFY(control);
+            QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
+        }
+
+        BackendReachability::instance().report(false);
+        for (QWidget *control : std::as_const(held)) {
+            QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+            QCOMPARE(control->accessibleDescription(), OfflineNotifier::offlineReason());
+        }
+        auto *amount = sheet->findChild<QWidget *>(QStringLiteral("amountField"))->findChild<QLineEdit *>();
+        QVERIFY(amount);
+        amount->setFocus();
+        QTest::keyClick(amount, Qt::Key_Return);
+        QCOMPARE(saved.count(), 0);
+
+        BackendReachability::instance().report(true);
+        for (QWidget *control : std::as_const(held))
+            QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
+        QTest::keyClick(amount, Qt::Key_Return);
+        QCOMPARE(saved.count(), 1);
     }
 
     void retriesBackOffUpToTwoMinutes()
@@ -328,6 +376,203 @@ private Q_SLOTS:
         QVERIFY(cached.cachedAt.isValid());
         QCOMPARE(cached.clients, QList<Client>{ann});
         QCOMPARE(cached.searchQuery, QString());
+    }
+
+    // Each holder's kept answer reads back as the value it was made from,
+    // including what a plain answer round trip would bend (a refund, a top-up
+    // of nothing, cents, a device count sent as text, a custom domain beside a
+    // store address).
+    void keptFormsReadBackUnchanged()
+    {
+        const QDateTime at = QDateTime::fromString(QStringLiteral("2026-12-17T09:15:30.250Z"), Qt::ISODateWithMs);
+        for (const Ticket &ticket : {Ticket(3, QStringLiteral("Réglage <b>DNS</b>"), TicketStatus::adminReply, at,
+                                            at.addSecs(60)),
+                                     Ticket(4, QString(), TicketStatus::closed, at, at),
+                                     Ticket(5, QStringLiteral("Open"), TicketStatus::open, at, at)})
+            QCOMPARE(Ticket::fromJson(ticket.toJson()), ticket);
+
+        WalletData wallet;
+        wallet.mainBalanceCents = 125040;
+        wallet.profitBalanceCents = -5;
+        wallet.autoTopupEnabled = true;
+        wallet.autoTopupThresholdCents = 2501;
+        wallet.transactions = {Transaction(QStringLiteral("Card top-up"), 2500, TransactionType::topup, 125040, at),
+                               Transaction(QStringLiteral("Hosting"), -999, TransactionType::purchase, 122540, at),
+                               Transaction(QStringLiteral("Refund"), 999, TransactionType::topup, 123539, at, true),
+                               Transaction(QStringLiteral("Adjustment"), 0, TransactionType::topup, 123539, at)};
+        QCOMPARE(WalletData::fromCacheJson(wallet.toCacheJson()), std::optional<WalletData>(wallet));
+        wallet.autoTopupThresholdCents.reset();
+        QCOMPARE(WalletData::fromCacheJson(wallet.toCacheJson()), std::optional<WalletData>(wallet));
+
+        StoreSettings::Fields fields;
+        fields.storefrontActive = true;
+        fields.profitMargin = 35;
+        fields.currency = QStringLiteral("EUR");
+        fields.storeName = QStringLiteral("Ann's <i>shop</i>");
+        fields.customDomain = QStringLiteral("shop.example.org");
+        fields.storefrontUrl = QStringLiteral("https://other.example.net/store");
+        fields.primaryColor = QStringLiteral("#ff0000");
+        const StoreSettings settings(fields, QStringLiteral("stores.example.com"));
+        QCOMPARE(StoreSettings::fromCacheJson(settings.toCacheJson()), std::optional<StoreSettings>(settings));
+        QCOMPARE(StoreSettings::fromCacheJson(nlohmann::json::array()), std::nullopt);
+        QCOMPARE(StoreSettings::fromCacheJson(nlohmann::json{{"store_name", 5}}), std::nullopt);
+
+        for (const char *answer :
+             {R"({"user":{"name":"Ann","email":"ann@example.com"},"security":{"two_factor_enabled":true,"active_devices":3},)"
+              R"("notifications":{"push_enabled":false},"auto_topup":{"enabled":true,"minimum_balance":50,"topup_amount":100.25}})",
+              R"({"security":{"active_devices":"1"},"auto_topup":{"enabled":false}})",
+              R"({})"}) {
+            const Account account = Account::fromJson(nlohmann::json::parse(answer));
+            QCOMPARE(Account::fromJson(account.toJson()), account);
+        }
+    }
+
+    void ticketsWalletStoreAndAccountStartFromTheCache()
+    {
+        BackendHarness &h = forProcessLifetime<BackendHarness>();
+        h.signIn();
+        OfflineNotifier &offline = Registry::instance().read(offlineProvider);
+        offline.open(std::nullopt);
+        const QByteArray refusal = R"({"success":false,"data":{"message":"Busy"}})";
+
+        TicketsNotifier tickets(h.api());
+        h.server.enqueueJson(R"({"success":true,"data":{"tickets":[{"id":3,"subject":"DNS","status":"admin_reply",)"
+                             R"("created_at":"2026-12-16T10:00:00Z","updated_at":"2026-12-17T10:00:00Z"}]}})");
+        await(tickets.load());
+        WalletNotifier wallet(h.api());
+        h.server.enqueueJson(R"({"success":true,"data":{"balance":"12.50","profit":1.5,"auto_topup":{"enabled":false,)"
+                             R"("threshold":20},"transactions":[{"type":"purchase","description":"Hosting","amount":-9.99,)"
+                             R"("balance_after":12.5,"created_at":"2026-12-16T08:00:00Z"}]}})");
+        await(wallet.load());
+        StoreSettingsNotifier store(h.api());
+        h.server.enqueueJson(R"({"success":true,"data":{"store_settings":{"store_name":"Ann Shop","subdomain":"ann",)"
+                             R"("profit_margin":30,"storefront_active":true}}})");
+        await(store.load());
+        QCOMPARE(tickets.state().status, LoadingStatus::loaded);
+        QCOMPARE(wallet.state().status, LoadingStatus::loaded);
+        QCOMPARE(store.state().status, LoadingStatus::loaded);
+        QVERIFY(offline.cached("tickets") && offline.cached("wallet") && offline.cached("storeSettings"));
+
+        // A new start: each holder publishes the kept answer at once, marked with its time.
+        Registry::instance().invalidate(ticketsProvider);
+        Registry::instance().invalidate(walletProvider);
+        Registry::instance().invalidate(storeSettingsProvider);
+        const TicketsState &keptTickets = Registry::instance().read(ticketsProvider).state();
+        QCOMPARE(keptTickets.status, LoadingStatus::loaded);
+        QVERIFY(keptTickets.cachedAt.isValid());
+        QCOMPARE(keptTickets.tickets, tickets.state().tickets);
+        QCOMPARE(keptTickets.adminReplyCount(), 1);
+        const WalletState &keptWallet = Registry::instance().read(walletProvider).state();
+        QCOMPARE(keptWallet.status, LoadingStatus::loaded);
+        QVERIFY(keptWallet.cachedAt.isValid());
+        QCOMPARE(keptWallet.mainBalanceCents, qint64(1250));
+        QCOMPARE(keptWallet.profitBalanceCents, qint64(150));
+        QCOMPARE(keptWallet.autoTopupThresholdCents, qint64(2000));
+        QCOMPARE(keptWallet.transactions, wallet.state().transactions);
+        QCOMPARE(keptWallet.balanceHistory, wallet.state().balanceHistory);
+        const StoreSettingsState &keptStore = Registry::instance().read(storeSettingsProvider).state();
+        QCOMPARE(keptStore.status, LoadingStatus::loaded);
+        QVERIFY(keptStore.cachedAt.isValid());
+        QCOMPARE(keptStore.settings, store.state().settings);
+
+        // Loading and a failure keep the kept answers (no spinner, no error panel); a fresh answer replaces them.
+        TicketsNotifier cachedTickets(h.api(), keptTickets.tickets, keptTickets.cachedAt);
+        WalletData keptData;
+        keptData.mainBalanceCents = 1250;
+        WalletNotifier cachedWallet(h.api(), nullptr, keptData, keptWallet.cachedAt);
+        StoreSettingsNotifier cachedStore(h.api(), keptStore.settings, keptStore.cachedAt);
+        QList<LoadingStatus> seen;
+        for (StateHolder *holder : std::initializer_list<StateHolder *>{&cachedTickets, &cachedWallet, &cachedStore})
+            connect(holder, &StateHolder::changed, this, [&seen, &cachedTickets, &cachedWallet, &cachedStore] {
+                seen << cachedTickets.state().status << cachedWallet.state().status << cachedStore.state().status;
+            });
+        h.server.enqueueJson(refusal);
+        await(cachedTickets.load());
+        h.server.enqueueJson(refusal);
+        await(cachedWallet.load());
+        h.server.enqueueJson(refusal);
+        await(cachedStore.load());
+        QVERIFY(!seen.contains(LoadingStatus::loading));
+        QVERIFY(!seen.contains(LoadingStatus::error));
+        QCOMPARE(cachedTickets.state().tickets, keptTickets.tickets);
+        QCOMPARE(cachedTickets.state().cachedAt, keptTickets.cachedAt);
+        QCOMPARE(cachedWallet.state().mainBalanceCents, qint64(1250));
+        QCOMPARE(cachedWallet.state().cachedAt, keptWallet.cachedAt);
+        QCOMPARE(cachedStore.state().settings, keptStore.settings);
+        QCOMPARE(cachedStore.state().cachedAt, keptStore.cachedAt);
+        h.server.enqueueJson(R"({"success":true,"data":{"tickets":[]}})");
+        await(cachedTickets.refresh());
+        QVERIFY(cachedTickets.state().tickets.isEmpty());
+        QVERIFY(!cachedTickets.state().cachedAt.isValid());
+        h.server.enqueueJson(R"({"success":true,"data":{"balance":"3.00"}})");
+        await(cachedWallet.refresh());
+        QCOMPARE(cachedWallet.state().mainBalanceCents, qint64(300));
+        QVERIFY(!cachedWallet.state().cachedAt.isValid());
+
+        // The account page's record, opened over the session, starts from its kept answer too.
+        AccountNotifier account(h.api());
+        h.server.enqueueJson(R"({"success":true,"data":{"user":{"name":"Ann","email":"ann@example.com"},)"
+                             R"("security":{"two_factor_enabled":true}}})");
+        await(account.load());
+        QVERIFY(offline.cached("account"));
+        const std::unique_ptr<AccountNotifier> reopened = AccountNotifier::create();
+        QCOMPARE(reopened->state().status, LoadingStatus::loaded);
+        QVERIFY(reopened->state().confirmed);
+        QVERIFY(!reopened->state().firstLoadRunning());
+        QVERIFY(reopened->state().cachedAt.isValid());
+        QCOMPARE(reopened->state().account, account.state().account);
+    }
+
+    // Whoever asks (a held control's Enter key, a sheet opened before, the
+    // palette), no change goes out while the backend is out of reach: each
+    // holder hands back the reason, and nothing is kept to send later.
+    void changesAreNotSentOffline()
+    {
+        BackendHarness &h = forProcessLifetime<BackendHarness>();
+        h.signIn();
+        StoreSettings::Fields fields;
+        fields.profitMargin = 30;
+        StoreSettingsNotifier store(h.api(), StoreSettings(fields), QDateTime::currentDateTimeUtc());
+        WalletNotifier wallet(h.api());
+        TicketsNotifier tickets(h.api());
+        AccountNotifier account(h.api());
+        BackendReachability::instance().report(false);
+        h.server.clearRequests();
+        const std::optional<QString> reason = OfflineNotifier::offlineReason();
+
+        QCOMPARE(await(store.updateStoreName(QStringLiteral("Ann's"))), reason);
+        QCOMPARE(await(store.updateProfitMargin(45)), reason);
+        // The optimistic margin went back.
+        QCOMPARE(store.state().settings->profitMargin(), qint64(30));
+        QCOMPARE(await(store.updateColors(QStringLiteral("#000000"), QStringLiteral("#ffffff"))), reason);
+        QCOMPARE(await(store.updateSubdomain(QStringLiteral("ann"))), reason);
+        QCOMPARE(await(store.updateCustomDomain(QStringLiteral("shop.example.org"))).failed(), reason);
+        QCOMPARE(await(store.toggleStorefront(true)), reason);
+        QVERIFY(!store.state().isSaving);
+
+        const TopUpOutcome topUp = await(wallet.topUp(2500));
+        QCOMPARE(topUp.kind, TopUpOutcome::Kind::failed);
+        QCOMPARE(topUp.failure, *reason);
+        QVERIFY(topUp.checkoutAddress.isEmpty());
+        QCOMPARE(await(wallet.setDefaultCard(QStringLiteral("pm_1"))), reason);
+        QCOMPARE(await(wallet.deleteCard(QStringLiteral("pm_1"))), reason);
+        QVERIFY(!wallet.state().isToppingUp && !wallet.state().changingCards);
+
+        QCOMPARE(await(tickets.createTicket(QStringLiteral("DNS"), QStringLiteral("Help"))), false);
+        QCOMPARE(await(tickets.closeTicket(3)), reason);
+        QVERIFY(tickets.state().acceptsReplies(3));
+
+        QCOMPARE(await(account.setTwoFactor(true)), reason);
+        QCOMPARE(await(account.setPushEnabled(false)), reason);
+        QCOMPARE(await(account.setAutoTopup(true, 5000, 10000)), reason);
+        QCOMPARE(await(account.requestDeletion()).failure, *reason);
+        QCOMPARE(h.server.requestCount(), 0);
+
+        // Back: a change goes out as always.
+        BackendReachability::instance().report(true);
+        h.server.enqueueJson(R"({"success":true,"data":{"two_factor_enabled":true}})");
+        QCOMPARE(await(account.setTwoFactor(true)), std::nullopt);
+        QCOMPARE(h.server.requestCount(), 1);
     }
 
     void aKeyTheKeyringRefusesLeavesNoFile()

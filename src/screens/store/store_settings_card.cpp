@@ -111,6 +111,7 @@ StoreSettingsCard::StoreSettingsCard(QWidget *parent)
     m_nameRow->setActs(true);
     column->addWidget(m_nameRow);
     connect(m_nameRow, &ListTile::activated, this, [this] { editStoreName(this); });
+    OfflineGuard::guard(m_nameRow);
 
     // 2 and 3. Profit margin and its slider.
     m_marginText = plainLabel(QString(), TextStyle{15, QFont::DemiBold, theme.primary}, m_card,
@@ -150,6 +151,7 @@ StoreSettingsCard::StoreSettingsCard(QWidget *parent)
             commitMargin();
     });
     connect(m_slider, &QSlider::sliderReleased, this, [this] { commitMargin(); });
+    OfflineGuard::guard(m_slider);
     column->addWidget(new Divider(Qt::Horizontal, m_card));
 
     // Currency, opening the picker sheet.
@@ -168,6 +170,7 @@ StoreSettingsCard::StoreSettingsCard(QWidget *parent)
     m_currencyRow->setActs(true);
     column->addWidget(m_currencyRow);
     connect(m_currencyRow, &ListTile::activated, this, [this] { pickCurrency(this); });
+    OfflineGuard::guard(m_currencyRow);
     column->addWidget(new Divider(Qt::Horizontal, m_card));
 
     // 5 and 6. Store status and support chat.
