@@ -10,6 +10,7 @@
 #include "providers/dashboard_provider.h"
 #include "providers/notifications_provider.h"
 #include "providers/offline_provider.h"
+#include "providers/products_provider.h"
 #include "providers/store_settings_provider.h"
 #include "providers/tickets_provider.h"
 #include "providers/version_gate_provider.h"
@@ -549,6 +550,16 @@ private Q_SLOTS:
         QCOMPARE(await(store.updateCustomDomain(QStringLiteral("shop.example.org"))).failed(), reason);
         QCOMPARE(await(store.toggleStorefront(true)), reason);
         QVERIFY(!store.state().isSaving);
+        ProductsNotifier products(h.api());
+        BackendReachability::instance().report(true);
+        h.server.enqueueJson(R"({"success":true,"data":{"products":[{"key":"hosting","name":"Hosting","active":false}]}})");
+        await(products.load());
+        QCOMPARE(products.state().products.size(), 1);
+        BackendReachability::instance().report(false);
+        h.server.clearRequests();
+        QCOMPARE(await(products.setActive(QStringLiteral("hosting"), true)), reason);
+        QVERIFY(!products.state().products.first().active);
+        QVERIFY(products.state().pending.isEmpty());
 
         const TopUpOutcome topUp = await(wallet.topUp(2500));
         QCOMPARE(topUp.kind, TopUpOutcome::Kind::failed);
