@@ -1,13 +1,18 @@
 // Reading a backend answer into records versus parsing the same bytes into a
-// JSON DOM. The goal is that records cost no more than twice the bare parse.
+// JSON DOM. The goal is that records cost no more than twice the bare parse;
+// reading the offline cache's client list, no more than 1.3 times.
 // Prints the figures; never fails on time.
 #include "models/client.h"
 #include "models/record_list.h"
 #include "models/transaction.h"
+#include "services/cache_crypto.h"
 #include "services/local_time_zone.h"
 #include "services/envelope.h"
+#include "services/offline_cache.h"
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
@@ -102,6 +107,40 @@ void compare(const char *label, const QByteArray &bytes, const char *key, Path p
                 bytes.size() / 1024.0, domMs, records, records / domMs);
 }
 
+// A start from the offline cache: the clients list as the clients holder keeps
+// it, read from its file, decrypted, parsed and read into records (what a
+// signed-in start does), against a bare DOM parse of the same plain text. The
+// goal is at most 1.3 times the bare parse.
+void compareCacheRead(const QByteArray &answer)
+{
+    QTemporaryDir home;
+    qputenv("XDG_CACHE_HOME", home.path().toUtf8());
+    const QByteArray key = cacheCrypto::newKey();
+    const QString account = QStringLiteral("bench@example.com");
+    // The section holds the list under its answer's key, as readRecordList reads it.
+    const nlohmann::json clients{{"clients", Envelope::takeData(Envelope::decode(answer)).at("clients")}};
+    {
+        OfflineCache cache(key, account);
+        if (!cache.keep("clients", clients, QDateTime::currentDateTimeUtc()))
+            std::puts("(the cache could not be written)");
+    }
+    const std::string plain = nlohmann::json{{"version", 1},
+                                             {"sections", {{"clients", {{"at", 0}, {"value", clients}}}}}}
+                                  .dump();
+    const auto [dom, cached] = medianMilliseconds(
+        [&plain] { return nlohmann::json::parse(plain).size(); },
+        [&key, &account] {
+            const OfflineCache cache(key, account);
+            const nlohmann::json *kept = cache.value("clients");
+            if (!kept)
+                return std::size_t(0);
+            return static_cast<std::size_t>(
+                readRecordList<Client>(*kept, {"clients"}, ListPresence::Required).size());
+        });
+    std::printf("%-28s %7.1f KiB  DOM parse %7.2f ms  cache read %5.2f ms  ratio %.2fx (goal <= 1.3x)\n",
+                "cached clients (10,000)", plain.size() / 1024.0, dom, cached, cached / dom);
+}
+
 } // namespace
 
 int main()
@@ -110,5 +149,6 @@ int main()
     quorvane::pinLocalTimeZone();
     compare<Client>("clients (10,000)", clientsAnswer(), "clients", Path::WhileParsing);
     compare<Transaction>("transactions (10,000)", transactionsAnswer(), "transactions", Path::WhileParsing);
+    compareCacheRead(clientsAnswer());
     return 0;
 }

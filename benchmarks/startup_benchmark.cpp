@@ -17,6 +17,10 @@
 // floor whose timers do nothing leaves out the exchanges the timers exist for);
 // otherwise BARE with idle timers. Needs a credential store (run it in a
 // throwaway keyring).
+// The signed-in runs start without an offline cache (each in an emptied cache
+// folder), so they wait for the network; a second series starts from the cache
+// a first signed-in start left (the dashboard painted from it before any
+// answer), beside the bare window's first frame.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +37,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -291,6 +296,78 @@ bool tabSwitchRun(const char *app, const char *bare, int runs)
     return true;
 }
 
+// An empty folder for XDG_CACHE_HOME, made anew (the one before removed).
+std::string emptyCacheFolder(const std::string &path)
+{
+    runToEnd({"/bin/rm", "-rf", path});
+    mkdir(path.c_str(), 0700);
+    return path;
+}
+
+// Whether the folder holds a file (the offline cache keeps one per account).
+bool holdsAFile(const std::string &folder)
+{
+    DIR *dir = opendir(folder.c_str());
+    if (!dir)
+        return false;
+    bool found = false;
+    while (const dirent *entry = readdir(dir)) {
+        if (entry->d_name[0] != '.' && std::strstr(entry->d_name, ".tmp") == nullptr)
+            found = true;
+    }
+    closedir(dir);
+    return found;
+}
+
+// Starts the signed-in application once with the backend up and lets it keep
+// its answers in the cache under XDG_CACHE_HOME; false when none was kept.
+bool fillCache(const char *app, const std::string &cacheHome)
+{
+    unsetenv("QUORVANE_EXIT_AFTER_FIRST_FRAME");
+    setenv("QUORVANE_REPORT_DASHBOARD_PAINT", "1", 1);
+    const pid_t pid = spawnBackground({app});
+    unsetenv("QUORVANE_REPORT_DASHBOARD_PAINT");
+    setenv("QUORVANE_EXIT_AFTER_FIRST_FRAME", "1", 1);
+    if (pid < 0)
+        return false;
+    const std::string folder = cacheHome + "/quorvane/offline";
+    const long long until = monotonicNs() + 60LL * 1000000000LL;
+    while (!holdsAFile(folder) && monotonicNs() < until)
+        usleep(100000);
+    // Every holder's first answer lands in the same file within moments.
+    sleep(3);
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    return holdsAFile(folder);
+}
+
+// The signed-in start painting the dashboard from the offline cache, against
+// the bare window's first frame, interleaved run by run.
+bool fromCacheRun(const char *app, const char *bare, int runs, const std::string &cacheHome)
+{
+    setenv("XDG_CACHE_HOME", emptyCacheFolder(cacheHome).c_str(), 1);
+    if (!fillCache(app, cacheHome))
+        return false;
+    std::vector<Sample> cached, window;
+    for (int i = 0; i < runs; ++i) {
+        Sample a, w;
+        unsetenv("QUORVANE_EXIT_AFTER_FIRST_FRAME");
+        setenv("QUORVANE_REPORT_DASHBOARD_PAINT", "exit", 1);
+        const bool appRan = runOnce(app, a, "dashboard-painted-ns ");
+        unsetenv("QUORVANE_REPORT_DASHBOARD_PAINT");
+        setenv("QUORVANE_EXIT_AFTER_FIRST_FRAME", "1", 1);
+        if (!appRan || !runOnce(bare, w))
+            return false;
+        cached.push_back(a);
+        window.push_back(w);
+    }
+    const Sample ma = median(cached), mw = median(window);
+    std::printf("  dashboard painted from the offline cache: quorvane %.1f ms, bare Qt first frame %.1f ms, "
+                "ratio %.2f (goal <= 1.10)\n",
+                ma.firstFrameMs, mw.firstFrameMs, ma.firstFrameMs / mw.firstFrameMs);
+    return true;
+}
+
 int signedInRun(const char *app, const char *bare, int runs, const char *sandbox, const char *storeSession, int idleSeconds,
                 const char *bareNetwork, const char *bareSignedIn)
 {
@@ -308,9 +385,12 @@ int signedInRun(const char *app, const char *bare, int runs, const char *sandbox
         std::fprintf(stderr, "could not store a session (is a credential store running?)\n");
         rc = 1;
     }
+    const std::string cacheHome = "/tmp/quorvane-bench-cache-" + std::to_string(getpid());
     std::vector<Sample> signedIn, floor, window;
     for (int i = 0; rc == 0 && i < runs; ++i) {
         Sample a, b, w;
+        // No cache: this start waits for the backend.
+        setenv("XDG_CACHE_HOME", emptyCacheFolder(cacheHome).c_str(), 1);
         unsetenv("QUORVANE_EXIT_AFTER_FIRST_FRAME");
         setenv("QUORVANE_REPORT_DASHBOARD_PAINT", "exit", 1);
         const bool appRan = runOnce(app, a, "dashboard-painted-ns ");
@@ -338,7 +418,11 @@ int signedInRun(const char *app, const char *bare, int runs, const char *sandbox
                     ma.peakRssKb, floorName, mb.peakRssKb,
                     static_cast<double>(ma.peakRssKb) / static_cast<double>(mb.peakRssKb), mw.peakRssKb,
                     static_cast<double>(ma.peakRssKb) / static_cast<double>(mw.peakRssKb));
-        if (!tabSwitchRun(app, bare, runs)) {
+        if (!fromCacheRun(app, bare, runs, cacheHome)) {
+            std::fprintf(stderr, "a start from the offline cache did not report its dashboard\n");
+            rc = 1;
+        }
+        if (rc == 0 && !tabSwitchRun(app, bare, runs)) {
             std::fprintf(stderr, "a tab-switch run did not report every switch\n");
             rc = 1;
         }
@@ -358,6 +442,7 @@ int signedInRun(const char *app, const char *bare, int runs, const char *sandbox
     }
     kill(server, SIGTERM);
     waitpid(server, nullptr, 0);
+    runToEnd({"/bin/rm", "-rf", cacheHome});
     return rc;
 }
 

@@ -14,7 +14,7 @@ build=(
   build-essential cmake ninja-build pkg-config mold
   qt6-base-dev qt6-base-dev-tools qt6-httpserver-dev qt6-svg-dev
   libqt6svg6 libqt6network6 libqt6dbus6 libgl-dev
-  qcoro-qt6-dev qtkeychain-qt6-dev nlohmann-json3-dev libcurl4-openssl-dev
+  qcoro-qt6-dev qtkeychain-qt6-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev
   fonts-material-design-icons-iconfont fonts-roboto-unhinted
 )
 # Loaded at run time, so no build would miss them: the image formats the logo

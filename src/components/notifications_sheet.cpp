@@ -2,10 +2,12 @@
 
 #include "components/bottom_sheet.h"
 #include "components/divider.h"
+#include "components/offline_guard.h"
 #include "components/swipe_to_dismiss.h"
 #include "components/text_button.h"
 #include "components/themed_list_view.h"
 #include "providers/notifications_provider.h"
+#include "providers/offline_provider.h"
 #include "providers/provider_watch.h"
 #include "components/notification_list_model.h"
 #include "components/notification_tile.h"
@@ -65,6 +67,7 @@ NotificationsSheet::NotificationsSheet(BottomSheet *sheet, QWidget *parent)
     layout->addWidget(m_empty, 1);
 
     connect(m_clearAll, &TextButton::clicked, this, &NotificationsSheet::clearAll);
+    OfflineGuard::guard(m_clearAll);
     connect(m_swipe, &SwipeToDismiss::completed, this, &NotificationsSheet::dismissRow);
     watch(notificationsProvider, this, [this] { redraw(); });
     redraw();
@@ -116,6 +119,11 @@ void NotificationsSheet::dismissRow(int row)
 {
     if (row < 0 || row >= m_model->rowCount())
         return;
+    // Offline nothing is sent (nor kept to send later): the row comes back.
+    if (!Registry::instance().read(offlineProvider).allowsChanges()) {
+        redraw();
+        return;
+    }
     const qint64 id = m_model->at(row).id();
     m_leaving.insert(id);
     m_model->removeRow(row);

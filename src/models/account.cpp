@@ -61,6 +61,28 @@ Account Account::fromJson(const nlohmann::json &data)
     return account;
 }
 
+nlohmann::json Account::toJson() const
+{
+    // fromJson reads amounts from numbers of dollars only.
+    const auto dollars = [](const std::optional<qint64> &cents) {
+        if (!cents)
+            return nlohmann::json();
+        if (*cents % 100 == 0)
+            return nlohmann::json(*cents / 100);
+        return nlohmann::json(double(*cents) / 100.0);
+    };
+    // The single-device count is the integer 1; any other is kept as text, as
+    // it is shown (and labelled in the plural).
+    const nlohmann::json devices = m_singleDevice ? nlohmann::json(1) : nlohmann::json(m_activeDevices.toStdString());
+    return nlohmann::json{{"user", {{"name", m_name.toStdString()}, {"email", m_email.toStdString()}}},
+                          {"security", {{"two_factor_enabled", m_twoFactorEnabled}, {"active_devices", devices}}},
+                          {"notifications", {{"push_enabled", m_pushEnabled}}},
+                          {"auto_topup",
+                           {{"enabled", m_autoTopup.enabled},
+                            {"minimum_balance", dollars(m_autoTopup.minimumBalanceCents)},
+                            {"topup_amount", dollars(m_autoTopup.topupAmountCents)}}}};
+}
+
 QString Account::activeDevicesLabel() const
 {
     return m_activeDevices + (m_singleDevice ? QStringLiteral(" device") : QStringLiteral(" devices"));

@@ -34,6 +34,8 @@ public:
     Account() = default;
 
     static Account fromJson(const nlohmann::json &data);
+    // The record in the form fromJson reads back unchanged (the offline cache's).
+    nlohmann::json toJson() const;
 
     QString name() const { return m_name; }
     QString email() const { return m_email; }

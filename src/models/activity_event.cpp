@@ -1,6 +1,9 @@
 #include "models/activity_event.h"
 
 #include "models/json_readers.h"
+#include "models/money.h"
+
+#include <nlohmann/json.hpp>
 
 namespace quorvane {
 
@@ -20,6 +23,14 @@ ActivityEvent ActivityEvent::fromJson(const nlohmann::json &object)
                          text(object, {"description", "message"}),
                          parseDateUtc(lookup(object, {"timestamp", "date", "created_at"})),
                          toCents(lookup(object, "amount")).value_or(0));
+}
+
+nlohmann::json ActivityEvent::toJson() const
+{
+    return nlohmann::json{{"type", m_type.toStdString()},
+                          {"description", m_description.toStdString()},
+                          {"timestamp", m_timestamp.toUTC().toString(Qt::ISODateWithMs).toStdString()},
+                          {"amount", money::formatCents(m_amountCents).toStdString()}};
 }
 
 } // namespace quorvane

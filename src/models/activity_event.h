@@ -16,6 +16,8 @@ public:
 
     // Throws ReadError when a text field holds a non-text value.
     static ActivityEvent fromJson(const nlohmann::json &object);
+    // The entry in the form fromJson reads.
+    nlohmann::json toJson() const;
 
     // An activity type key, compared exactly (topup, purchase, new_client, ...).
     QString type() const { return m_type; }

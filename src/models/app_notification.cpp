@@ -2,6 +2,8 @@
 
 #include "models/json_readers.h"
 
+#include <nlohmann/json.hpp>
+
 namespace quorvane {
 
 using namespace readers;
@@ -25,6 +27,16 @@ AppNotification AppNotification::fromJson(const nlohmann::json &object)
                            text(object, {"message", "body"}),
                            parseDateUtc(lookup(object, {"timestamp", "created_at", "date"})),
                            parseBool(lookup(object, {"is_read", "read"})));
+}
+
+nlohmann::json AppNotification::toJson() const
+{
+    return nlohmann::json{{"id", m_id},
+                          {"type", notificationTypeKey(m_type).toStdString()},
+                          {"title", m_title.toStdString()},
+                          {"message", m_message.toStdString()},
+                          {"timestamp", m_timestamp.toUTC().toString(Qt::ISODateWithMs).toStdString()},
+                          {"is_read", m_isRead}};
 }
 
 } // namespace quorvane

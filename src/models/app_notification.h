@@ -19,6 +19,8 @@ public:
 
     // Throws ReadError when a text field holds a non-text value.
     static AppNotification fromJson(const nlohmann::json &object);
+    // The entry in the form fromJson reads back unchanged (the offline cache's).
+    nlohmann::json toJson() const;
 
     qint64 id() const { return m_id; }
     NotificationType type() const { return m_type; }

@@ -2,6 +2,7 @@
 
 #include "models/json_readers.h"
 
+#include <nlohmann/json.hpp>
 
 namespace quorvane {
 
@@ -57,6 +58,15 @@ Client Client::fromJson(const nlohmann::json &object)
     return Client(toInt(lookup(object, {"id", "client_id", "user_id"})), joined(name, email), name.size(),
                   toInt(lookup(object, {"active_services_count", "active_services", "services_count"})),
                   parseDateLocal(lookup(object, {"created_at", "registered", "date_created"})));
+}
+
+nlohmann::json Client::toJson() const
+{
+    return nlohmann::json{{"id", m_id},
+                          {"name", std::string(m_text.constData(), std::size_t(m_nameBytes))},
+                          {"email", std::string(m_text.constData() + m_nameBytes, std::size_t(m_text.size() - m_nameBytes))},
+                          {"active_services_count", m_activeServicesCount},
+                          {"created_at", m_createdAt.toUTC().toString(Qt::ISODateWithMs).toStdString()}};
 }
 
 } // namespace quorvane

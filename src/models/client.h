@@ -18,6 +18,8 @@ public:
 
     // Throws ReadError when a text field holds a non-text value.
     static Client fromJson(const nlohmann::json &object);
+    // The client in the form fromJson reads back unchanged (the offline cache's).
+    nlohmann::json toJson() const;
 
     qint64 id() const { return m_id; }
     QString name() const;

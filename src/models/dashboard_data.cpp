@@ -1,7 +1,10 @@
 #include "models/dashboard_data.h"
 
 #include "models/json_readers.h"
+#include "models/money.h"
 #include "models/record_list.h"
+
+#include <nlohmann/json.hpp>
 
 namespace quorvane {
 
@@ -30,6 +33,29 @@ DashboardData DashboardData::fromJson(const nlohmann::json &data, const QString 
                          toInt(lookup(data, {"month_sales", "sales_this_month"})),
                          toCents(lookup(data, {"month_revenue", "revenue_this_month"})).value_or(0),
                          readRecordList<ActivityEvent>(data, {"recent_activity"}, ListPresence::Optional));
+}
+
+nlohmann::json DashboardData::toCacheJson() const
+{
+    nlohmann::json activity = nlohmann::json::array();
+    for (const ActivityEvent &event : m_recentActivity)
+        activity.push_back(event.toJson());
+    return nlohmann::json{{"name", m_resellerName.toStdString()},
+                          {"balance", money::formatCents(m_balanceCents).toStdString()},
+                          {"active_clients", m_activeClients},
+                          {"active_services", m_activeServices},
+                          {"month_sales", m_monthSales},
+                          {"month_revenue", money::formatCents(m_monthRevenueCents).toStdString()},
+                          {"recent_activity", std::move(activity)}};
+}
+
+std::optional<DashboardData> DashboardData::fromCacheJson(const nlohmann::json &data)
+{
+    try {
+        return fromJson(data, extractName(data));
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
 }
 
 QString DashboardData::resellerNameFromData(const nlohmann::json &data)

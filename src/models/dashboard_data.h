@@ -25,6 +25,12 @@ public:
     // list.
     static DashboardData fromJson(const nlohmann::json &data, const QString &resellerName);
 
+    // The figures in the answer's own form, which fromCacheJson (fromJson)
+    // reads back unchanged: what the offline cache keeps.
+    nlohmann::json toCacheJson() const;
+    // Nothing when the kept form is not readable.
+    static std::optional<DashboardData> fromCacheJson(const nlohmann::json &data);
+
     // The name the answer itself gives: `user.name` in its text form, else the
     // first of the top-level name keys (which must be text); trimmed, "" when
     // none. Throws ReadError.

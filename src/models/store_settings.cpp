@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <nlohmann/json.hpp>
+
 namespace quorvane {
 
 using namespace readers;
@@ -127,6 +129,54 @@ StoreSettings StoreSettings::withProfitMargin(qint64 margin) const
     StoreSettings copy = *this;
     copy.m_fields.profitMargin = margin;
     return copy;
+}
+
+nlohmann::json StoreSettings::toCacheJson() const
+{
+    const auto utf8 = [](const QString &value) { return value.toStdString(); };
+    const auto optional = [](const std::optional<QString> &value) {
+        return value ? nlohmann::json(value->toStdString()) : nlohmann::json();
+    };
+    const Fields &f = m_fields;
+    return nlohmann::json{{"storefront_active", f.storefrontActive},
+                          {"support_chat", f.supportChatEnabled},
+                          {"profit_margin", f.profitMargin},
+                          {"currency", utf8(f.currency)},
+                          {"store_name", utf8(f.storeName)},
+                          {"subdomain", utf8(f.subdomain)},
+                          {"custom_domain", optional(f.customDomain)},
+                          {"stripe_connected", f.stripeConnected},
+                          {"manual_payment_connected", f.manualPaymentConnected},
+                          {"store_url", optional(f.storefrontUrl)},
+                          {"primary_color", utf8(f.primaryColor)},
+                          {"secondary_color", utf8(f.secondaryColor)},
+                          {"portal_logo", utf8(f.portalLogo)},
+                          {"storefront_domain", utf8(m_storefrontDomain)}};
+}
+
+std::optional<StoreSettings> StoreSettings::fromCacheJson(const nlohmann::json &kept)
+{
+    if (!kept.is_object())
+        return std::nullopt;
+    try {
+        Fields f;
+        f.storefrontActive = parseStoreBool(lookup(kept, "storefront_active"));
+        f.supportChatEnabled = parseStoreBool(lookup(kept, "support_chat"));
+        f.profitMargin = toInt(lookup(kept, "profit_margin"));
+        f.currency = text(kept, {"currency"});
+        f.storeName = text(kept, {"store_name"});
+        f.subdomain = text(kept, {"subdomain"});
+        f.customDomain = optionalText(kept, {"custom_domain"});
+        f.stripeConnected = parseStoreBool(lookup(kept, "stripe_connected"));
+        f.manualPaymentConnected = parseStoreBool(lookup(kept, "manual_payment_connected"));
+        f.storefrontUrl = optionalText(kept, {"store_url"});
+        f.primaryColor = text(kept, {"primary_color"});
+        f.secondaryColor = text(kept, {"secondary_color"});
+        f.portalLogo = text(kept, {"portal_logo"});
+        return StoreSettings(std::move(f), text(kept, {"storefront_domain"}));
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
 }
 
 } // namespace quorvane

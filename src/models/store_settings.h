@@ -67,6 +67,13 @@ public:
 
     StoreSettings withProfitMargin(qint64 margin) const;
 
+    // Every field and the storefront domain as they are held, which
+    // fromCacheJson reads back unchanged: what the offline cache keeps. (The
+    // answer's own form is not used: fromJson re-derives the domains from the
+    // store address.) Nothing when the kept form is not readable.
+    nlohmann::json toCacheJson() const;
+    static std::optional<StoreSettings> fromCacheJson(const nlohmann::json &kept);
+
     bool operator==(const StoreSettings &other) const = default;
 
 private:

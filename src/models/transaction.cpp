@@ -1,6 +1,7 @@
 #include "models/transaction.h"
 
 #include "models/json_readers.h"
+#include "models/money.h"
 
 #include <nlohmann/json.hpp>
 
@@ -62,6 +63,18 @@ Transaction Transaction::fromJson(const nlohmann::json &object)
                        toCents(lookup(object, {"balance_after", "running_balance"})).value_or(0),
                        parseDateLocal(lookup(object, {"created_at", "date", "timestamp"})),
                        amount > 0 && typeIsOneOf(type, {"refund"}));
+}
+
+nlohmann::json Transaction::toJson() const
+{
+    // fromJson reads money in from a positive amount; the type tells a refund
+    // apart and keeps a top-up of nothing a top-up.
+    const char *type = m_refund ? "refund" : m_type == TransactionType::topup ? "topup" : "purchase";
+    return nlohmann::json{{"description", m_description.toStdString()},
+                          {"amount", money::formatCents(m_amountCents).toStdString()},
+                          {"type", type},
+                          {"balance_after", money::formatCents(m_balanceAfterCents).toStdString()},
+                          {"created_at", m_date.toUTC().toString(Qt::ISODateWithMs).toStdString()}};
 }
 
 } // namespace quorvane

@@ -20,6 +20,8 @@ public:
 
     // Throws ReadError when a text field holds a non-text value.
     static Transaction fromJson(const nlohmann::json &object);
+    // The entry in the form fromJson reads back unchanged (the offline cache's).
+    nlohmann::json toJson() const;
 
     QString description() const { return m_description; }
     // Cents, signed as the backend sends it; 0 when absent or not a figure

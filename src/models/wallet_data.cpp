@@ -1,6 +1,7 @@
 #include "models/wallet_data.h"
 
 #include "models/json_readers.h"
+#include "models/money.h"
 #include "models/read_error.h"
 #include "models/record_list.h"
 
@@ -30,6 +31,32 @@ WalletData WalletData::fromJson(const nlohmann::json &data, QList<Transaction> t
         read.autoTopupEnabled = parseBool(autoTopup);
     }
     return read;
+}
+
+nlohmann::json WalletData::toCacheJson() const
+{
+    nlohmann::json history = nlohmann::json::array();
+    for (const Transaction &transaction : transactions)
+        history.push_back(transaction.toJson());
+    nlohmann::json autoTopup = autoTopupEnabled;
+    if (autoTopupThresholdCents)
+        autoTopup = nlohmann::json{{"enabled", autoTopupEnabled},
+                                   {"threshold", money::formatCents(*autoTopupThresholdCents).toStdString()}};
+    return nlohmann::json{{"balance", money::formatCents(mainBalanceCents).toStdString()},
+                          {"profit", money::formatCents(profitBalanceCents).toStdString()},
+                          {"auto_topup", std::move(autoTopup)},
+                          {"transactions", std::move(history)}};
+}
+
+std::optional<WalletData> WalletData::fromCacheJson(const nlohmann::json &kept)
+{
+    if (!kept.is_object())
+        return std::nullopt;
+    try {
+        return fromJson(kept);
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
 }
 
 TopUpIntent TopUpIntent::fromJson(const nlohmann::json &data)

@@ -29,6 +29,13 @@ struct WalletData
     static WalletData fromJson(const nlohmann::json &data);
     // The same with the history already read (while the answer was parsed).
     static WalletData fromJson(const nlohmann::json &data, QList<Transaction> transactions);
+
+    // The answer's own form, which fromJson reads back unchanged: what the
+    // offline cache keeps. Nothing when the kept form is not readable.
+    nlohmann::json toCacheJson() const;
+    static std::optional<WalletData> fromCacheJson(const nlohmann::json &kept);
+
+    bool operator==(const WalletData &other) const = default;
 };
 
 // The payment intent a card top-up starts with (`create_topup_intent`).

@@ -6,6 +6,7 @@
 #include "services/api_service.h"
 
 #include <QCoro/QCoroTask>
+#include <QDateTime>
 #include <QString>
 
 #include <concepts>
@@ -31,6 +32,8 @@ struct AccountState
     bool pushBusy = false;
     bool autoTopupBusy = false;
     bool deletionBusy = false;
+    // Set while `account` is the offline cache's: when the backend gave it.
+    QDateTime cachedAt;
 
     // The first load is still running (a refresh never shows this).
     bool firstLoadRunning() const { return status == LoadingStatus::initial || status == LoadingStatus::loading; }
@@ -46,15 +49,21 @@ struct AccountState
 // confirmed is patched into the record and overtakes every read started
 // before it, so a slow pull-to-refresh cannot bring back an older position.
 // Each kind of change shows as busy on its own row for as long as one runs.
+// Opened over the running session it starts from the offline cache's record
+// (marked with its time), which stays through loading and a failure until a
+// fresh one replaces it.
 class AccountNotifier final : public RemoteNotifier<AccountState, Account>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AccountNotifier)
 
 public:
-    explicit AccountNotifier(ApiService api);
-    // Over the running application's session.
+    // `cached`: the kept record and its time, published at once.
+    explicit AccountNotifier(ApiService api, std::optional<Account> cached = std::nullopt, QDateTime cachedAt = {});
+    // Over the running application's session, from its offline cache.
     static std::unique_ptr<AccountNotifier> create();
+
+    static constexpr const char *cacheSection = "account";
 
     // Each sends one change and completes with the failure's text, or with
     // nothing when the backend confirmed it (the record then holds the
@@ -82,6 +91,7 @@ protected:
     AccountState loadingState(const AccountState &current) const override;
     AccountState loadedState(const AccountState &current, Account account) const override;
     AccountState failedState(const AccountState &current, const QString &error, bool wasRefresh) const override;
+    void keepAnswer(const Account &account) override;
 
 private:
     // Patches a confirmed answer into the record; older reads publish nothing.

@@ -1,12 +1,14 @@
 #include "providers/auth_provider.h"
 
 #include "providers/attempt.h"
+#include "providers/offline_provider.h"
 #include "providers/session_services.h"
 #include "services/error_text.h"
 #include "services/time_limit.h"
 
 #include <QPointer>
 
+#include <memory>
 #include <stdexcept>
 
 namespace quorvane {
@@ -47,18 +49,43 @@ void AuthNotifier::setStoredSessionLimit(std::chrono::milliseconds limit)
     storedSessionLimit() = limit;
 }
 
+QCoro::Task<AuthNotifier::StoredSession> AuthNotifier::readStoredSession(AuthService auth,
+                                                                       std::shared_ptr<bool> abandoned)
+{
+    StoredSession stored;
+    stored.token = co_await auth.getToken();
+    // A read that outlived the limit asks the keyring nothing more.
+    if (!stored.token || stored.token->isEmpty() || *abandoned)
+        co_return stored;
+    try {
+        stored.cacheKey = co_await auth.getCacheKey();
+    } catch (...) {
+        // Without its key the cache is not read; the session stands.
+        stored.cacheKey.reset();
+    }
+    co_return stored;
+}
+
 QCoro::Task<void> AuthNotifier::checkAuth()
 {
     QPointer<AuthNotifier> self(this);
     const AuthService auth = m_auth;
     std::optional<QString> token;
+    std::optional<QString> cacheKey;
+    const auto abandoned = std::make_shared<bool>(false);
     bool keyringSilent = false;
     try {
-        // One read answers both questions (is there a session, which token),
-        // and one limit bounds it: a keyring that never answers would
-        // otherwise hold the splash for a D-Bus time-out per read.
-        token = co_await withinTimeLimit(auth.getToken(), storedSessionLimit(), keyringSilentMessage());
+        // One read answers every question (is there a session, which token,
+        // the offline cache's key), and one limit bounds it: a keyring that
+        // never answers would otherwise hold the splash for a D-Bus time-out
+        // per read.
+        QCoro::Task<StoredSession> reading =
+            withinTimeLimit(readStoredSession(auth, abandoned), storedSessionLimit(), keyringSilentMessage());
+        const StoredSession stored = co_await std::move(reading);
+        token = stored.token;
+        cacheKey = stored.cacheKey;
     } catch (const TimeoutError &) {
+        *abandoned = true;
         keyringSilent = true;
     } catch (...) {
         // A session that cannot be read counts as none.
@@ -68,8 +95,11 @@ QCoro::Task<void> AuthNotifier::checkAuth()
     // the starting record.
     if (!self || self->state().status != AuthStatus::initial)
         co_return;
-    if (token && !token->isEmpty())
+    if (token && !token->isEmpty()) {
+        // Opened before the home screen exists, so its holders start from it.
+        Registry::instance().read(offlineProvider).open(cacheKey);
         self->setState(AuthState{AuthStatus::authenticated, token, {}, {}, {}});
+    }
     else if (keyringSilent)
         self->setState(AuthState{AuthStatus::unauthenticated, {}, keyringSilentMessage(), {}, {}});
     else
@@ -105,7 +135,10 @@ QCoro::Task<AuthResult> AuthNotifier::signIn(Service service, Send send, Settle 
         if (!self)
             co_return *answer.value;
         try {
-            self->setState(settle(*answer.value));
+            AuthState settled = settle(*answer.value);
+            if (settled.status == AuthStatus::authenticated)
+                Registry::instance().read(offlineProvider).open(std::nullopt);
+            self->setState(std::move(settled));
             co_return *answer.value;
         } catch (...) {
             // A result that claims success without its values.
@@ -179,6 +212,8 @@ QCoro::Task<void> AuthNotifier::logout()
 {
     QPointer<AuthNotifier> self(this);
     const ApiService api = m_api;
+    // First, so that no answer arriving meanwhile writes the cache again.
+    Registry::instance().invalidate(offlineProvider);
     co_await api.logout(); // never raises
     if (!self)
         co_return;
@@ -189,6 +224,7 @@ QCoro::Task<void> AuthNotifier::logout()
 
 void AuthNotifier::authenticateWithToken(const QString &token)
 {
+    Registry::instance().read(offlineProvider).open(std::nullopt);
     setState(AuthState{AuthStatus::authenticated, token, {}, {}, {}});
 }
 

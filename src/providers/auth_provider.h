@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace quorvane {
@@ -75,7 +76,14 @@ private:
     using Settle = std::function<AuthState(const AuthResult &result)>;
     using Failed = std::function<AuthState(const QString &error)>;
 
+    struct StoredSession
+    {
+        std::optional<QString> token;
+        std::optional<QString> cacheKey;
+    };
+
     static std::chrono::milliseconds &storedSessionLimit();
+    static QCoro::Task<StoredSession> readStoredSession(AuthService auth, std::shared_ptr<bool> abandoned);
     QCoro::Task<void> checkAuth();
     // The one shape of every sign-in call: publishes loading, sends the call
     // (`send` over a copy of `service`), then publishes what `settle` makes

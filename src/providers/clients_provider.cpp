@@ -1,15 +1,40 @@
 #include "providers/clients_provider.h"
 
+#include "models/record_list.h"
+#include "providers/offline_provider.h"
 #include "providers/session_services.h"
 #include "services/csv_tables.h"
 
 #include <QDate>
 
+#include <nlohmann/json.hpp>
+
 namespace quorvane {
 
-const Provider<ClientsNotifier> clientsProvider{
-    providerNames::clients,
-    [](Registry &registry) { return std::make_unique<ClientsNotifier>(apiServiceFor(registry.platform())); }};
+namespace {
+
+std::optional<QList<Client>> cachedList(const nlohmann::json *kept)
+{
+    if (!kept || !kept->is_object())
+        return std::nullopt;
+    try {
+        return readRecordList<Client>(*kept, {"clients"}, ListPresence::Required);
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+std::unique_ptr<ClientsNotifier> createClients(Registry &registry)
+{
+    const OfflineNotifier &offline = registry.read(offlineProvider);
+    std::optional<QList<Client>> cached = cachedList(offline.cached(ClientsNotifier::cacheSection));
+    const QDateTime at = cached ? offline.cachedAt(ClientsNotifier::cacheSection) : QDateTime();
+    return std::make_unique<ClientsNotifier>(apiServiceFor(registry.platform()), std::move(cached), at);
+}
+
+} // namespace
+
+const Provider<ClientsNotifier> clientsProvider{providerNames::clients, &createClients};
 
 // The answer keeps the query this request sent, so that it is labelled with
 // that one and not with whatever the holder shows when it lands.
@@ -29,9 +54,16 @@ RemoteNotifier<ClientsState, ClientsPage>::BoundFetch listFor(QString query)
 
 } // namespace
 
-ClientsNotifier::ClientsNotifier(ApiService api)
+ClientsNotifier::ClientsNotifier(ApiService api, std::optional<QList<Client>> cached, QDateTime cachedAt)
     : RemoteNotifier(std::move(api), [](const ApiService &service) { return readClientsPage(service, QString()); })
 {
+    if (cached) {
+        ClientsState start;
+        start.status = LoadingStatus::loaded;
+        start.clients = std::move(*cached);
+        start.cachedAt = std::move(cachedAt);
+        publish(std::move(start));
+    }
 }
 
 QCoro::Task<void> ClientsNotifier::load()
@@ -61,6 +93,14 @@ QCoro::Task<Attempted<QString>> ClientsNotifier::addClientPageAddress()
     co_return co_await std::move(asking);
 }
 
+ClientsState ClientsNotifier::loadingState(const ClientsState &current) const
+{
+    // The kept list stays while the fresh one is read: no spinner flash.
+    if (current.cachedAt.isValid())
+        return current;
+    return RemoteNotifier::loadingState(current);
+}
+
 QCoro::Task<ExportOutcome> ClientsNotifier::exportCsv(QString path)
 {
     if (busyCount(&ClientsState::exporting) > 0)
@@ -85,7 +125,25 @@ QString ClientsNotifier::exportFileName()
 
 ClientsState ClientsNotifier::loadedState(const ClientsState &, ClientsPage page) const
 {
-    return ClientsState{LoadingStatus::loaded, std::move(page.clients), std::nullopt, std::move(page.query)};
+    return ClientsState{LoadingStatus::loaded, std::move(page.clients), std::nullopt, std::move(page.query), false, {}};
+}
+
+ClientsState ClientsNotifier::failedState(const ClientsState &current, const QString &error, bool wasRefresh) const
+{
+    // Offline: the kept list is what there is; the offline bar says how old it is.
+    if (current.cachedAt.isValid())
+        return current;
+    return RemoteNotifier::failedState(current, error, wasRefresh);
+}
+
+void ClientsNotifier::keepAnswer(const ClientsPage &page)
+{
+    if (!page.query.isEmpty())
+        return;
+    nlohmann::json clients = nlohmann::json::array();
+    for (const Client &client : page.clients)
+        clients.push_back(client.toJson());
+    Registry::instance().read(offlineProvider).keep(cacheSection, nlohmann::json{{"clients", std::move(clients)}});
 }
 
 } // namespace quorvane

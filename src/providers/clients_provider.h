@@ -8,6 +8,7 @@
 #include "services/api_service.h"
 
 #include <QCoro/QCoroTask>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -26,6 +27,8 @@ struct ClientsState
     QString searchQuery;
     // The signed-in address of the panel's "add client" page is being asked for.
     bool openingAddClientPage = false;
+    // Set while the list is the offline cache's (the unfiltered one): when the backend gave it.
+    QDateTime cachedAt;
     // Every page of the current search is being read for an export.
     bool exporting = false;
 
@@ -47,7 +50,10 @@ struct ClientsPage
 // last publishes, and it is labelled with the query that request sent: a slow
 // answer for "ab" can never replace the list for "abc", and an unfiltered
 // answer is never shown as the results of a search. A failure empties the list
-// and the search text.
+// and the search text, except over the offline cache's list: at a signed-in
+// start the holder shows the kept unfiltered list (marked with its time), which
+// stays through loading and failures until a fresh answer replaces it. Only
+// the unfiltered list is kept: a search is what the user typed.
 //
 // All three are the base's reads, bound to their query, so they share its one
 // generation count: that is what lets only the last one started publish.
@@ -61,7 +67,11 @@ public:
     // backend: a burst of typing sends one search.
     static constexpr std::chrono::milliseconds searchDebounce{300};
 
-    explicit ClientsNotifier(ApiService api);
+    // `cached`: the kept unfiltered list and its time, published at once.
+    explicit ClientsNotifier(ApiService api, std::optional<QList<Client>> cached = std::nullopt,
+                             QDateTime cachedAt = {});
+
+    static constexpr const char *cacheSection = "clients";
 
     // The whole list (home screen start, "Retry"). Never raises.
     QCoro::Task<void> load();
@@ -84,7 +94,10 @@ public:
     static QString exportFileName();
 
 protected:
+    ClientsState loadingState(const ClientsState &current) const override;
     ClientsState loadedState(const ClientsState &current, ClientsPage page) const override;
+    ClientsState failedState(const ClientsState &current, const QString &error, bool wasRefresh) const override;
+    void keepAnswer(const ClientsPage &page) override;
 };
 
 // One list read for the trimmed `query` ("" for the whole list), labelled

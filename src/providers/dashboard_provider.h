@@ -7,6 +7,7 @@
 #include "services/api_service.h"
 
 #include <QCoro/QCoroTask>
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -19,6 +20,8 @@ struct DashboardState
     LoadingStatus status = LoadingStatus::initial;
     std::optional<DashboardData> data;
     std::optional<QString> error;
+    // Set while `data` is the offline cache's: when the backend gave it.
+    QDateTime cachedAt;
 
     friend bool operator==(const DashboardState &, const DashboardState &) = default;
 };
@@ -26,17 +29,25 @@ struct DashboardState
 // Holds the dashboard figures; loaded when the home screen starts, refreshed by
 // pull-to-refresh and after the setup wizard.
 // `load` publishes loading, then the record or the failure's text; `refresh`
-// keeps the old record until the answer, and a failure drops it.
+// keeps the old record until the answer, and a failure drops it. At a
+// signed-in start it holds the offline cache's record (marked with its time),
+// which stays through loading and a failure until a fresh one replaces it.
 class DashboardNotifier final : public RemoteNotifier<DashboardState, DashboardData>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DashboardNotifier)
 
 public:
-    explicit DashboardNotifier(ApiService api);
+    // `cached`: the kept record and its time, published at once.
+    DashboardNotifier(ApiService api, std::optional<DashboardData> cached = std::nullopt, QDateTime cachedAt = {});
+
+    static constexpr const char *cacheSection = "dashboard";
 
 protected:
+    DashboardState loadingState(const DashboardState &current) const override;
     DashboardState loadedState(const DashboardState &current, DashboardData data) const override;
+    DashboardState failedState(const DashboardState &current, const QString &error, bool wasRefresh) const override;
+    void keepAnswer(const DashboardData &data) override;
 };
 
 extern const Provider<DashboardNotifier> dashboardProvider;

@@ -7,6 +7,7 @@
 #include "services/api_service.h"
 
 #include <QCoro/QCoroTask>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -20,6 +21,8 @@ struct NotificationsState
     // In the backend's order.
     QList<AppNotification> notifications;
     std::optional<QString> error;
+    // Set while the list is the offline cache's: when the backend gave it.
+    QDateTime cachedAt;
 
     int unreadCount() const
     {
@@ -44,7 +47,11 @@ class NotificationsNotifier final : public RemoteNotifier<NotificationsState, QL
     Q_DISABLE_COPY_MOVE(NotificationsNotifier)
 
 public:
-    explicit NotificationsNotifier(ApiService api);
+    // `cached`: the kept list and its time, published at once.
+    explicit NotificationsNotifier(ApiService api, std::optional<QList<AppNotification>> cached = std::nullopt,
+                                   QDateTime cachedAt = {});
+
+    static constexpr const char *cacheSection = "notifications";
 
     // Removes every entry with this id from the list current when the backend
     // accepts; a refusal changes nothing. Never raises.
@@ -53,7 +60,11 @@ public:
     QCoro::Task<void> dismissAll();
 
 protected:
+    NotificationsState loadingState(const NotificationsState &current) const override;
     NotificationsState loadedState(const NotificationsState &current, QList<AppNotification> list) const override;
+    NotificationsState failedState(const NotificationsState &current, const QString &error,
+                                   bool wasRefresh) const override;
+    void keepAnswer(const QList<AppNotification> &list) override;
 };
 
 extern const Provider<NotificationsNotifier> notificationsProvider;

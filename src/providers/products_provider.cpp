@@ -1,5 +1,6 @@
 #include "providers/products_provider.h"
 
+#include "providers/offline_provider.h"
 #include "providers/registry.h"
 #include "providers/session_services.h"
 
@@ -61,6 +62,9 @@ ProductsNotifier::Outcome ProductsNotifier::setActive(QString key, bool active)
                                    [&key](const Product &product) { return product.key == key; });
     if (!known || now.pending.contains(key))
         co_return std::nullopt;
+    // Nothing is sent while the backend is out of reach (the switch stays), nor kept to send later.
+    if (std::optional<QString> held = OfflineNotifier::changesHeld())
+        co_return held;
     ProductsState next = now;
     next.products = withActive(std::move(next.products), key, active);
     next.pending.insert(key);

@@ -131,6 +131,11 @@ protected:
         next.error = error;
         return next;
     }
+    // A read's value that has just been published (not an overtaken one, not
+    // after the holder was discarded): where a holder keeps its last good
+    // answer for a start without the backend. The default keeps nothing.
+    virtual void keepAnswer(const Value &value) { Q_UNUSED(value); }
+
     // --- For the holder's own changes. ---
 
     // Every read started before this will publish nothing: a confirmed change
@@ -153,6 +158,8 @@ protected:
             co_return std::nullopt;
         if (!answer)
             co_return answer.failure;
+        if (!self->isDisposed())
+            self->keepAnswer(*answer.value);
         self->publish(self->loadedState(self->state(), std::move(*answer.value)));
         co_return std::nullopt;
     }
@@ -223,8 +230,11 @@ private:
         }
         if (!self || self->m_generation != generation)
             co_return;
-        if (value)
+        if (value) {
+            if (!self->isDisposed())
+                self->keepAnswer(*value);
             self->publish(self->loadedState(self->state(), std::move(*value)));
+        }
         else
             self->publish(self->failedState(self->state(), failure, !isLoad));
     }

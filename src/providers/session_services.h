@@ -36,13 +36,15 @@ inline constexpr const char *ticketMessages = "ticketMessages";
 inline constexpr const char *wallet = "wallet";
 inline constexpr const char *storeSettings = "storeSettings";
 inline constexpr const char *notifications = "notifications";
+inline constexpr const char *offline = "offline";
 inline constexpr const char *palette = "palette";
 } // namespace providerNames
 
 inline constexpr const char *signedInProviderNames[] = {
     providerNames::dashboard, providerNames::clients,        providerNames::clientDetail,
     providerNames::tickets,   providerNames::ticketMessages, providerNames::wallet,
-    providerNames::storeSettings, providerNames::notifications,  providerNames::palette,
+    providerNames::storeSettings, providerNames::notifications,  providerNames::offline,
+    providerNames::palette,
 };
 
 } // namespace quorvane

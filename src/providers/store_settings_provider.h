@@ -7,6 +7,7 @@
 #include "services/api_service.h"
 
 #include <QCoro/QCoroTask>
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -21,13 +22,17 @@ struct StoreSettingsState
     std::optional<QString> error;
     // A change of the store settings card (other than the profit margin) is in flight.
     bool isSaving = false;
+    // Set while `settings` are the offline cache's: when the backend gave them.
+    QDateTime cachedAt;
 };
 
 // Holds the reseller's storefront settings, which the store tab, the dashboard
 // and the home screen read, and makes every change the store tab's cards ask
 // for. `load` publishes loading (dropping the held settings), then the record
 // or the failure; `refresh` keeps the held settings until the answer, and a
-// failure drops them.
+// failure drops them. At a signed-in start it holds the offline cache's
+// record (marked with its time), which stays through loading and a failure
+// until a fresh one replaces it.
 //
 // Every change sends itself and, once the backend accepted it, reads the
 // whole record afresh (as a read started then: earlier reads publish nothing,
@@ -50,7 +55,11 @@ class StoreSettingsNotifier final : public RemoteNotifier<StoreSettingsState, St
 public:
     using Outcome = QCoro::Task<std::optional<QString>>;
 
-    explicit StoreSettingsNotifier(ApiService api);
+    // `cached`: the kept record and its time, published at once.
+    explicit StoreSettingsNotifier(ApiService api, std::optional<StoreSettings> cached = std::nullopt,
+                                   QDateTime cachedAt = {});
+
+    static constexpr const char *cacheSection = "storeSettings";
 
     Outcome toggleStorefront(bool enabled);
     Outcome toggleSupportChat(bool enabled);
@@ -69,7 +78,11 @@ public:
     QCoro::Task<Attempted<QString>> stripeConnectAddress();
 
 protected:
+    StoreSettingsState loadingState(const StoreSettingsState &current) const override;
     StoreSettingsState loadedState(const StoreSettingsState &current, StoreSettings settings) const override;
+    StoreSettingsState failedState(const StoreSettingsState &current, const QString &error,
+                                   bool wasRefresh) const override;
+    void keepAnswer(const StoreSettings &settings) override;
     void applyBusy(StoreSettingsState &state, bool busy) const override { state.isSaving = busy; }
 
 private:

@@ -1,18 +1,66 @@
 #include "providers/tickets_provider.h"
 
+#include "providers/offline_provider.h"
 #include "providers/session_services.h"
+
+#include <nlohmann/json.hpp>
 
 #include <QPointer>
 
 namespace quorvane {
 
-const Provider<TicketsNotifier> ticketsProvider{
-    providerNames::tickets,
-    [](Registry &registry) { return std::make_unique<TicketsNotifier>(apiServiceFor(registry.platform())); }};
+namespace {
 
-TicketsNotifier::TicketsNotifier(ApiService api)
-    : RemoteNotifier(std::move(api), [](const ApiService &service) { return service.getTickets(); })
+std::optional<QList<Ticket>> cachedList(const nlohmann::json *kept)
 {
+    if (!kept || !kept->is_array())
+        return std::nullopt;
+    try {
+        QList<Ticket> list;
+        for (const nlohmann::json &entry : *kept)
+            list << Ticket::fromJson(entry);
+        return list;
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+std::unique_ptr<TicketsNotifier> createTickets(Registry &registry)
+{
+    const OfflineNotifier &offline = registry.read(offlineProvider);
+    std::optional<QList<Ticket>> cached = cachedList(offline.cached(TicketsNotifier::cacheSection));
+    const QDateTime at = cached ? offline.cachedAt(TicketsNotifier::cacheSection) : QDateTime();
+    return std::make_unique<TicketsNotifier>(apiServiceFor(registry.platform()), std::move(cached), at);
+}
+
+TicketsState cachedStart(std::optional<QList<Ticket>> cached, QDateTime cachedAt)
+{
+    TicketsState start;
+    if (cached) {
+        start.status = LoadingStatus::loaded;
+        start.tickets = std::move(*cached);
+        start.cachedAt = std::move(cachedAt);
+    }
+    return start;
+}
+
+} // namespace
+
+const Provider<TicketsNotifier> ticketsProvider{providerNames::tickets, &createTickets};
+
+TicketsNotifier::TicketsNotifier(ApiService api, std::optional<QList<Ticket>> cached, QDateTime cachedAt)
+    : RemoteNotifier(
+        std::move(api), [](const ApiService &service) { return service.getTickets(); },
+        cachedStart(std::move(cached), std::move(cachedAt)))
+{
+}
+
+void TicketsNotifier::keepAnswer(const QList<Ticket> &tickets)
+{
+    nlohmann::json kept = nlohmann::json::array();
+    for (const Ticket &ticket : tickets)
+        kept.push_back(ticket.toJson());
+    Registry::instance().read(offlineProvider).keep(cacheSection, kept);
 }
 
 namespace {
@@ -30,6 +78,9 @@ TicketsState keepingCloses(const TicketsState &current)
 
 TicketsState TicketsNotifier::loadingState(const TicketsState &current) const
 {
+    // The kept list stays while the fresh one is read: no spinner flash.
+    if (current.cachedAt.isValid())
+        return current;
     TicketsState next = keepingCloses(current);
     next.status = LoadingStatus::loading;
     return next;
@@ -45,6 +96,9 @@ TicketsState TicketsNotifier::loadedState(const TicketsState &current, QList<Tic
 
 TicketsState TicketsNotifier::failedState(const TicketsState &current, const QString &error, bool) const
 {
+    // Offline: the kept list is what there is; the offline bar says how old it is.
+    if (current.cachedAt.isValid())
+        return current;
     TicketsState next = keepingCloses(current);
     next.status = LoadingStatus::error;
     next.error = error;
@@ -53,6 +107,9 @@ TicketsState TicketsNotifier::failedState(const TicketsState &current, const QSt
 
 QCoro::Task<bool> TicketsNotifier::createTicket(QString subject, QString message)
 {
+    // Nothing is sent while the backend is out of reach, nor kept to send later.
+    if (OfflineNotifier::changesHeld())
+        co_return false;
     QPointer<TicketsNotifier> self(this);
     auto sent = attempt(api(), [subject, message](const ApiService &service) {
         return service.createTicket(subject, message);
@@ -71,6 +128,8 @@ QCoro::Task<bool> TicketsNotifier::createTicket(QString subject, QString message
 
 QCoro::Task<std::optional<QString>> TicketsNotifier::closeTicket(qint64 ticketId)
 {
+    if (std::optional<QString> held = OfflineNotifier::changesHeld())
+        co_return held;
     QPointer<TicketsNotifier> self(this);
     {
         TicketsState next = state();

@@ -7,6 +7,7 @@
 #include "services/api_service.h"
 
 #include <QCoro/QCoroTask>
+#include <QDateTime>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -26,6 +27,8 @@ struct TicketsState
     // no reply, whatever the list shows.
     QList<qint64> closing;
     QSet<qint64> closed;
+    // Set while `tickets` is the offline cache's: when the backend gave it.
+    QDateTime cachedAt;
 
     bool acceptsReplies(qint64 ticketId) const { return !closing.contains(ticketId) && !closed.contains(ticketId); }
 
@@ -47,14 +50,20 @@ struct TicketsState
 // screen's Support badge. `load` publishes loading with an empty list, then
 // the list or the failure; `refresh` keeps the list on screen until the
 // answer, and a failure empties it. Which tickets are being closed, or were
-// closed here, survives every read.
+// closed here, survives every read. At a signed-in start it holds the offline
+// cache's list (marked with its time), which stays through loading and a
+// failure until a fresh list replaces it.
 class TicketsNotifier final : public RemoteNotifier<TicketsState, QList<Ticket>>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TicketsNotifier)
 
 public:
-    explicit TicketsNotifier(ApiService api);
+    // `cached`: the kept list and its time, published at once.
+    explicit TicketsNotifier(ApiService api, std::optional<QList<Ticket>> cached = std::nullopt,
+                             QDateTime cachedAt = {});
+
+    static constexpr const char *cacheSection = "tickets";
 
     // Opens a ticket and refreshes the list. True when the backend accepted;
     // a refusal leaves the list as it was. Never raises.
@@ -68,6 +77,7 @@ protected:
     TicketsState loadingState(const TicketsState &current) const override;
     TicketsState loadedState(const TicketsState &current, QList<Ticket> tickets) const override;
     TicketsState failedState(const TicketsState &current, const QString &error, bool wasRefresh) const override;
+    void keepAnswer(const QList<Ticket> &tickets) override;
 };
 
 extern const Provider<TicketsNotifier> ticketsProvider;

@@ -3,6 +3,7 @@
 #include "config/build_settings.h"
 #include "platform/platform_services.h"
 #include "platform/preferences_store.h"
+#include "providers/offline_provider.h"
 #include "providers/session_services.h"
 #include "services/api_exception.h"
 #include "services/checkout_address.h"
@@ -12,20 +13,45 @@
 
 #include <QPointer>
 
+#include <nlohmann/json.hpp>
+
 namespace quorvane {
 
-const Provider<WalletNotifier> walletProvider{
-    providerNames::wallet,
-    [](Registry &registry) {
-        return std::make_unique<WalletNotifier>(apiServiceFor(registry.platform()), registry.platform().preferences);
-    }};
+namespace {
 
-WalletNotifier::WalletNotifier(ApiService api, PreferencesStore *preferences)
+std::unique_ptr<WalletNotifier> createWallet(Registry &registry)
+{
+    const OfflineNotifier &offline = registry.read(offlineProvider);
+    std::optional<WalletData> cached;
+    if (const nlohmann::json *kept = offline.cached(WalletNotifier::cacheSection))
+        cached = WalletData::fromCacheJson(*kept);
+    const QDateTime at = cached ? offline.cachedAt(WalletNotifier::cacheSection) : QDateTime();
+    return std::make_unique<WalletNotifier>(apiServiceFor(registry.platform()), registry.platform().preferences,
+                                            std::move(cached), at);
+}
+
+} // namespace
+
+const Provider<WalletNotifier> walletProvider{providerNames::wallet, &createWallet};
+
+WalletNotifier::WalletNotifier(ApiService api, PreferencesStore *preferences, std::optional<WalletData> cached,
+                               QDateTime cachedAt)
     : RemoteNotifier(std::move(api), [](const ApiService &service) { return service.getWalletData(); })
     , m_preferences(preferences)
     , m_clock([] { return QDateTime::currentDateTime(); })
 {
+    // Before the warning is connected: old figures warn no one.
+    if (cached) {
+        WalletState start = loadedState(state(), std::move(*cached));
+        start.cachedAt = std::move(cachedAt);
+        publish(std::move(start));
+    }
     connect(this, &StateHolder::changed, this, &WalletNotifier::warnIfRunningOut);
+}
+
+void WalletNotifier::keepAnswer(const WalletData &read)
+{
+    Registry::instance().read(offlineProvider).keep(cacheSection, read.toCacheJson());
 }
 
 namespace {
@@ -57,6 +83,9 @@ void WalletNotifier::setIsFirstTopUp(bool isFirstTopUp)
 
 WalletState WalletNotifier::loadingState(const WalletState &current) const
 {
+    // The kept wallet stays while the fresh one is read: no spinner flash.
+    if (current.cachedAt.isValid())
+        return current;
     // A full load forgets what was learnt (first top-up, threshold).
     WalletState next = keepingWhatReadsDoNotDecide(current);
     next.status = LoadingStatus::loading;
@@ -82,6 +111,9 @@ WalletState WalletNotifier::loadedState(const WalletState &current, WalletData r
 
 WalletState WalletNotifier::failedState(const WalletState &current, const QString &error, bool) const
 {
+    // Offline: the kept wallet is what there is; the offline bar says how old it is.
+    if (current.cachedAt.isValid())
+        return current;
     WalletState next = keepingWhatReadsDoNotDecide(current);
     next.status = LoadingStatus::error;
     next.error = error;
@@ -151,6 +183,9 @@ QCoro::Task<TopUpOutcome> WalletNotifier::topUp(qint64 cents)
 {
     if (busyCount(&WalletState::isToppingUp) > 0)
         co_return TopUpOutcome{};
+    // No payment is prepared while the backend is out of reach, nor later.
+    if (std::optional<QString> held = OfflineNotifier::changesHeld())
+        co_return TopUpOutcome{TopUpOutcome::Kind::failed, *held, {}};
     QPointer<WalletNotifier> self(this);
     // Held by value: the session's services must outlive a holder discarded mid-way.
     const ApiService service = api();
@@ -187,6 +222,8 @@ QCoro::Task<void> WalletNotifier::loadCards()
 
 QCoro::Task<std::optional<QString>> WalletNotifier::setDefaultCard(QString cardId)
 {
+    if (std::optional<QString> held = OfflineNotifier::changesHeld())
+        co_return held;
     QPointer<WalletNotifier> self(this);
     auto running = busy(&WalletState::changingCards);
     auto sent = attempt(api(), [cardId](const ApiService &service) { return service.setDefaultCard(cardId); });
@@ -198,6 +235,8 @@ QCoro::Task<std::optional<QString>> WalletNotifier::setDefaultCard(QString cardI
 
 QCoro::Task<std::optional<QString>> WalletNotifier::deleteCard(QString cardId)
 {
+    if (std::optional<QString> held = OfflineNotifier::changesHeld())
+        co_return held;
     QPointer<WalletNotifier> self(this);
     auto running = busy(&WalletState::changingCards);
     auto sent = attempt(api(), [cardId](const ApiService &service) { return service.deleteCard(cardId); });

@@ -54,6 +54,8 @@ struct WalletState
     QList<BalancePoint> balanceHistory;
     std::optional<Runway> runway;
     QDateTime insightsAsOf;
+    // Set while the balances and history are the offline cache's: when the backend gave them.
+    QDateTime cachedAt;
 
     friend bool operator==(const WalletState &, const WalletState &) = default;
 };
@@ -87,6 +89,10 @@ struct TopUpOutcome
 // `isToppingUp` is set for as long as a top-up runs, whatever completes
 // meanwhile: a load or refresh cannot bring the "Top Up" button back
 // mid-request and start a second payment.
+//
+// At a signed-in start it holds the offline cache's wallet (marked with its
+// time, no desktop warning from it), which stays through loading and a
+// failure until a fresh read replaces it.
 class WalletNotifier final : public RemoteNotifier<WalletState, WalletData>
 {
     Q_OBJECT
@@ -96,8 +102,11 @@ public:
     using Clock = std::function<QDateTime()>;
 
     // `preferences` (may be null) remembers the day of the last low-balance
-    // warning across runs.
-    explicit WalletNotifier(ApiService api, PreferencesStore *preferences = nullptr);
+    // warning across runs. `cached`: the kept wallet and its time, published at once.
+    explicit WalletNotifier(ApiService api, PreferencesStore *preferences = nullptr,
+                            std::optional<WalletData> cached = std::nullopt, QDateTime cachedAt = {});
+
+    static constexpr const char *cacheSection = "wallet";
 
     // What "now" is for the runway, the chart's ranges and the once-a-day
     // warning; the system clock unless a test sets another.
@@ -139,6 +148,7 @@ protected:
     WalletState loadingState(const WalletState &current) const override;
     WalletState loadedState(const WalletState &current, WalletData read) const override;
     WalletState failedState(const WalletState &current, const QString &error, bool wasRefresh) const override;
+    void keepAnswer(const WalletData &read) override;
 
 private:
     // One desktop warning a day at most while the runway is under a week and

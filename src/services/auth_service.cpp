@@ -9,6 +9,7 @@
 #include "services/form_fields.h"
 #include "services/http_transport.h"
 #include "services/off_thread.h"
+#include "services/offline_cache.h"
 
 #include <QSysInfo>
 
@@ -183,6 +184,16 @@ QCoro::Task<std::optional<QString>> AuthService::getEmail() const
     return m_storage.read(SessionStorage::emailKey());
 }
 
+QCoro::Task<std::optional<QString>> AuthService::getCacheKey() const
+{
+    return m_storage.read(OfflineCache::keyEntry());
+}
+
+QCoro::Task<void> AuthService::setCacheKey(QString key) const
+{
+    return m_storage.write(OfflineCache::keyEntry(), std::move(key));
+}
+
 QCoro::Task<bool> AuthService::isLoggedIn() const
 {
     return isLoggedInTask(*this);
@@ -201,9 +212,12 @@ QCoro::Task<void> AuthService::logout() const
 
 QCoro::Task<void> AuthService::logoutTask(AuthService self)
 {
+    // The files first: they go even when the keyring then fails.
+    OfflineCache::removeAll();
     co_await self.m_storage.remove(SessionStorage::tokenKey());
     co_await self.m_storage.remove(SessionStorage::nameKey());
     co_await self.m_storage.remove(SessionStorage::emailKey());
+    co_await self.m_storage.remove(OfflineCache::keyEntry());
 }
 
 QString AuthService::deviceLabel()

@@ -42,7 +42,11 @@ public:
     QCoro::Task<std::optional<QString>> getEmail() const;
     // A token is stored and is not empty.
     QCoro::Task<bool> isLoggedIn() const;
-    // Removes the token, then the name, then the e-mail; sends nothing.
+    // The offline cache's key (base64), kept beside the token.
+    QCoro::Task<std::optional<QString>> getCacheKey() const;
+    QCoro::Task<void> setCacheKey(QString key) const;
+    // Deletes the offline cache files, then removes the token, the name, the
+    // e-mail and the cache's key; sends nothing.
     QCoro::Task<void> logout() const;
 
     QCoro::Task<AuthResult> login(QString email, QString password) const;

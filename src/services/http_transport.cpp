@@ -1,6 +1,9 @@
 #include "services/http_transport.h"
 
+#include "services/backend_reachability.h"
 #include "services/curl_session.h"
+#include "services/timeout_error.h"
+#include "services/transport_error.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -83,7 +86,19 @@ QCoro::Task<QByteArray> HttpTransport::postForm(QUrl url, QByteArray body, std::
     request.body = std::move(body);
     request.limit = limit;
     request.maxAnswerBytes = maxAnswerBytes;
-    co_return co_await CurlSession::post(std::move(request));
+    QByteArray answer;
+    try {
+        answer = co_await CurlSession::post(std::move(request));
+    } catch (const TimeoutError &) {
+        BackendReachability::instance().report(false);
+        throw;
+    } catch (const TransportError &error) {
+        // An answer too large still came from the backend.
+        BackendReachability::instance().report(error.message() == CurlSession::tooLargeText());
+        throw;
+    }
+    BackendReachability::instance().report(true);
+    co_return answer;
 }
 
 QCoro::Task<QByteArray> HttpTransport::postFile(QUrl url, QString action, QString filePath, QByteArray contentType,

@@ -3,6 +3,7 @@
 #include "platform/credential_store.h"
 #include "platform/preferences_store.h"
 #include "services/keyring_activity.h"
+#include "services/offline_cache.h"
 
 namespace quorvane {
 
@@ -59,6 +60,8 @@ QCoro::Task<std::optional<QString>> SessionStorage::read(QString key) const
 {
     if (key == tokenKey())
         return KeyringActivity::watch(KeyringActivity::Operation::read, m_credentials->read(std::move(key)));
+    if (key == OfflineCache::keyEntry())
+        return m_credentials->read(std::move(key));
     return readPreference(m_preferences, std::move(key));
 }
 
@@ -67,6 +70,8 @@ QCoro::Task<void> SessionStorage::write(QString key, QString value) const
     if (key == tokenKey())
         return countedTokenChange(KeyringActivity::watch(KeyringActivity::Operation::write,
                                                          m_credentials->write(std::move(key), std::move(value))));
+    if (key == OfflineCache::keyEntry())
+        return m_credentials->write(std::move(key), std::move(value));
     return writePreference(m_preferences, std::move(key), std::move(value));
 }
 
@@ -75,6 +80,8 @@ QCoro::Task<void> SessionStorage::remove(QString key) const
     if (key == tokenKey())
         return countedTokenChange(
             KeyringActivity::watch(KeyringActivity::Operation::remove, m_credentials->remove(std::move(key))));
+    if (key == OfflineCache::keyEntry())
+        return m_credentials->remove(std::move(key));
     return removePreference(m_preferences, std::move(key));
 }
 

@@ -11,8 +11,9 @@ namespace quorvane {
 class CredentialStore;
 class PreferencesStore;
 
-// The stored session: `auth_token` in the platform's secure credential store,
-// every other key (`auth_name`, `auth_email`) in the preferences store. It
+// The stored session: `auth_token` and the offline cache's key
+// (OfflineCache::keyEntry) in the platform's secure credential store, every
+// other key (`auth_name`, `auth_email`) in the preferences store. It
 // holds no copies: every instance over the same stores sees the same session.
 // The stores must outlive every SessionStorage (the host owns them).
 class SessionStorage final

@@ -147,8 +147,12 @@ private Q_SLOTS:
         QTest::qWait(20);
         QCOMPARE(published.records.size(), 1);
         QCOMPARE(m_h->server.requestCount(), 0);
-        // One read answers whether there is a session and which token it holds.
-        QCOMPARE(m_h->credentials.operations(), QStringList{QStringLiteral("read auth_token")});
+        // One read answers whether there is a session and which token it
+        // holds; the offline cache's key is read with it only for a session.
+        QStringList reads{QStringLiteral("read auth_token")};
+        if (status == AuthStatus::authenticated)
+            reads << QStringLiteral("read offline_cache_key");
+        QCOMPARE(m_h->credentials.operations(), reads);
     }
 
     // A keyring that never answers: the check gives up at its limit and says
@@ -410,7 +414,9 @@ private Q_SLOTS:
         QStringList order;
         for (const QList<QVariant> &call : std::as_const(discarded))
             order << call.at(0).toString();
-        QCOMPARE(order, (QStringList{QStringLiteral("dashboard"), QStringLiteral("clients"), QStringLiteral("clientDetail"),
+        // The offline cache first, so that no answer arriving during the sign-out writes it again.
+        QCOMPARE(order, (QStringList{QStringLiteral("offline"), QStringLiteral("dashboard"), QStringLiteral("clients"),
+                                     QStringLiteral("clientDetail"),
                                      QStringLiteral("tickets"), QStringLiteral("ticketMessages"), QStringLiteral("wallet"),
                                      QStringLiteral("storeSettings"), QStringLiteral("notifications"),
                                      QStringLiteral("palette")}));

@@ -77,7 +77,8 @@ private Q_SLOTS:
         QCOMPARE(await(auth.getEmail()), std::optional(QStringLiteral("a@b.c")));
         h.credentials.clearOperations();
         await(auth.logout());
-        QCOMPARE(h.credentials.operations(), QStringList{QStringLiteral("remove auth_token")});
+        QCOMPARE(h.credentials.operations(),
+                 (QStringList{QStringLiteral("remove auth_token"), QStringLiteral("remove offline_cache_key")}));
         QVERIFY(h.preferences.entries().isEmpty());
         QCOMPARE(await(auth.isLoggedIn()), false);
         QCOMPARE(h.server.requestCount(), 0); // signing out locally sends nothing

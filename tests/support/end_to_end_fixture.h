@@ -21,12 +21,14 @@
 #include "fakes/fake_url_opener.h"
 #include "fakes/process_lifetime.h"
 #include "navigation/navigator.h"
+#include "providers/offline_provider.h"
 #include "providers/registry.h"
 #include "sandbox/sandbox_client.h"
 #include "sandbox/server/sandbox_server.h"
 #include "screens/home/home_screen.h"
 #include "services/api_service.h"
 #include "services/auth_service.h"
+#include "services/backend_reachability.h"
 #include "services/desktop_notification_service.h"
 #include "services/session_storage.h"
 #include "support/test_helpers.h"
@@ -53,9 +55,11 @@ public:
         resetProcessState();
         options.port = 0;
         options.quiet = true;
+        m_options = options;
         m_server = std::make_unique<sandbox::SandboxServer>(options);
         if (!m_server->start())
             return false;
+        m_port = m_server->port();
         const QByteArray base = m_server->baseUrl().toString().toUtf8();
         qputenv("QUORVANE_PANEL_BASE_URL", base);
         qputenv("QUORVANE_SITE_BASE_URL", base);
@@ -65,6 +69,18 @@ public:
         credentials = &forProcessLifetime<FakeCredentialStore>();
         preferences = &forProcessLifetime<FakePreferencesStore>();
         return true;
+    }
+
+    // The backend goes away (its port closed); the client's addresses stay.
+    void stopServer() { m_server.reset(); }
+    // The backend comes back on the same port. With a seed file in the
+    // options its accounts and sessions come back too.
+    bool restartServer()
+    {
+        sandbox::SandboxOptions options = m_options;
+        options.port = m_port;
+        m_server = std::make_unique<sandbox::SandboxServer>(options);
+        return m_server->start();
     }
 
     void stop()
@@ -85,6 +101,8 @@ public:
         Registry::reset();
         ApiService::resetHooks();
         DesktopNotificationService::reset();
+        BackendReachability::reset();
+        OfflineNotifier::setScheduler({});
     }
 
     // Stores a session for the account, as a sign-in on an earlier run would.
@@ -161,6 +179,8 @@ public:
     FakePreferencesStore *preferences = nullptr;
 
 private:
+    sandbox::SandboxOptions m_options;
+    quint16 m_port = 0;
     std::unique_ptr<sandbox::SandboxServer> m_server;
     std::unique_ptr<sandbox::SandboxClient> m_client;
     std::unique_ptr<QuorvaneApp> m_app;

@@ -10,6 +10,7 @@
 #include "components/divider.h"
 #include "components/icon_button.h"
 #include "components/message_bar.h"
+#include "components/offline_guard.h"
 #include "components/notification_tile.h"
 #include "components/remote_state_view.h"
 #include "components/section_label.h"
@@ -229,6 +230,7 @@ QScrollArea *AccountSettingsScreen::buildPage()
                                 QStringLiteral("Email a 6-digit code on every sign-in"));
     m_twoFactor->setObjectName(QStringLiteral("twoFactorRow"));
     connect(m_twoFactor, &ToggleRow::toggleRequested, this, [self](bool on) { toggle2fa(self, on); });
+    OfflineGuard::guard(m_twoFactor);
     auto *password = new ActionRow(QStringLiteral("lock_outline"), QStringLiteral("Change password"));
     password->setObjectName(QStringLiteral("changePasswordRow"));
     connect(password, &ActionRow::activated, this, &AccountSettingsScreen::changePassword);
@@ -239,12 +241,14 @@ QScrollArea *AccountSettingsScreen::buildPage()
     m_autoTopup = new ActionRow(QStringLiteral("autorenew"), QStringLiteral("Auto top-up"));
     m_autoTopup->setObjectName(QStringLiteral("autoTopupRow"));
     connect(m_autoTopup, &ActionRow::activated, this, [self] { editAutoTopup(self); });
+    OfflineGuard::guard(m_autoTopup);
     addSection(column, QStringLiteral("Wallet"), sectionCard({m_autoTopup}));
 
     m_push = new ToggleRow(QStringLiteral("notifications_none"), QStringLiteral("Push notifications"),
                            QStringLiteral("Order alerts, ticket replies, payouts"));
     m_push->setObjectName(QStringLiteral("pushRow"));
     connect(m_push, &ToggleRow::toggleRequested, this, [self](bool on) { togglePush(self, on); });
+    OfflineGuard::guard(m_push);
     addSection(column, QStringLiteral("Notifications"), sectionCard({m_push}));
 
     // Kept on this computer: which notifications reach its desktop. The bell
@@ -292,6 +296,7 @@ QScrollArea *AccountSettingsScreen::buildPage()
     m_delete->setObjectName(QStringLiteral("deleteAccountRow"));
     m_delete->setDestructive(true);
     connect(m_delete, &ActionRow::activated, this, [self] { confirmDeleteAccount(self); });
+    OfflineGuard::guard(m_delete);
     addSection(column, QStringLiteral("Danger zone"), sectionCard({signOut, m_delete}));
     column->addStretch(1);
 

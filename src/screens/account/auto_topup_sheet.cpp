@@ -3,6 +3,7 @@
 #include "components/bottom_sheet.h"
 #include "components/main_button.h"
 #include "components/message_bar.h"
+#include "components/offline_guard.h"
 #include "components/text_field.h"
 #include "components/toggle_switch.h"
 #include "models/account.h"
@@ -100,6 +101,7 @@ AutoTopupSheet::AutoTopupSheet(const AutoTopupSetting &stored, QWidget *parent)
     for (TextField *field : {m_threshold, m_amount})
         connect(field, &TextField::textChanged, this, &AutoTopupSheet::updateFields);
     connect(m_save, &MainButton::clicked, this, &AutoTopupSheet::save);
+    OfflineGuard::guard(m_save);
     connect(m_threshold, &TextField::submitted, this, &AutoTopupSheet::save);
     connect(m_amount, &TextField::submitted, this, &AutoTopupSheet::save);
     setTabOrder(m_switch, m_threshold->editor());
@@ -138,6 +140,9 @@ std::optional<qint64> AutoTopupSheet::valueOf(const TextField *field, const QStr
 
 void AutoTopupSheet::save()
 {
+    // Enter in a field goes no further than the button could (held offline, say).
+    if (!m_save->isEnabled())
+        return;
     AutoTopupChoice choice;
     choice.enabled = m_switch->isChecked();
     updateFields();

@@ -9,6 +9,7 @@
 #include "components/notification_bell.h"
 #include "components/notifications_sheet.h"
 #include "providers/home_landing_provider.h"
+#include "providers/offline_provider.h"
 #include "providers/provider_watch.h"
 #include "providers/tab_index_provider.h"
 #include "providers/version_gate_provider.h"
@@ -16,6 +17,7 @@
 #include "screens/home/danger_menu_row.h"
 #include "screens/home/home_commands.h"
 #include "screens/home/home_tabs.h"
+#include "screens/home/offline_bar.h"
 #include "providers/session_services.h"
 #include "services/desktop_notification_service.h"
 #include "theme/app_theme.h"
@@ -88,6 +90,7 @@ HomeScreen::HomeScreen(HomeLoaders loaders, QWidget *parent)
     , m_pages(new QStackedLayout(this))
     , m_content(new QWidget(this))
     , m_appBar(new AppBar(QString(), m_content))
+    , m_offlineBar(new OfflineBar(m_content))
     , m_bodyLayout(new QVBoxLayout)
     , m_tabBar(new BottomNavBar(m_content))
     , m_refreshTimer(new QTimer(this))
@@ -98,6 +101,7 @@ HomeScreen::HomeScreen(HomeLoaders loaders, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(m_appBar);
+    column->addWidget(m_offlineBar);
     m_bodyLayout->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_bodyLayout, 1);
     column->addWidget(m_tabBar);
@@ -131,6 +135,8 @@ HomeScreen::HomeScreen(HomeLoaders loaders, QWidget *parent)
     watch(tabIndexProvider, this, [this] { onTabIndexChanged(); });
     watch(versionGateProvider, this, [this] { onGateChanged(); });
     watch(authProvider, this, [this] { onAuthChanged(); });
+    watch(offlineProvider, this, [this] { m_offlineBar->display(Registry::instance().read(offlineProvider).state()); });
+    m_offlineBar->display(Registry::instance().read(offlineProvider).state());
     if (m_loaders.watchAdminReplies)
         m_loaders.watchAdminReplies(this, [this] { updateSupportBadge(); });
     m_authStatus = Registry::instance().read(authProvider).state().status;
@@ -167,6 +173,18 @@ void HomeScreen::loadAllData()
 {
     if (!isShown())
         return;
+    // The holders already show what the cache kept; the bar says so until the
+    // first answer. While the backend is out of reach everything is read
+    // again from time to time, and at once when the network comes back.
+    OfflineNotifier &offline = Registry::instance().read(offlineProvider);
+    offline.startedFromCache();
+    QPointer<HomeScreen> self(this);
+    offline.setRetry([self] {
+        if (!self || !self->isShown())
+            return;
+        for (const HomeLoaders::Loader &load : self->m_loaders.loadAll)
+            load();
+    });
     // Started one after the other; none is waited for, each reports through its own state.
     for (const HomeLoaders::Loader &load : m_loaders.loadAll)
         load();

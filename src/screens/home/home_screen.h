@@ -16,6 +16,7 @@ class QVBoxLayout;
 namespace quorvane {
 
 class AppBar;
+class OfflineBar;
 class BottomNavBar;
 class ForceUpdateScreen;
 class HomeCommands;
@@ -41,6 +42,7 @@ public:
     static QString getTitle(int tabIndex);
 
     AppBar *appBar() const { return m_appBar; }
+    OfflineBar *offlineBar() const { return m_offlineBar; }
     BottomNavBar *tabBar() const { return m_tabBar; }
     // The selected tab's screen (an empty body for tabs not built yet).
     QWidget *currentTab() const { return m_tab; }
@@ -96,6 +98,7 @@ private:
     QStackedLayout *m_pages;
     QWidget *m_content;
     AppBar *m_appBar;
+    OfflineBar *m_offlineBar;
     QVBoxLayout *m_bodyLayout;
     BottomNavBar *m_tabBar;
     QPointer<QWidget> m_tab;

@@ -5,6 +5,7 @@
 #include "components/color_swatch.h"
 #include "components/flow_layout.h"
 #include "components/message_bar.h"
+#include "components/offline_guard.h"
 #include "components/radio_focus_group.h"
 #include "providers/provider_watch.h"
 #include "providers/store_settings_provider.h"
@@ -37,6 +38,7 @@ DesignSettingsCard::DesignSettingsCard(QWidget *parent)
         m_swatches.append(swatch);
         m_swatchFocus->addChoice(swatch);
         connect(swatch, &QAbstractButton::clicked, this, [this, preset] { choose(preset); });
+        OfflineGuard::guard(swatch);
     }
     card->contentLayout()->addWidget(grid);
 

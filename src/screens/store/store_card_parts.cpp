@@ -3,6 +3,7 @@
 #include "components/card.h"
 #include "components/list_tile.h"
 #include "components/main_button.h"
+#include "components/offline_guard.h"
 #include "components/text_field.h"
 #include "theme/app_theme.h"
 #include "theme/material_icons.h"
@@ -64,8 +65,13 @@ SavedField addSavedField(QVBoxLayout *column, QWidget *parent, const QString &ca
     button->setAccessibleName(QStringLiteral("Save ") + what.toLower());
     row->addWidget(button, 0, Qt::AlignTop);
     column->addLayout(row);
-    QObject::connect(field, &TextField::submitted, parent, save);
+    // Enter in the field goes no further than the button could (held offline, say).
+    QObject::connect(field, &TextField::submitted, parent, [button, save] {
+        if (button->isEnabled())
+            save();
+    });
     QObject::connect(button, &QAbstractButton::clicked, parent, save);
+    OfflineGuard::guard(button);
     return {field, button};
 }
 

@@ -5,6 +5,7 @@
 #include "components/divider.h"
 #include "components/list_tile.h"
 #include "components/message_bar.h"
+#include "components/offline_guard.h"
 #include "components/plain_tool_tip.h"
 #include "components/product_list_model.h"
 #include "components/slider.h"
@@ -110,6 +111,7 @@ StoreSettingsCard::StoreSettingsCard(QWidget *parent)
     m_nameRow->setActs(true);
     column->addWidget(m_nameRow);
     connect(m_nameRow, &ListTile::activated, this, [this] { editStoreName(this); });
+    OfflineGuard::guard(m_nameRow);
 
     // 2 and 3. Profit margin and its slider.
     m_marginText = plainLabel(QString(), TextStyle{15, QFont::DemiBold, theme.primary}, m_card,
@@ -149,6 +151,7 @@ StoreSettingsCard::StoreSettingsCard(QWidget *parent)
             commitMargin();
     });
     connect(m_slider, &QSlider::sliderReleased, this, [this] { commitMargin(); });
+    OfflineGuard::guard(m_slider);
     column->addWidget(new Divider(Qt::Horizontal, m_card));
 
     // Currency, opening the picker sheet.
@@ -167,6 +170,7 @@ StoreSettingsCard::StoreSettingsCard(QWidget *parent)
     m_currencyRow->setActs(true);
     column->addWidget(m_currencyRow);
     connect(m_currencyRow, &ListTile::activated, this, [this] { pickCurrency(this); });
+    OfflineGuard::guard(m_currencyRow);
     column->addWidget(new Divider(Qt::Horizontal, m_card));
 
     // 5 and 6. Store status and support chat.
@@ -180,11 +184,13 @@ StoreSettingsCard::StoreSettingsCard(QWidget *parent)
     m_storefrontHint->setContentsMargins(32, 0, 0, 4);
     column->addWidget(m_storefrontHint);
     connect(m_storefront, &QAbstractButton::clicked, this, [this](bool checked) { sendSwitch(this, true, checked); });
+    OfflineGuard::guard(m_storefront, [this] { redraw(); });
     m_chat = new ToggleSwitch(QStringLiteral("Support Chat"), m_card);
     m_chat->setObjectName(QStringLiteral("chatSwitch"));
     m_chat->setCheckable(true);
     column->addWidget(store::settingRow(QStringLiteral("chat"), QStringLiteral("Support Chat"), m_chat, m_card));
     connect(m_chat, &QAbstractButton::clicked, this, [this](bool checked) { sendSwitch(this, false, checked); });
+    OfflineGuard::guard(m_chat);
     column->addWidget(new Divider(Qt::Horizontal, m_card));
 
     // Products, each with its own switch.

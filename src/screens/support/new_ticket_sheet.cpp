@@ -4,6 +4,7 @@
 #include "components/choice_chip_group.h"
 #include "components/main_button.h"
 #include "components/message_bar.h"
+#include "components/offline_guard.h"
 #include "components/text_field.h"
 #include "providers/tickets_provider.h"
 #include "services/error_text.h"
@@ -107,11 +108,13 @@ NewTicketSheet::NewTicketSheet(BottomSheet *sheet, QWidget *parent)
         updateGeometry();
     });
     connect(m_submit, &MainButton::clicked, this, &NewTicketSheet::submit);
+    OfflineGuard::guard(m_submit, [this] { m_submit->setEnabled(!m_submitting); });
 }
 
 void NewTicketSheet::submit()
 {
-    if (m_submitting)
+    // Enter in the form goes no further than the button could (held offline, say).
+    if (m_submitting || !m_submit->isEnabled())
         return;
     const int topic = m_topics->selectedIndex();
     if (topic < 0) {

@@ -2,6 +2,7 @@
 
 #include "navigation/navigator.h"
 #include "components/main_button.h"
+#include "components/offline_guard.h"
 #include "components/remote_state_view.h"
 #include "components/shimmer_list.h"
 #include "components/themed_list_view.h"
@@ -65,6 +66,7 @@ SupportTab::SupportTab(QWidget *parent)
     m_view->setOnRefresh([] { return Registry::instance().read(ticketsProvider).refresh(); });
 
     connect(m_newTicket, &MainButton::clicked, this, [this] { NewTicketSheet::open(this); });
+    OfflineGuard::guard(m_newTicket);
     watch(ticketsProvider, this, [this] { redraw(); });
     redraw();
 }

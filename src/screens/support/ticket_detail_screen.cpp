@@ -4,6 +4,7 @@
 #include "components/dialog.h"
 #include "components/icon_button.h"
 #include "components/message_bar.h"
+#include "components/offline_guard.h"
 #include "components/remote_state_view.h"
 #include "components/shimmer_list.h"
 #include "components/text_field.h"
@@ -123,6 +124,7 @@ QWidget *TicketDetailScreen::buildReplyBar()
     m_send->setObjectName(QStringLiteral("sendButton"));
     row->addWidget(m_send, 0, Qt::AlignBottom);
     connect(m_send, &SendButton::clicked, this, &TicketDetailScreen::send);
+    OfflineGuard::guard(m_send, [this] { redraw(); });
     return strip;
 }
 

@@ -6,6 +6,7 @@
 #include "components/message_bar.h"
 #include "components/swipe_to_dismiss.h"
 #include "components/themed_list_view.h"
+#include "providers/offline_provider.h"
 #include "providers/provider_watch.h"
 #include "providers/wallet_provider.h"
 #include "screens/wallet/card_list_model.h"
@@ -125,15 +126,27 @@ void PaymentMethodsSection::showRows()
 
 void PaymentMethodsSection::chosen(int row)
 {
-    if (row >= 0 && row < m_model->rowCount())
-        setDefault(m_model->at(row));
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    // The cards stay readable offline; a change says why it is not made (the row stays).
+    if (const std::optional<QString> held = OfflineNotifier::changesHeld()) {
+        if (!m_model->at(row).isDefault())
+            MessageBar::showFailure(this, *held);
+        return;
+    }
+    setDefault(m_model->at(row));
 }
 
 void PaymentMethodsSection::swiped(int row)
 {
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    if (const std::optional<QString> held = OfflineNotifier::changesHeld()) {
+        MessageBar::showFailure(this, *held);
+        return;
+    }
     // deleteCard refuses a card without an id and any card while a change runs.
-    if (row >= 0 && row < m_model->rowCount())
-        deleteCard(m_model->at(row));
+    deleteCard(m_model->at(row));
 }
 
 bool PaymentMethodsSection::eventFilter(QObject *watched, QEvent *event)

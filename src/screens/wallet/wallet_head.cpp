@@ -3,6 +3,7 @@
 #include "components/animated_count.h"
 #include "components/card.h"
 #include "components/main_button.h"
+#include "components/offline_guard.h"
 #include "components/radio_focus_group.h"
 #include "components/text_button.h"
 #include "components/text_field.h"
@@ -177,6 +178,7 @@ QWidget *WalletHead::amountRow()
     m_topUp = new MainButton(QStringLiteral("Top Up"), row);
     m_topUp->setObjectName(QStringLiteral("topUpButton"));
     connect(m_topUp, &MainButton::clicked, this, [this] { requestTopUp(); });
+    OfflineGuard::guard(m_topUp, [this] { updateButton(); });
     layout->addWidget(m_topUp, 0, Qt::AlignVCenter);
     return row;
 }
@@ -331,7 +333,8 @@ void WalletHead::updateButton()
 void WalletHead::requestTopUp()
 {
     const std::optional<qint64> cents = currentCents();
-    if (m_state.isToppingUp || !isAmountValid(cents, m_state.isFirstTopUp))
+    // Enter in the amount field goes no further than the button could.
+    if (m_state.isToppingUp || !isAmountValid(cents, m_state.isFirstTopUp) || !m_topUp || !m_topUp->isEnabled())
         return;
     Q_EMIT topUpRequested(*cents);
 }

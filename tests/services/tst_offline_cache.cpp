@@ -1,0 +1,228 @@
+#include "services/auth_service.h"
+#include "services/cache_crypto.h"
+#include "services/offline_cache.h"
+#include "support/test_helpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+using namespace quorvane;
+using namespace quorvane::testing;
+
+namespace {
+
+const QString account = QStringLiteral("ann@example.com");
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+} // namespace
+
+class TestOfflineCache : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_cacheHome;
+    QByteArray m_key;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_cacheHome.isValid());
+        qputenv("XDG_CACHE_HOME", m_cacheHome.path().toUtf8());
+    }
+
+    void init()
+    {
+        QDir(OfflineCache::directory()).removeRecursively();
+        m_key = cacheCrypto::newKey();
+        QCOMPARE(m_key.size(), cacheCrypto::keyBytes);
+    }
+
+    void sealedMessagesOpenOnlyUnchanged_data()
+    {
+        QTest::addColumn<int>("flipAt"); // -1: no change
+        QTest::addColumn<bool>("otherKey");
+        QTest::addColumn<bool>("otherContext");
+        QTest::addColumn<int>("cutTo"); // -1: whole
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("unchanged") << -1 << false << false << -1 << true;
+        QTest::newRow("nonce altered") << 3 << false << false << -1 << false;
+        QTest::newRow("cipher text altered") << 14 << false << false << -1 << false;
+        QTest::newRow("tag altered") << -2 << false << false << -1 << false;
+        QTest::newRow("another key") << -1 << true << false << -1 << false;
+        QTest::newRow("another account") << -1 << false << true << -1 << false;
+        QTest::newRow("cut short") << -1 << false << false << 20 << false;
+        QTest::newRow("shorter than nonce and tag") << -1 << false << false << 27 << false;
+    }
+
+    void sealedMessagesOpenOnlyUnchanged()
+    {
+        QFETCH(int, flipAt);
+        QFETCH(bool, otherKey);
+        QFETCH(bool, otherContext);
+        QFETCH(int, cutTo);
+        QFETCH(bool, opens);
+        const QByteArray plain("{\"balance\":\"12.50\"}");
+        QByteArray sealed = cacheCrypto::seal(m_key, plain, "ctx-a");
+        QCOMPARE(sealed.size(), plain.size() + 12 + 16);
+        QVERIFY(!sealed.contains(plain));
+        if (flipAt != -1) {
+            const qsizetype at = flipAt == -2 ? sealed.size() - 1 : flipAt;
+            sealed[at] = char(sealed[at] ^ 0x01);
+        }
+        if (cutTo != -1)
+            sealed.truncate(cutTo);
+        const QByteArray key = otherKey ? cacheCrypto::newKey() : m_key;
+        const std::optional<QByteArray> opened = cacheCrypto::open(key, sealed, otherContext ? "ctx-b" : "ctx-a");
+        QCOMPARE(opened.has_value(), opens);
+        if (opens)
+            QCOMPARE(*opened, plain);
+    }
+
+    void twoSealsOfOneTextDiffer()
+    {
+        // A fresh nonce each time: equal files never tell that nothing changed, and no nonce is reused.
+        QVERIFY(cacheCrypto::seal(m_key, "same", {}) != cacheCrypto::seal(m_key, "same", {}));
+        QVERIFY(cacheCrypto::newKey() != cacheCrypto::newKey());
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, cacheCrypto::seal(m_key.left(16), "x", {}));
+    }
+
+    void keptSectionsReadBackUnderTheKey()
+    {
+        const QDateTime at = QDateTime::fromString(QStringLiteral("2026-12-17T14:32:05Z"), Qt::ISODate);
+        {
+            OfflineCache cache(m_key, account);
+            QVERIFY(cache.isOpen());
+            QVERIFY(cache.keep("dashboard", nlohmann::json{{"balance", "12.50"}}, at));
+            QVERIFY(cache.keep("clients", nlohmann::json::array({1, 2}), at.addSecs(60)));
+        }
+        const QString path = OfflineCache::fileFor(account);
+        QVERIFY(QFile::exists(path));
+        // Only its owner may read or write it, and no temporary file is left beside it.
+        QCOMPARE(QFile::permissions(path),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+        QCOMPARE(QDir(OfflineCache::directory()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+        // Nothing of it is readable on disk, not even the account's name.
+        const QByteArray onDisk = fileBytes(path);
+        QVERIFY(!onDisk.contains("12.50") && !onDisk.contains("balance"));
+        QVERIFY(!path.contains(QStringLiteral("ann")));
+
+        const OfflineCache reopened(m_key, account);
+        QVERIFY(reopened.value("dashboard"));
+        QCOMPARE(reopened.value("dashboard")->at("balance").get<std::string>(), std::string("12.50"));
+        QVERIFY(*reopened.value("clients") == nlohmann::json::array({1, 2}));
+        QCOMPARE(reopened.keptAt("dashboard"), at);
+        QCOMPARE(reopened.oldest(), at);
+        QCOMPARE(reopened.oldest("dashboard"), at.addSecs(60));
+        QVERIFY(!reopened.value("wallet"));
+        QVERIFY(QFile::exists(path));
+    }
+
+    void unreadableFilesAreDeletedAndIgnored_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("one byte altered") << "flip";
+        QTest::newRow("cut short") << "cut";
+        QTest::newRow("garbage") << "garbage";
+        QTest::newRow("empty") << "empty";
+        QTest::newRow("sealed but not ours") << "foreign";
+        QTest::newRow("another key") << "key";
+        QTest::newRow("another account's file") << "moved";
+    }
+
+    void unreadableFilesAreDeletedAndIgnored()
+    {
+        QFETCH(QString, damage);
+        {
+            OfflineCache cache(m_key, account);
+            QVERIFY(cache.keep("dashboard", nlohmann::json{{"balance", "1.00"}}, QDateTime::currentDateTimeUtc()));
+        }
+        const QString path = OfflineCache::fileFor(account);
+        QByteArray bytes = fileBytes(path);
+        QByteArray key = m_key;
+        QString opener = account;
+        if (damage == u"flip")
+            bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x20);
+        else if (damage == u"cut")
+            bytes.chop(1);
+        else if (damage == u"garbage")
+            bytes = "not a cache at all";
+        else if (damage == u"empty")
+            bytes.clear();
+        else if (damage == u"foreign")
+            bytes = cacheCrypto::seal(m_key, "{\"version\":1,\"sections\":[]}",
+                                      QByteArrayLiteral("quorvane offline cache v1\n") + account.toUtf8());
+        else if (damage == u"key")
+            key = cacheCrypto::newKey();
+        else if (damage == u"moved") {
+            opener = QStringLiteral("bob@example.com");
+            QFile::remove(OfflineCache::fileFor(opener));
+            QVERIFY(QFile::copy(path, OfflineCache::fileFor(opener)));
+        }
+        writeBytes(path, bytes);
+        const QString opened = OfflineCache::fileFor(opener);
+        const OfflineCache cache(key, opener);
+        QVERIFY(!cache.value("dashboard"));
+        QVERIFY(!cache.oldest().isValid());
+        QVERIFY(!QFile::exists(opened));
+    }
+
+    void aClosedCacheKeepsNothing()
+    {
+        OfflineCache closed;
+        QVERIFY(!closed.isOpen());
+        QVERIFY(!closed.keep("dashboard", nlohmann::json::object(), QDateTime::currentDateTimeUtc()));
+        OfflineCache badKey(QByteArray(16, 'k'), account);
+        QVERIFY(!badKey.isOpen());
+        QVERIFY(!badKey.keep("dashboard", nlohmann::json::object(), QDateTime::currentDateTimeUtc()));
+        QVERIFY(!QFile::exists(OfflineCache::fileFor(account)));
+    }
+
+    void signingOutDeletesTheFilesAndTheKey()
+    {
+        BackendHarness h;
+        h.signIn(QStringLiteral("t"));
+        h.credentials.setValue(OfflineCache::keyEntry(), QString::fromLatin1(m_key.toBase64()));
+        OfflineCache cache(m_key, account);
+        QVERIFY(cache.keep("dashboard", nlohmann::json::object(), QDateTime::currentDateTimeUtc()));
+        OfflineCache other(cacheCrypto::newKey(), QStringLiteral("bob@example.com"));
+        QVERIFY(other.keep("dashboard", nlohmann::json::object(), QDateTime::currentDateTimeUtc()));
+        QCOMPARE(await(h.auth().getCacheKey()), std::optional(QString::fromLatin1(m_key.toBase64())));
+
+        await(h.auth().logout());
+        QVERIFY(QDir(OfflineCache::directory()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        QCOMPARE(h.credentials.value(OfflineCache::keyEntry()), std::nullopt);
+        QCOMPARE(h.credentials.value(SessionStorage::tokenKey()), std::nullopt);
+        QCOMPARE(h.server.requestCount(), 0);
+    }
+
+    void aFailingKeyringStillLosesTheFiles()
+    {
+        BackendHarness h;
+        h.signIn(QStringLiteral("t"));
+        OfflineCache cache(m_key, account);
+        QVERIFY(cache.keep("dashboard", nlohmann::json::object(), QDateTime::currentDateTimeUtc()));
+        h.credentials.setFailing(true);
+        QVERIFY(failureOf(h.auth().logout()));
+        QVERIFY(!QFile::exists(OfflineCache::fileFor(account)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOfflineCache)
+#include "tst_offline_cache.moc"
