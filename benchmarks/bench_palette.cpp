@@ -17,6 +17,7 @@
 //   bench_palette SANDBOX BARE_WINDOW [ROUNDS]
 // Pin it with taskset; the sandbox it starts is given back every CPU.
 #include "app/screen_routes.h"
+#include "bench_process.h"
 #include "components/themed_list_view.h"
 #include "fakes/fake_app_info.h"
 #include "fakes/fake_clipboard.h"
@@ -81,66 +82,13 @@ const char *const kTyped = "renewal";
 // A short query whose client answer is long.
 const char *const kClientQuery = "an";
 
-long long monotonicNs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
-
-pid_t spawnQuiet(const std::vector<std::string> &args, int *outFd = nullptr)
-{
-    int pipeFds[2] = {-1, -1};
-    if (outFd && pipe(pipeFds) != 0)
-        return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (outFd) {
-        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    } else {
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    }
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<char *> argv;
-    for (const std::string &arg : args)
-        argv.push_back(const_cast<char *>(arg.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (outFd) {
-        close(pipeFds[1]);
-        *outFd = pipeFds[0];
-    }
-    return rc == 0 ? pid : -1;
-}
-
-bool waitForPort(int port, int timeoutMs)
-{
-    const long long until = monotonicNs() + static_cast<long long>(timeoutMs) * 1000000LL;
-    while (monotonicNs() < until) {
-        const int fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        const bool open = connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-        close(fd);
-        if (open)
-            return true;
-        usleep(50000);
-    }
-    return false;
-}
-
 // Process start to first frame of the bare window, in milliseconds; -1 when it did not report.
 double bareFirstFrameMs(const char *bare)
 {
     setenv("QUORVANE_EXIT_AFTER_FIRST_FRAME", "1", 1);
     int fd = -1;
-    const long long start = monotonicNs();
-    const pid_t pid = spawnQuiet({bare}, &fd);
+    const long long start = bench::monotonicNs();
+    const pid_t pid = bench::spawnBackground({bare}, &fd);
     unsetenv("QUORVANE_EXIT_AFTER_FIRST_FRAME");
     if (pid < 0)
         return -1;
@@ -270,7 +218,7 @@ int main(int argc, char **argv)
 
     // The sandbox is the backend, not the window being measured: it runs on every CPU.
     const int port = 21000 + static_cast<int>(getpid() % 20000);
-    const pid_t server = spawnQuiet({sandbox, "--port", std::to_string(port), "--clients", std::to_string(kClients),
+    const pid_t server = bench::spawnBackground({sandbox, "--port", std::to_string(port), "--clients", std::to_string(kClients),
                                      "--wallet-transactions", std::to_string(kTransactions)});
     if (server > 0) {
         cpu_set_t every;
@@ -280,7 +228,7 @@ int main(int argc, char **argv)
             CPU_SET(static_cast<int>(i), &every);
         sched_setaffinity(server, sizeof every, &every);
     }
-    if (server < 0 || !waitForPort(port, 20000)) {
+    if (server < 0 || !bench::waitForPort(port, 20000)) {
         std::fprintf(stderr, "the sandbox did not start\n");
         return 1;
     }

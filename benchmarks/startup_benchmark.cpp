@@ -21,6 +21,8 @@
 // folder), so they wait for the network; a second series starts from the cache
 // a first signed-in start left (the dashboard painted from it before any
 // answer), beside the bare window's first frame.
+#include "bench_process.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -52,13 +54,6 @@ struct Sample
     long peakRssKb = 0;
 };
 
-long long monotonicNs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
-
 // Runs the program to its end, collecting its output, the clock just before
 // the spawn and its peak memory; false when it could not be started.
 bool runToOutput(const char *program, std::string &output, long long &start, long &peakRssKb)
@@ -72,7 +67,7 @@ bool runToOutput(const char *program, std::string &output, long long &start, lon
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     char *argv[] = {const_cast<char *>(program), nullptr};
     pid_t pid = 0;
-    start = monotonicNs();
+    start = bench::monotonicNs();
     const int rc = posix_spawn(&pid, program, &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
@@ -116,57 +111,9 @@ Sample median(std::vector<Sample> samples)
     return m;
 }
 
-// Starts a program in the background with its output discarded (or piped to
-// *outFd when given); returns its pid or -1.
-pid_t spawnBackground(const std::vector<std::string> &args, int *outFd = nullptr)
-{
-    int pipeFds[2] = {-1, -1};
-    if (outFd && pipe(pipeFds) != 0)
-        return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (outFd) {
-        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    } else {
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    }
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<char *> argv;
-    for (const std::string &arg : args)
-        argv.push_back(const_cast<char *>(arg.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (outFd) {
-        close(pipeFds[1]);
-        *outFd = pipeFds[0];
-    }
-    return rc == 0 ? pid : -1;
-}
-
-bool waitForPort(int port, int timeoutMs)
-{
-    const long long until = monotonicNs() + static_cast<long long>(timeoutMs) * 1000000LL;
-    while (monotonicNs() < until) {
-        const int fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        const bool open = connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-        close(fd);
-        if (open)
-            return true;
-        usleep(50000);
-    }
-    return false;
-}
-
 bool runToEnd(const std::vector<std::string> &args)
 {
-    const pid_t pid = spawnBackground(args);
+    const pid_t pid = bench::spawnBackground(args);
     if (pid < 0)
         return false;
     int status = 0;
@@ -216,7 +163,7 @@ double cpuMsBetween(const std::map<std::string, long long> &before, const std::m
 double idleCpuMs(const std::string &program, const char *marker, int seconds)
 {
     int fd = -1;
-    const pid_t pid = spawnBackground({program}, &fd);
+    const pid_t pid = bench::spawnBackground({program}, &fd);
     if (pid < 0)
         return -1;
     std::string output;
@@ -325,14 +272,14 @@ bool fillCache(const char *app, const std::string &cacheHome)
 {
     unsetenv("QUORVANE_EXIT_AFTER_FIRST_FRAME");
     setenv("QUORVANE_REPORT_DASHBOARD_PAINT", "1", 1);
-    const pid_t pid = spawnBackground({app});
+    const pid_t pid = bench::spawnBackground({app});
     unsetenv("QUORVANE_REPORT_DASHBOARD_PAINT");
     setenv("QUORVANE_EXIT_AFTER_FIRST_FRAME", "1", 1);
     if (pid < 0)
         return false;
     const std::string folder = cacheHome + "/quorvane/offline";
-    const long long until = monotonicNs() + 60LL * 1000000000LL;
-    while (!holdsAFile(folder) && monotonicNs() < until)
+    const long long until = bench::monotonicNs() + 60LL * 1000000000LL;
+    while (!holdsAFile(folder) && bench::monotonicNs() < until)
         usleep(100000);
     // Every holder's first answer lands in the same file within moments.
     sleep(3);
@@ -373,8 +320,8 @@ int signedInRun(const char *app, const char *bare, int runs, const char *sandbox
 {
     const int port = 20000 + static_cast<int>(getpid() % 20000);
     const std::string base = "http://127.0.0.1:" + std::to_string(port);
-    const pid_t server = spawnBackground({sandbox, "--port", std::to_string(port)});
-    if (server < 0 || !waitForPort(port, 10000)) {
+    const pid_t server = bench::spawnBackground({sandbox, "--port", std::to_string(port)});
+    if (server < 0 || !bench::waitForPort(port, 10000)) {
         std::fprintf(stderr, "the sandbox did not start\n");
         return 1;
     }
