@@ -41,7 +41,7 @@ public:
     // What GetCapabilities answers ("actions" and "body" unless set).
     void setCapabilities(const QStringList &capabilities) { m_capabilities = capabilities; }
     // Sends ActionInvoked(id, actionKey) as the service; with a token,
-    // ActivationToken(id, token) first, as servers of specification 1.2 do.
+    // ActivationToken(id, token) first, as servers of notification protocol 1.2 do.
     void invokeAction(uint id, const QString &actionKey, const QString &activationToken = QString());
 
 public Q_SLOTS:

@@ -99,7 +99,7 @@ QCoro::Task<void> DBusDesktopNotifier::show(int id, QString title, QString body,
 
     // A service that renders markup in the body would render the backend's
     // markup too (bold text, links, images from local files): there the body
-    // is escaped, as the notification specification asks. Any other service
+    // is escaped, as the freedesktop notification rules ask. Any other service
     // shows the body as it is. The summary is never markup.
     if (co_await bodyIsMarkup(bus))
         body = escapeBodyMarkup(body);

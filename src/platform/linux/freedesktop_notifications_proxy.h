@@ -30,7 +30,7 @@ Q_SIGNALS:
     // Named as on the bus: the names are how the D-Bus signals are matched.
     void ActionInvoked(uint id, const QString &actionKey);
     // Sent just before ActionInvoked by servers that hand the clicked
-    // application a window activation token (specification 1.2).
+    // application a window activation token (notification protocol 1.2).
     void ActivationToken(uint id, const QString &activationToken);
     void NotificationClosed(uint id, uint reason);
 };
