@@ -93,6 +93,13 @@ public:
 
     ~Session() override
     {
+        // Taking the handles out makes curl re-arm the timer and drop the
+        // sockets through these callbacks. The application thread's session
+        // goes with the application object, after the event loop and its
+        // dispatcher are gone, where a timer cannot be started: nothing is
+        // followed any more, so curl is told to call nothing back.
+        curl().multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, static_cast<curl_socket_callback>(nullptr));
+        curl().multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, static_cast<curl_multi_timer_callback>(nullptr));
         for (CURL *easy : m_warmUps)
             curl().multi_remove_handle(m_multi, easy);
         for (Transfer *transfer : m_active) {
