@@ -49,20 +49,31 @@ void AuthNotifier::setStoredSessionLimit(std::chrono::milliseconds limit)
     storedSessionLimit() = limit;
 }
 
+QCoro::Task<std::optional<QString>> AuthNotifier::readCacheKey(AuthService auth)
+{
+    try {
+        QCoro::Task<std::optional<QString>> reading = auth.getCacheKey();
+        co_return co_await std::move(reading);
+    } catch (...) {
+        // Without its key the cache is not read; the session stands.
+        co_return std::nullopt;
+    }
+}
+
 QCoro::Task<AuthNotifier::StoredSession> AuthNotifier::readStoredSession(AuthService auth,
                                                                        std::shared_ptr<bool> abandoned)
 {
+    // Both entries are asked for at once: the keyring's thread takes the
+    // key's read straight after the token's, rather than after the token has
+    // come back here, and a signed-in start paints its cached dashboard that
+    // much sooner. Without a session the key's answer is simply dropped.
+    QCoro::Task<std::optional<QString>> token = auth.getToken();
+    QCoro::Task<std::optional<QString>> cacheKey = readCacheKey(auth);
     StoredSession stored;
-    stored.token = co_await auth.getToken();
-    // A read that outlived the limit asks the keyring nothing more.
+    stored.token = co_await std::move(token);
     if (!stored.token || stored.token->isEmpty() || *abandoned)
         co_return stored;
-    try {
-        stored.cacheKey = co_await auth.getCacheKey();
-    } catch (...) {
-        // Without its key the cache is not read; the session stands.
-        stored.cacheKey.reset();
-    }
+    stored.cacheKey = co_await std::move(cacheKey);
     co_return stored;
 }
 

@@ -84,6 +84,8 @@ private:
 
     static std::chrono::milliseconds &storedSessionLimit();
     static QCoro::Task<StoredSession> readStoredSession(AuthService auth, std::shared_ptr<bool> abandoned);
+    // The offline cache's key, or nothing when it cannot be read.
+    static QCoro::Task<std::optional<QString>> readCacheKey(AuthService auth);
     QCoro::Task<void> checkAuth();
     // The one shape of every sign-in call: publishes loading, sends the call
     // (`send` over a copy of `service`), then publishes what `settle` makes

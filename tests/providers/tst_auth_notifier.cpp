@@ -148,11 +148,10 @@ private Q_SLOTS:
         QCOMPARE(published.records.size(), 1);
         QCOMPARE(m_h->server.requestCount(), 0);
         // One read answers whether there is a session and which token it
-        // holds; the offline cache's key is read with it only for a session.
-        QStringList reads{QStringLiteral("read auth_token")};
-        if (status == AuthStatus::authenticated)
-            reads << QStringLiteral("read offline_cache_key");
-        QCOMPARE(m_h->credentials.operations(), reads);
+        // holds; the offline cache's key is asked for with it, whatever the
+        // token turns out to be, and nothing else is.
+        QCOMPARE(m_h->credentials.operations(),
+                 (QStringList{QStringLiteral("read auth_token"), QStringLiteral("read offline_cache_key")}));
     }
 
     // A keyring that never answers: the check gives up at its limit and says
@@ -172,11 +171,14 @@ private Q_SLOTS:
         QCOMPARE(published.records.first().status, AuthStatus::unauthenticated);
         QCOMPARE(published.records.first().error, std::optional<QString>(AuthNotifier::keyringSilentMessage()));
         QCOMPARE(published.records.first().token, std::optional<QString>());
-        QCOMPARE(m_h->credentials.heldReads(), 1);
+        // The token and the cache's key were asked for at once, before either answered.
+        QCOMPARE(m_h->credentials.heldReads(), 2);
 
+        // Past the limit the keyring is asked nothing more.
         m_h->credentials.releaseReads();
-        QTRY_COMPARE(m_h->credentials.finishedReads(), 1);
-        QCOMPARE(m_h->credentials.operations(), QStringList{QStringLiteral("read auth_token")});
+        QTRY_COMPARE(m_h->credentials.finishedReads(), 2);
+        QCOMPARE(m_h->credentials.operations(),
+                 (QStringList{QStringLiteral("read auth_token"), QStringLiteral("read offline_cache_key")}));
         QCOMPARE(published.records.size(), 1);
         QCOMPARE(notifier.state().status, AuthStatus::unauthenticated);
 
