@@ -4,6 +4,7 @@
 #include "components/scroll_page.h"
 #include "components/text_button.h"
 #include "providers/dashboard_provider.h"
+#include "providers/offline_provider.h"
 #include "providers/store_scroll_provider.h"
 #include "providers/store_settings_provider.h"
 #include "providers/tab_index_provider.h"
@@ -24,10 +25,13 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QLabel>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QCoro/QCoroTimer>
 #include <QTest>
+
+#include <nlohmann/json.hpp>
 
 using namespace quorvane;
 using namespace quorvane::testing;
@@ -406,6 +410,40 @@ private Q_SLOTS:
         QCOMPARE(rows[0]->findChild<QLabel *>(QStringLiteral("checklistText"))->font().strikeOut(), paymentDone);
         if (QTest::currentDataTag() == QByteArrayLiteral("19.99 and no payment"))
             screenshot(QStringLiteral("dashboard_checklist"));
+    }
+
+    // A start from the offline cache: the kept list is built once; the first
+    // load, which keeps the record on screen, builds nothing again, and the
+    // fresh answer replaces it without a loading view in between.
+    void theCachedListIsBuiltOnceUntilTheFreshAnswer()
+    {
+        const DashboardData kept(QStringLiteral("Ann"), 1250, 3, 4, 5, 600, {});
+        OfflineNotifier &first = Registry::instance().read(offlineProvider);
+        first.open(std::nullopt);
+        first.keep(DashboardNotifier::cacheSection, kept.toCacheJson());
+        QTRY_VERIFY(f->credentials.value(OfflineCache::keyEntry()));
+        Registry::instance().invalidate(offlineProvider);
+        Registry::instance().read(offlineProvider).open(f->credentials.value(OfflineCache::keyEntry()));
+        QVERIFY(Registry::instance().read(dashboardProvider).state().cachedAt.isValid());
+
+        DashboardTab *tab = showTab();
+        const QPointer<QWidget> content = tab->findChild<QWidget *>(QStringLiteral("dashboardContent"));
+        QVERIFY(content);
+        QCOMPARE(tab->findChild<AnimatedCount *>(QStringLiteral("balanceFigure"))->text(), QStringLiteral("$12.50"));
+
+        f->answer(QStringLiteral("dashboard"), dashboardJson(R"("user":{"name":"Ann"},"balance":20)"), 300);
+        QCoro::Task<void> loading = Registry::instance().read(dashboardProvider).load();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(content);
+        QCOMPARE(tab->findChild<QWidget *>(QStringLiteral("dashboardContent")), content.data());
+        QVERIFY(!tab->findChild<QWidget *>(QStringLiteral("dashboardLoading")));
+
+        testing::await(std::move(loading));
+        QCoreApplication::processEvents();
+        QVERIFY(!tab->findChild<QWidget *>(QStringLiteral("dashboardLoading")));
+        QCOMPARE(tab->findChild<AnimatedCount *>(QStringLiteral("balanceFigure"))->text(), QStringLiteral("$20.00"));
+        QVERIFY(!Registry::instance().read(dashboardProvider).state().cachedAt.isValid());
     }
 
     void storeArrivingAfterTheDashboard()

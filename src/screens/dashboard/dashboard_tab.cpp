@@ -90,6 +90,11 @@ void DashboardTab::redraw()
         m_view->showNothing();
         return;
     }
+    // The same record again (the cached one kept on screen while the first
+    // load runs, an answer that changed nothing): the list stays as it is,
+    // rather than being built a second time before the first frame.
+    if (m_view->part() == RemoteStateView::Part::content && m_listData == state.data)
+        return;
     m_view->showContent();
     fillList();
 }
@@ -103,6 +108,7 @@ void DashboardTab::fillList()
     const DashboardData &data = *state.data;
     const QString currency = storeCurrency();
     m_listCurrency = currency;
+    m_listData = data;
     const AppTheme theme = AppTheme::darkTheme();
 
     const int scrolled = scroll->verticalScrollBar()->value();

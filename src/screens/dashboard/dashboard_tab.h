@@ -4,7 +4,10 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "models/dashboard_data.h"
+
 #include <functional>
+#include <optional>
 #include <vector>
 
 
@@ -50,6 +53,8 @@ private:
     RemoteStateView *m_view;
     // The currency the list's amounts were written in.
     QString m_listCurrency;
+    // The record the list shows.
+    std::optional<DashboardData> m_listData;
 };
 
 } // namespace quorvane
