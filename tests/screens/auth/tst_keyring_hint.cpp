@@ -6,6 +6,8 @@
 #include "screens/auth/login_screen.h"
 #include "screens/splash_screen.h"
 #include "services/keyring_activity.h"
+#include "services/offline_cache.h"
+#include "services/session_storage.h"
 #include "sign_in_harness.h"
 #include "theme/app_theme.h"
 
@@ -33,14 +35,14 @@ public:
     // Closed: reads get no answer until opened (a keyring that is not there
     // to answer, or waits on its unlock prompt).
     FakeGate reading;
-    int reads = 0;
+    // The entries read, in the order asked.
+    QStringList reads;
 
 private:
     static QCoro::Task<std::optional<QString>> readTask(PromptingCredentialStore *self, QString key)
     {
-        ++self->reads;
+        self->reads << key;
         co_await self->reading.wait();
-        Q_UNUSED(key)
         co_return std::nullopt;
     }
 
@@ -52,6 +54,11 @@ private:
         self->written << key + u'=' + value;
     }
 };
+
+QStringList startUpRead()
+{
+    return {SessionStorage::tokenKey(), OfflineCache::keyEntry()};
+}
 
 QLabel *hint(SignInHarness &h)
 {
@@ -105,7 +112,7 @@ private Q_SLOTS:
         m_store = &forProcessLifetime<PromptingCredentialStore>();
         m_store->prompt.close();
         m_store->refuse = false;
-        m_store->reads = 0;
+        m_store->reads.clear();
         m_h->platform.credentials = m_store;
         Registry::instance().setPlatform(m_h->platform);
     }
@@ -135,7 +142,8 @@ private Q_SLOTS:
         QTRY_COMPARE(m_h->topName(), QStringLiteral("loginScreen"));
         QCOMPARE(errorShown(*m_h), QString());
         QVERIFY(!hint(*m_h)->isVisible());
-        QCOMPARE(m_store->reads, 1);
+        // The one start-up read: the token with the offline cache's key, asked at once.
+        QCOMPARE(m_store->reads, startUpRead());
     }
 
     // A keyring that never answers holds the splash no longer than the one
@@ -149,7 +157,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_h->topName(), QStringLiteral("loginScreen"));
         QCOMPARE(m_h->navigator->depth(), 1);
         QCOMPARE(errorShown(*m_h), AuthNotifier::keyringSilentMessage());
-        QCOMPARE(m_store->reads, 1);
+        QCOMPARE(m_store->reads, startUpRead());
         m_h->screenshot(QStringLiteral("keyring_silent"));
         qInfo("start-up read limit %lld ms: \"%s\"", qint64(400), qPrintable(errorShown(*m_h)));
     }
