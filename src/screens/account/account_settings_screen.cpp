@@ -234,6 +234,7 @@ QScrollArea *AccountSettingsScreen::buildPage()
     auto *password = new ActionRow(QStringLiteral("lock_outline"), QStringLiteral("Change password"));
     password->setObjectName(QStringLiteral("changePasswordRow"));
     connect(password, &ActionRow::activated, this, &AccountSettingsScreen::changePassword);
+    OfflineGuard::guard(password);
     m_devices = new InfoRow(QStringLiteral("devices"), QStringLiteral("Active sign-ins"));
     m_devices->setObjectName(QStringLiteral("activeSignInsRow"));
     addSection(column, QStringLiteral("Security"), sectionCard({m_twoFactor, password, m_devices}));
