@@ -607,6 +607,31 @@ private Q_SLOTS:
         QCOMPARE(bar()->duration(), std::chrono::milliseconds(6000));
     }
 
+    // A deletion dialog open when the backend goes out of reach holds its
+    // button with the reason; Enter does not answer it either.
+    void deleteDialogHeldOffline()
+    {
+        open();
+        f->answer(QStringLiteral("delete_account"), ok(R"({"message":"We got it."})"));
+        press(find<ActionRow>(QStringLiteral("deleteAccountRow")), Qt::Key_Return);
+        auto *dialog = find<Dialog>(QStringLiteral("deleteAccountDialog"));
+        QVERIFY(dialog);
+        auto *field = find<TextField>(QStringLiteral("deleteConfirmField"));
+        auto *confirm = find<ButtonBase>(QStringLiteral("deleteConfirmButton"));
+        QTest::keyClicks(field->editor(), QStringLiteral("DELETE"));
+        BackendReachability::instance().report(false);
+        QVERIFY(!confirm->isEnabled());
+        QCOMPARE(confirm->accessibleDescription(), OfflineNotifier::offlineReason());
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QTest::keyClick(field->editor(), Qt::Key_Return);
+        QVERIFY(!dialog->isFinished());
+        BackendReachability::instance().report(true);
+        QVERIFY(confirm->isEnabled());
+        QTest::keyClick(field->editor(), Qt::Key_Return);
+        QVERIFY(dialog->isFinished());
+        QTRY_COMPARE(f->requestsFor(QStringLiteral("delete_account")), 1);
+    }
+
     void deleteRefused()
     {
         open();
