@@ -283,14 +283,20 @@ void CommandPalette::runPendingSearch()
     redraw(false);
 }
 
+void CommandPalette::prepareSearch()
+{
+    Registry &registry = Registry::instance();
+    PaletteSearch &search = sharedSearch();
+    search.setTickets(registry.read(ticketsProvider).state().tickets);
+    search.setTransactions(registry.read(walletProvider).state().transactions);
+}
+
 void CommandPalette::redraw(bool queryChanged)
 {
     const std::optional<PaletteEntry> before = queryChanged ? std::nullopt : currentEntry();
-    Registry &registry = Registry::instance();
-    m_search.setTickets(registry.read(ticketsProvider).state().tickets);
-    m_search.setTransactions(registry.read(walletProvider).state().transactions);
+    prepareSearch();
     const QString text = m_field->text();
-    const PaletteResults results = m_search.results(text, registry.read(paletteProvider).state());
+    const PaletteResults results = m_search.results(text, Registry::instance().read(paletteProvider).state());
     m_model->setResults(results);
     // The list's rows were all replaced: a screen reader's cached rows go.
     // The view says so itself only while assistive technology is active,
