@@ -35,6 +35,8 @@ else
   status=1
 fi
 # "Find anything" on one CPU (the sandbox it starts gets them all back), with
-# the bare window's first frame measured in the same run.
-bench $run -- taskset -c 0 build/benchmarks/bench_palette build/bin/quorvane-sandbox build/benchmarks/bench_bare_window
+# the bare window's first frame measured in the same run. The last CPU: CI
+# runs the tests on the first ones.
+bench $run -- taskset -c "$(( $(nproc) - 1 ))" build/benchmarks/bench_palette build/bin/quorvane-sandbox \
+  build/benchmarks/bench_bare_window
 exit $status

@@ -140,8 +140,12 @@ bool ModalOverlay::eventFilter(QObject *watched, QEvent *event)
         setGeometry(parentWidget()->rect());
         relayout();
     }
-    // Content that grows or shrinks (a message appearing under a field) resizes the panel.
-    if (watched == m_panel && event->type() == QEvent::LayoutRequest && isVisible())
+    // Content that grows or shrinks (a message appearing under a field)
+    // resizes the panel. Content that changes within the same panel (a label's
+    // new text) repaints itself: repainting the scrim would repaint the whole
+    // window under it.
+    if (watched == m_panel && event->type() == QEvent::LayoutRequest && isVisible()
+        && panelGeometry() != m_panel->geometry())
         relayout();
     return QWidget::eventFilter(watched, event);
 }

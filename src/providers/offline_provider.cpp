@@ -90,10 +90,11 @@ void OfflineNotifier::open(const std::optional<QString> &key)
     if (bytes.size() != cacheCrypto::keyBytes)
         return;
     m_cache = OfflineCache(std::move(bytes), m_account);
-    // A holder made before the session was known (the tray's unread count
-    // reads the notifications at once) holds nothing yet: its successor
-    // starts from what the cache kept.
-    for (const char *name : {providerNames::dashboard, providerNames::clients, providerNames::notifications})
+    // A holder made before the session was known (the tray reads the unread
+    // count and the wallet's balance at once) holds nothing yet: its
+    // successor starts from what the cache kept.
+    for (const char *name : {providerNames::dashboard, providerNames::clients, providerNames::notifications,
+                             providerNames::wallet, providerNames::tickets, providerNames::storeSettings})
         Registry::instance().invalidate(QString::fromLatin1(name));
     // The gate the last answer announced closes again before anything is shown.
     if (const nlohmann::json *minimum = m_cache.value(minimumVersionSection); minimum && minimum->is_string())

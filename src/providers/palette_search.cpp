@@ -3,6 +3,8 @@
 #include "models/money.h"
 #include "providers/palette_provider.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -175,12 +177,20 @@ void PaletteSearch::setTransactions(const QList<Transaction> &transactions)
     m_transactions = transactions;
     m_foldedTransactions.clear();
     m_foldedTransactions.reserve(std::size_t(transactions.size()));
+    m_descriptions.clear();
+    QHash<QString, int> seen;
     for (const Transaction &transaction : transactions) {
         const qint64 cents = transaction.amountCents();
         // The magnitude, as the history shows it; the lowest count of cents has none.
         const qint64 magnitude = cents == std::numeric_limits<qint64>::min() ? std::numeric_limits<qint64>::max()
                                                                               : (cents < 0 ? -cents : cents);
-        m_foldedTransactions.push_back({foldForMatch(transaction.description()), money::formatCents(magnitude)});
+        QString folded = foldForMatch(transaction.description());
+        auto at = seen.constFind(folded);
+        if (at == seen.constEnd()) {
+            at = seen.insert(folded, int(m_descriptions.size()));
+            m_descriptions.push_back(std::move(folded));
+        }
+        m_foldedTransactions.push_back({at.value(), money::formatCents(magnitude)});
     }
 }
 
@@ -283,10 +293,14 @@ PaletteResults PaletteSearch::results(const QString &query, const PaletteState &
 
     {
         const QString amount = amountQuery(folded);
+        std::vector<std::optional<TextMatch>> described;
+        described.reserve(m_descriptions.size());
+        for (const QString &description : m_descriptions)
+            described.push_back(matchFolded(folded, description));
         Best transactions(recordLimit);
         for (int i = 0; i < int(m_transactions.size()); ++i) {
             const FoldedTransaction &transaction = m_foldedTransactions[std::size_t(i)];
-            std::optional<Rank> rank = rankOf(matchFolded(folded, transaction.description), 0, i);
+            std::optional<Rank> rank = rankOf(described[std::size_t(transaction.description)], 0, i);
             // An amount is found by its start only: "12" is 12.00 or 120.00, not 312.00.
             if (!amount.isEmpty() && transaction.amount.startsWith(amount))
                 rank = best(rank, Rank{true, MatchKind::prefix, 0, 0, int(transaction.amount.size()), i});

@@ -72,7 +72,10 @@ private:
     };
     struct FoldedTransaction
     {
-        QString description;
+        // Into m_descriptions: a history repeats its descriptions (each
+        // renewal of a service, each top-up from the same card), and each
+        // one is matched once per query.
+        int description = 0;
         QString amount; // "12.50", never signed
     };
     struct FoldedPlace
@@ -88,6 +91,8 @@ private:
     bool m_ticketsSet = false;
     QList<Transaction> m_transactions;
     std::vector<FoldedTransaction> m_foldedTransactions;
+    // Every folded description of the history, once.
+    std::vector<QString> m_descriptions;
     bool m_transactionsSet = false;
 };
 

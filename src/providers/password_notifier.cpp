@@ -1,6 +1,7 @@
 #include "providers/password_notifier.h"
 
 #include "providers/auth_provider.h"
+#include "providers/offline_provider.h"
 #include "providers/registry.h"
 #include "providers/session_services.h"
 
@@ -45,6 +46,13 @@ QCoro::Task<bool> PasswordNotifier::changePassword(QString currentPassword, QStr
 {
     if (busyCount() > 0)
         co_return false;
+    // Nothing is sent while the backend is out of reach, nor kept to send later.
+    if (std::optional<QString> held = OfflineNotifier::changesHeld()) {
+        PasswordState refused;
+        refused.error = std::move(held);
+        publish(std::move(refused));
+        co_return false;
+    }
     QPointer<PasswordNotifier> self(this);
     auto running = busy();
     publish(PasswordState{});

@@ -77,6 +77,9 @@ ProductsNotifier::Outcome ProductsNotifier::setAllActive(bool active)
 {
     if (!state().pending.isEmpty() || state().products.isEmpty())
         co_return std::nullopt;
+    // As for one switch: nothing is sent while the backend is out of reach, and the switches stay.
+    if (std::optional<QString> held = OfflineNotifier::changesHeld())
+        co_return held;
     ProductsState next = state();
     for (Product &product : next.products) {
         product.active = active;

@@ -3,6 +3,7 @@
 #include "config/build_settings.h"
 #include "models/color_preset.h"
 #include "models/domain_rules.h"
+#include "providers/offline_provider.h"
 #include "providers/registry.h"
 #include "providers/session_services.h"
 #include "services/logo_file.h"
@@ -196,6 +197,8 @@ SetupWizardNotifier::Outcome SetupWizardNotifier::saveBrand()
     const std::optional<QString> label = domain_rules::normalizeSubdomain(subdomain);
     if (!label)
         return answered(domain_rules::subdomainRule());
+    if (std::optional<QString> held = OfflineNotifier::changesHeld())
+        return answered(held);
     return saveStep(
         brandStep,
         [name, subdomain = *label](const ApiService &api) { return saveNameThenSubdomain(api, name, subdomain); },
@@ -207,6 +210,8 @@ SetupWizardNotifier::Outcome SetupWizardNotifier::saveColors()
     const SetupWizardState &now = state();
     if (now.busy || now.showWelcome || now.stepIndex != designStep)
         return answered(std::nullopt);
+    if (std::optional<QString> held = OfflineNotifier::changesHeld())
+        return answered(held);
     // Sent also when nothing was changed: the backend marks the step done.
     return saveStep(
         designStep,
@@ -221,6 +226,8 @@ SetupWizardNotifier::Outcome SetupWizardNotifier::saveMargin()
     const SetupWizardState &now = state();
     if (now.busy || now.showWelcome || now.stepIndex != pricingStep)
         return answered(std::nullopt);
+    if (std::optional<QString> held = OfflineNotifier::changesHeld())
+        return answered(held);
     return saveStep(
         pricingStep,
         [margin = roundedMargin(now.margin)](const ApiService &api) { return api.updateProfitMargin(margin); },
@@ -234,6 +241,8 @@ SetupWizardNotifier::Outcome SetupWizardNotifier::uploadLogo(QString filePath)
     // Refused here rather than after a long upload the backend would refuse.
     if (std::optional<QString> refusal = logo_file::refusal(filePath))
         co_return refusal;
+    if (std::optional<QString> held = OfflineNotifier::changesHeld())
+        co_return held;
     QPointer<SetupWizardNotifier> self(this);
     SetupWizardState next = state();
     next.uploadingLogo = true;
@@ -264,6 +273,11 @@ QCoro::Task<bool> SetupWizardNotifier::finish()
     SetupWizardState next = now;
     next.finishing = true;
     publish(std::move(next));
+    // Out of reach, nothing is sent (nor kept to send later) and the wizard
+    // ends as it does when the backend refuses: the backend still says
+    // onboarding is not complete, so the next start opens it again.
+    if (OfflineNotifier::changesHeld())
+        co_return true;
     // Whatever the backend answers, the wizard ends: while it still says
     // onboarding is not complete, the home screen opens it on its next start.
     auto sending = attempt(api(), [](const ApiService &api) { return api.completeOnboarding(); });

@@ -110,7 +110,8 @@ public:
 
     // The steps' saves: on success the next step shows. A brand step with an
     // empty field or a sub-domain that is no single DNS label is refused
-    // before anything is sent.
+    // before anything is sent. While the backend is out of reach every save
+    // and the logo upload hand back the reason unsent.
     Outcome saveBrand();
     Outcome saveColors();
     Outcome saveMargin();
@@ -120,8 +121,9 @@ public:
     Outcome uploadLogo(QString filePath);
 
     // Tells the backend that onboarding is complete, whatever it answers;
-    // true once it has, false when it was not started (already finishing, or
-    // not on the launch step).
+    // true once it has (or once it was left unsent because the backend is out
+    // of reach), false when it was not started (already finishing, or not on
+    // the launch step).
     QCoro::Task<bool> finish();
 
 protected:

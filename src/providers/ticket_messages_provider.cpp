@@ -1,5 +1,6 @@
 #include "providers/ticket_messages_provider.h"
 
+#include "providers/offline_provider.h"
 #include "providers/session_services.h"
 
 #include <QPointer>
@@ -55,6 +56,15 @@ TicketMessagesState TicketMessagesNotifier::failedState(const TicketMessagesStat
 
 QCoro::Task<bool> TicketMessagesNotifier::sendReply(qint64 ticketId, QString text)
 {
+    // Nothing is sent while the backend is out of reach, nor kept to send later.
+    if (std::optional<QString> held = OfflineNotifier::changesHeld()) {
+        if (ticketId == m_ticketId) {
+            TicketMessagesState next = state();
+            next.error = std::move(held);
+            publish(std::move(next));
+        }
+        co_return false;
+    }
     QPointer<TicketMessagesNotifier> self(this);
     // A copy: the call must not depend on the holder outliving it.
     const ApiService service = api();

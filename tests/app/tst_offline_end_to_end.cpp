@@ -2,10 +2,17 @@
 // encrypted cache with the offline bar, the refresh once the backend is back,
 // a damaged cache ignored and deleted, and a sign-out that leaves no cache and
 // no key behind.
+#include "components/circular_progress.h"
+#include "components/shimmer_card.h"
+#include "components/shimmer_list.h"
 #include "providers/auth_provider.h"
 #include "providers/dashboard_provider.h"
 #include "providers/notifications_provider.h"
 #include "providers/offline_provider.h"
+#include "providers/store_settings_provider.h"
+#include "providers/tickets_provider.h"
+#include "providers/wallet_provider.h"
+#include "screens/home/home_tabs.h"
 #include "screens/home/offline_bar.h"
 #include "services/offline_cache.h"
 #include "support/end_to_end_fixture.h"
@@ -15,8 +22,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <type_traits>
+#include <utility>
 
 using namespace quorvane;
 using namespace quorvane::testing;
@@ -56,6 +66,27 @@ struct FakeRetryClock
     }
 };
 
+int tabIndex(const char *label)
+{
+    for (int i = 0; i < homeTabCount; ++i) {
+        if (qstrcmp(homeTabs().at(static_cast<size_t>(i)).label, label) == 0)
+            return i;
+    }
+    return -1;
+}
+
+// Nothing on the tab is still waiting for an answer.
+bool settled(QWidget *tab)
+{
+    const auto waiting = [tab](const auto *kind) {
+        using Kind = std::remove_cv_t<std::remove_pointer_t<decltype(kind)>>;
+        const QList<Kind *> found = tab->findChildren<Kind *>();
+        return std::any_of(found.begin(), found.end(), [tab](const QWidget *w) { return w->isVisibleTo(tab); });
+    };
+    return !waiting(static_cast<CircularProgress *>(nullptr)) && !waiting(static_cast<ShimmerCard *>(nullptr))
+           && !waiting(static_cast<ShimmerList *>(nullptr));
+}
+
 } // namespace
 
 class TestOfflineEndToEnd : public QObject
@@ -86,6 +117,15 @@ private:
                 [] {
                     const NotificationsState &state = Registry::instance().read(notificationsProvider).state();
                     return state.status == LoadingStatus::loaded && !state.notifications.isEmpty();
+                },
+                20000))
+            return {};
+        // The tabs shown offline later keep their answers as well.
+        if (!QTest::qWaitFor(
+                [] {
+                    const OfflineNotifier &offline = Registry::instance().read(offlineProvider);
+                    return offline.cached(WalletNotifier::cacheSection) && offline.cached(TicketsNotifier::cacheSection)
+                           && offline.cached(StoreSettingsNotifier::cacheSection);
                 },
                 20000))
             return {};
@@ -147,6 +187,23 @@ private Q_SLOTS:
         const QString output = qEnvironmentVariable("QUORVANE_TEST_OUTPUT");
         if (!output.isEmpty())
             app.window()->grab().save(output + QStringLiteral("/offline_bar.png"));
+        // The other tabs show their kept answers under the same bar (what is
+        // not kept, such as the saved cards, fails as it always has).
+        for (const auto &[index, name] : {std::pair{walletTabIndex, "offline_wallet"},
+                                          std::pair{supportTabIndex, "offline_support"},
+                                          std::pair{tabIndex("Store"), "offline_store"}}) {
+            QVERIFY(home->goToTab(index));
+            QTRY_VERIFY(home->currentTab() && home->currentTab()->isVisible());
+            QTRY_VERIFY(settled(home->currentTab()));
+            QVERIFY(home->offlineBar()->isVisible());
+            QCoreApplication::processEvents();
+            if (!output.isEmpty())
+                app.window()->grab().save(output + u'/' + QString::fromLatin1(name) + QStringLiteral(".png"));
+        }
+        QVERIFY(Registry::instance().read(walletProvider).state().cachedAt.isValid());
+        QVERIFY(Registry::instance().read(ticketsProvider).state().cachedAt.isValid());
+        QVERIFY(Registry::instance().read(storeSettingsProvider).state().cachedAt.isValid());
+        QVERIFY(home->goToTab(0));
 
         // The notifications were kept too. Dismissing them offline sends
         // nothing and keeps nothing to send later.

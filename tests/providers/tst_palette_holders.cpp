@@ -1,6 +1,7 @@
 // The palette's holder (its own client search, the recent list per account)
 // and the search over what the holders keep.
 #include "models/client.h"
+#include "models/money.h"
 #include "providers/palette_provider.h"
 #include "providers/palette_search.h"
 #include "fakes/process_lifetime.h"
@@ -391,6 +392,48 @@ private Q_SLOTS:
         QCOMPARE(results.groups.size(), 1);
         QCOMPARE(results.groups.first().entries.size(), qsizetype(PaletteSearch::recordLimit));
         QCOMPARE(results.groups.first().entries.first().title, QStringLiteral("Renewal 0"));
+    }
+
+    // A description the history repeats, in another case or with its accents,
+    // is one text to match; each of its transactions keeps its own place in
+    // the history and its own amount.
+    void repeatedDescriptions_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("one text met once: the shorter first, each in the history's order")
+            << "renewal"
+            << split("Renewal: VPS -1.00|renewal: vps -3.00|RENEWAL: VPS -5.00|Renewal: VPŠ -7.00|Renewal: Hosting -6.00");
+        QTest::newRow("a text met by a missed letter") << "hostng" << split("Renewal: Hosting -6.00");
+        QTest::newRow("amounts of repeated descriptions")
+            << "4" << split("Wallet top-up +4.00");
+        QTest::newRow("the other description between them")
+            << "top-up" << split("Wallet top-up +2.00|Wallet top-up +4.00|wallet TOP-UP +8.00");
+    }
+
+    void repeatedDescriptions()
+    {
+        QFETCH(QString, query);
+        QFETCH(QStringList, expected);
+        const QStringList described = split(
+            "Renewal: VPS|Wallet top-up|renewal: vps|Wallet top-up|RENEWAL: VPS|Renewal: Hosting|Renewal: VPŠ|wallet TOP-UP");
+        QList<Transaction> history;
+        for (int i = 0; i < described.size(); ++i) {
+            const bool topUp = described[i].contains(u'-');
+            const qint64 cents = (i + 1) * 100 * (topUp ? 1 : -1);
+            history << Transaction(described[i], cents, topUp ? TransactionType::topup : TransactionType::purchase,
+                                   0, at(1 + i));
+        }
+        PaletteSearch search;
+        search.setTransactions(history);
+        QStringList found;
+        for (const PaletteGroup &group : search.results(query, PaletteState{}).groups) {
+            QCOMPARE(group.kind, PaletteGroupKind::transactions);
+            for (const PaletteEntry &entry : group.entries)
+                found << entry.title + u' ' + (entry.amountCents < 0 ? u'-' : u'+')
+                        + money::formatCents(qAbs(entry.amountCents));
+        }
+        QCOMPARE(found, expected);
     }
 
     // A new list of the holder is searched, not the one folded before.

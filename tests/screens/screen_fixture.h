@@ -13,6 +13,7 @@
 #include "platform/platform_services.h"
 #include "providers/registry.h"
 #include "services/api_service.h"
+#include "services/backend_reachability.h"
 #include "services/desktop_notification_service.h"
 #include "services/session_storage.h"
 #include "support/scripted_http_server.h"
@@ -48,6 +49,8 @@ struct ScreenFixture
         Registry::reset();
         ApiService::resetHooks();
         DesktopNotificationService::reset();
+        // A case that left the backend out of reach does not hold the next one's controls.
+        BackendReachability::reset();
         qputenv("QUORVANE_PANEL_BASE_URL", QStringLiteral("http://127.0.0.1:%1").arg(server.port()).toUtf8());
         qputenv("QUORVANE_SITE_BASE_URL", QByteArrayLiteral("https://site.test"));
         credentials.setValue(SessionStorage::tokenKey(), QStringLiteral("tok-1"));

@@ -11,6 +11,7 @@
 #include "fakes/fake_clipboard.h"
 #include "fakes/fake_launch_at_login.h"
 #include "platform/linux/xdg_autostart_launch_at_login.h"
+#include "providers/offline_provider.h"
 #include "screen_fixture.h"
 #include "screens/account/account_settings_screen.h"
 #include "screens/account/action_row.h"
@@ -19,6 +20,7 @@
 #include "components/elided_label.h"
 #include "screens/account/info_row.h"
 #include "screens/account/toggle_row.h"
+#include "services/backend_reachability.h"
 #include "services/desktop_notification_settings.h"
 #include "support/test_helpers.h"
 #include "theme/app_theme.h"
@@ -142,7 +144,11 @@ private Q_SLOTS:
         QDir(autostartEntry()).removeRecursively();
     }
 
-    void cleanup() { f.reset(); }
+    void cleanup()
+    {
+        BackendReachability::reset();
+        f.reset();
+    }
 
     void progressCircleUntilTheFirstLoadEnds()
     {
@@ -601,6 +607,31 @@ private Q_SLOTS:
         QCOMPARE(bar()->duration(), std::chrono::milliseconds(6000));
     }
 
+    // A deletion dialog open when the backend goes out of reach holds its
+    // button with the reason; Enter does not answer it either.
+    void deleteDialogHeldOffline()
+    {
+        open();
+        f->answer(QStringLiteral("delete_account"), ok(R"({"message":"We got it."})"));
+        press(find<ActionRow>(QStringLiteral("deleteAccountRow")), Qt::Key_Return);
+        auto *dialog = find<Dialog>(QStringLiteral("deleteAccountDialog"));
+        QVERIFY(dialog);
+        auto *field = find<TextField>(QStringLiteral("deleteConfirmField"));
+        auto *confirm = find<ButtonBase>(QStringLiteral("deleteConfirmButton"));
+        QTest::keyClicks(field->editor(), QStringLiteral("DELETE"));
+        BackendReachability::instance().report(false);
+        QVERIFY(!confirm->isEnabled());
+        QCOMPARE(confirm->accessibleDescription(), OfflineNotifier::offlineReason());
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QTest::keyClick(field->editor(), Qt::Key_Return);
+        QVERIFY(!dialog->isFinished());
+        BackendReachability::instance().report(true);
+        QVERIFY(confirm->isEnabled());
+        QTest::keyClick(field->editor(), Qt::Key_Return);
+        QVERIFY(dialog->isFinished());
+        QTRY_COMPARE(f->requestsFor(QStringLiteral("delete_account")), 1);
+    }
+
     void deleteRefused()
     {
         open();
@@ -680,6 +711,55 @@ private Q_SLOTS:
         QTRY_COMPARE(f->navigator->top()->objectName(), QStringLiteral("accountSettingsScreen"));
         press(find<QWidget>(QStringLiteral("signOutRow")), Qt::Key_Return);
         QTRY_VERIFY(!f->credentials.value(SessionStorage::tokenKey()));
+    }
+
+    // A password change is a change like any other: while the backend is out
+    // of reach the row that leads to it and the screen's button are held with
+    // the reason, and neither Enter nor a click sends it.
+    void passwordChangeIsHeldOffline()
+    {
+        open();
+        auto *row = find<QWidget>(QStringLiteral("changePasswordRow"));
+        const QString reason = OfflineNotifier::offlineReason();
+        BackendReachability::instance().report(false);
+        QVERIFY(!row->isEnabled());
+        QVERIFY(row->toolTip().contains(reason));
+        QCOMPARE(row->accessibleDescription(), reason);
+        QTest::keyClick(row, Qt::Key_Return);
+        QTest::mouseClick(row, Qt::LeftButton);
+        QCOMPARE(f->navigator->top()->objectName(), QStringLiteral("accountSettingsScreen"));
+        BackendReachability::instance().report(true);
+        QVERIFY(row->isEnabled());
+        QCOMPARE(row->accessibleDescription(), QString());
+        press(row, Qt::Key_Return);
+        QCOMPARE(f->navigator->top()->objectName(), QStringLiteral("changePasswordScreen"));
+
+        // Gone out of reach with the screen open and the form filled in.
+        QWidget *screen = f->navigator->top();
+        for (const char *name : {"currentPasswordField", "newPasswordField", "confirmPasswordField"}) {
+            auto *field = screen->findChild<TextField *>(QString::fromLatin1(name));
+            QVERIFY(field);
+            field->setText(qstrcmp(name, "currentPasswordField") == 0 ? QStringLiteral("old-secret")
+                                                                           : QStringLiteral("new-secret"));
+        }
+        auto *button = screen->findChild<ButtonBase *>(QStringLiteral("changePasswordButton"));
+        QVERIFY(button && button->isEnabled());
+        f->answer(QStringLiteral("change_password"), R"({"success":true,"data":{"token":"tok-2"}})");
+        BackendReachability::instance().report(false);
+        QVERIFY(!button->isEnabled());
+        QCOMPARE(button->accessibleDescription(), reason);
+        QTest::mouseClick(button, Qt::LeftButton);
+        auto *confirm = screen->findChild<TextField *>(QStringLiteral("confirmPasswordField"));
+        confirm->editor()->setFocus();
+        QTest::keyClick(confirm->editor(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(f->requestsFor(QStringLiteral("change_password")), 0);
+
+        BackendReachability::instance().report(true);
+        QVERIFY(button->isEnabled());
+        QCOMPARE(button->accessibleDescription(), QString());
+        QTest::keyClick(confirm->editor(), Qt::Key_Return);
+        QTRY_COMPARE(f->requestsFor(QStringLiteral("change_password")), 1);
     }
 };
 

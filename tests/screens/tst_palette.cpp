@@ -37,6 +37,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -110,6 +111,46 @@ enum class Outcome {
     sheet,          // the sheet named `text` is open
     topUp,          // the wallet has chip `number` selected and "Top Up" has the keyboard
     refreshed,      // the tickets were read again
+};
+
+// Watches what a window paints while the palette is open over it: the
+// palette's results, and every widget that is not the palette's own (the
+// scrim is the palette itself).
+class PaintWatch final : public QObject
+{
+public:
+    explicit PaintWatch(CommandPalette *palette)
+        : m_palette(palette)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~PaintWatch() override { qApp->removeEventFilter(this); }
+
+    int results = 0;
+    QStringList underneath;
+
+    void reset()
+    {
+        results = 0;
+        underneath.clear();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || !watched->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        if (widget == m_palette->list()->viewport())
+            ++results;
+        else if (widget->window() == m_palette->window() && !m_palette->isAncestorOf(widget))
+            underneath << (widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                                          : widget->objectName());
+        return false;
+    }
+
+private:
+    CommandPalette *m_palette;
 };
 
 } // namespace
@@ -449,6 +490,91 @@ private Q_SLOTS:
         QTest::keyClick(palette->field(), Qt::Key_Tab);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), palette->field());
+    }
+
+    // Typing repaints the palette's field, count line and results, never
+    // the scrim and the window under it: not when the count line's text
+    // changes, nor when the results grow past the list's height and shrink
+    // again, nor for the field itself.
+    void typingRepaintsOnlyThePalette()
+    {
+        auto *under = new QWidget(f->window.get());
+        under->setObjectName(QStringLiteral("underThePalette"));
+        under->setGeometry(f->window->rect());
+        f->window->show();
+        QList<PaletteEntry> places;
+        for (int i = 1; i <= 30; ++i)
+            places << PaletteEntry::place(QStringLiteral("place:%1").arg(i), QStringLiteral("Place %1").arg(i),
+                                          QStringLiteral("Test"), QStringLiteral("star"));
+        auto *palette = new CommandPalette(under);
+        PaintWatch watch(palette);
+        QCoro::Task<std::optional<PaletteEntry>> choosing = palette->choose(places);
+        QTRY_VERIFY(watch.results > 0);
+        QVERIFY(palette->field()->hasFocus());
+        const QString all = palette->countLine()->text();
+        QVERIFY(palette->list()->verticalScrollBar()->maximum() > 0);
+
+        QList<int> keys;
+        for (const QChar c : QStringLiteral("place 2"))
+            keys << c.unicode();
+        keys << Qt::Key_Backspace << Qt::Key_Backspace << Qt::Key_Backspace << Qt::Key_Backspace
+             << Qt::Key_Backspace << Qt::Key_Backspace << Qt::Key_Backspace;
+        QStringList counts;
+        bool fitted = false;
+        for (const int key : keys) {
+            watch.reset();
+            if (key < 0x80)
+                QTest::keyClick(palette->field(), char(key));
+            else
+                QTest::keyClick(palette->field(), Qt::Key(key));
+            QTRY_VERIFY(watch.results > 0);
+            // Whatever else this frame paints is painted with the results.
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            QVERIFY2(watch.underneath.isEmpty(), qPrintable(palette->field()->text() + QStringLiteral(": ")
+                                                            + watch.underneath.join(u' ')));
+            counts << palette->countLine()->text();
+            fitted = fitted || palette->list()->verticalScrollBar()->maximum() == 0;
+        }
+        // The keys did change the count line and the list's height.
+        QVERIFY2(counts.first() != all && counts.first().endsWith(QStringLiteral(", searching clients…")),
+                 qPrintable(counts.first()));
+        QCOMPARE(counts.last(), all);
+        QVERIFY(fitted);
+        QVERIFY(palette->list()->verticalScrollBar()->maximum() > 0);
+        QTest::keyClick(palette->field(), Qt::Key_Escape);
+        QTRY_VERIFY(choosing.isReady());
+    }
+
+    // The search follows the holders' lists: a transaction the wallet loads
+    // while the palette is open shows at once, and one loaded while it is
+    // closed is found at the next opening.
+    void findsWhatLoadsLater()
+    {
+        HomeScreen *home = startHome();
+        QVERIFY(home);
+        CommandPalette *palette = find(QStringLiteral("bonus"), QString());
+        QVERIFY(palette);
+        QCOMPARE(palette->model()->rowCount(), 0);
+        WalletNotifier &wallet = Registry::instance().read(walletProvider);
+        const auto withOneMore = [](const char *transaction) {
+            QByteArray answer = walletAnswer;
+            const QByteArray list = R"("transactions":[)";
+            answer.replace(list, QByteArray(list + transaction + ','));
+            return answer;
+        };
+        f->answer(QStringLiteral("wallet"), withOneMore(R"json({"description":"Bonus credit","amount":7,"type":"topup",
+            "balance_after":1291.5,"created_at":"2025-03-06 10:00:00"})json"));
+        wallet.refresh();
+        QTRY_COMPARE(currentSpoken(palette), QStringLiteral("Transaction: Bonus credit, +$7.00, Mar 6, 2025"));
+        QTest::keyClick(palette->field(), Qt::Key_Escape);
+        QTRY_VERIFY(!shownPalette());
+
+        f->answer(QStringLiteral("wallet"), withOneMore(R"json({"description":"Cashback","amount":3,"type":"topup",
+            "balance_after":1287.5,"created_at":"2025-03-07 10:00:00"})json"));
+        wallet.refresh();
+        QTRY_COMPARE(wallet.state().transactions.constFirst().description(), QStringLiteral("Cashback"));
+        QVERIFY(find(QStringLiteral("cashb"), QStringLiteral("Transaction: Cashback, +$3.00, Mar 7, 2025")));
     }
 
     // The palette is built once and opened again: nothing of an earlier

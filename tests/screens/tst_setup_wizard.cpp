@@ -15,15 +15,18 @@
 #include "fakes/fake_image_picker.h"
 #include "models/color_preset.h"
 #include "models/domain_rules.h"
+#include "providers/offline_provider.h"
 #include "providers/setup_wizard_provider.h"
 #include "screens/setup_wizard/progress_header.h"
 #include "screens/setup_wizard/setup_wizard_screen.h"
 #include "screens/setup_wizard/wizard_rules.h"
+#include "services/backend_reachability.h"
 #include "config/build_settings.h"
 #include "screen_fixture.h"
 #include "support/test_helpers.h"
 
 #include <QAbstractItemModelTester>
+#include <QAbstractItemView>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -196,6 +199,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        BackendReachability::reset();
         f.reset();
         delete picker;
         delete clipboard;
@@ -533,6 +537,122 @@ private Q_SLOTS:
         QCOMPARE(f->requestsFor(QStringLiteral("complete_onboarding")), 1);
         QTRY_VERIFY(!alive);
         QCOMPARE(f->navigator->top()->objectName(), QStringLiteral("belowWizard"));
+    }
+
+    // While the backend is out of reach the controls of a step that send are
+    // held with the reason: a click, Space or Enter sends nothing, and nothing
+    // is kept to send later. Once it answers again they are given back and send.
+    void changesAreHeldOffline_data()
+    {
+        QTest::addColumn<int>("done");
+        QTest::addColumn<bool>("toLaunch");
+        QTest::addColumn<QStringList>("held");
+        QTest::addColumn<QString>("sends");
+        const auto names = [](std::initializer_list<const char *> list) {
+            QStringList out;
+            for (const char *name : list)
+                out << QString::fromLatin1(name);
+            return out;
+        };
+        QTest::newRow("brand") << 4 << false << names({"continueButton"}) << "update_store_name";
+        QTest::newRow("design") << 1 << false << names({"continueButton", "uploadLogoButton"}) << "update_colors";
+        QTest::newRow("products") << 2 << false << names({"selectAllSwitch", "productList"}) << "toggle_product";
+        QTest::newRow("pricing") << 3 << false << names({"continueButton"}) << "update_profit_margin";
+        QTest::newRow("launch") << 3 << true << names({"addFundsButton"}) << "complete_onboarding";
+    }
+
+    void changesAreHeldOffline()
+    {
+        QFETCH(int, done);
+        QFETCH(bool, toLaunch);
+        QFETCH(QStringList, held);
+        QFETCH(QString, sends);
+        f->answer(QStringLiteral("get_products"),
+                  R"({"success":true,"data":{"products":[{"key":"vps","name":"VPS Server","is_active":false}]}})");
+        SetupWizardScreen *wizard =
+            open(status(stepsDone(done), Json{{"portal_name", "Tech Hub"}, {"storefront_subdomain", "techhub"}}));
+        // The product list's answer is in: an answer counts as the backend being back.
+        QTRY_COMPARE(wizard->wizard().products().state().status, LoadingStatus::loaded);
+        if (toLaunch) {
+            click(wizard, QStringLiteral("continueButton"));
+            QTRY_COMPARE(state(wizard).stepIndex, int(SetupWizardNotifier::launchStep));
+        }
+        const int step = state(wizard).stepIndex;
+        QList<QPointer<QWidget>> controls;
+        QStringList toolTips;
+        for (const QString &name : std::as_const(held)) {
+            QWidget *control = visible(wizard, name);
+            QVERIFY2(control && control->isEnabled(), qPrintable(name));
+            controls << control;
+            toolTips << control->toolTip();
+        }
+        const qsizetype sentBefore = f->server.requests().size();
+
+        BackendReachability::instance().report(false);
+        const QString reason = OfflineNotifier::offlineReason();
+        for (const QPointer<QWidget> &control : std::as_const(controls)) {
+            QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+            QVERIFY(control->toolTip().contains(reason));
+            QCOMPARE(control->accessibleDescription(), reason);
+        }
+        for (const QPointer<QWidget> &control : std::as_const(controls)) {
+            if (auto *view = qobject_cast<QAbstractItemView *>(control.data())) {
+                const QPoint row = view->visualRect(view->model()->index(0, 0)).center();
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row);
+            } else {
+                QTest::mouseClick(control, Qt::LeftButton);
+            }
+            QTest::keyClick(control, Qt::Key_Space);
+            QTest::keyClick(control, Qt::Key_Return);
+        }
+        for (TextField *field : wizard->findChildren<TextField *>()) {
+            if (field->isVisible())
+                QTest::keyClick(field->editor(), Qt::Key_Return);
+        }
+        // Whoever asks the holder (a sheet or key the screen forgot) gets the reason, unsent.
+        QCOMPARE(await(wizard->wizard().products().setAllActive(true)), std::optional<QString>(reason));
+        QTemporaryDir dir;
+        const QString logo = writeFile(dir, QStringLiteral("logo.png"), 2048);
+        QCOMPARE(await(wizard->wizard().uploadLogo(logo)), std::optional<QString>(reason));
+        QCoreApplication::processEvents();
+        QCOMPARE(f->server.requests().size(), sentBefore);
+        QCOMPARE(state(wizard).stepIndex, step);
+        QVERIFY(!state(wizard).busy && !state(wizard).finishing);
+        QVERIFY(!closedWith.has_value());
+
+        BackendReachability::instance().report(true);
+        for (qsizetype i = 0; i < controls.size(); ++i) {
+            QVERIFY2(controls.at(i)->isEnabled(), qPrintable(controls.at(i)->objectName()));
+            QCOMPARE(controls.at(i)->toolTip(), toolTips.at(i));
+            QCOMPARE(controls.at(i)->accessibleDescription(), QString());
+        }
+        QTest::mouseClick(controls.first(), Qt::LeftButton);
+        QTRY_COMPARE(f->requestsFor(sends), 1);
+        if (toLaunch) {
+            QTRY_VERIFY(closedWith.has_value());
+            QCOMPARE(*closedWith, SetupWizardScreen::Result(QStringLiteral("wallet")));
+        } else {
+            QTRY_VERIFY(!state(wizard).busy);
+        }
+        QCOMPARE(f->requestsFor(sends), 1);
+    }
+
+    // "Skip for now" stays while the backend is out of reach, so the wizard can
+    // always be left: it goes without telling the backend (which then opens it
+    // again on the next start).
+    void skipLeavesOfflineWithoutSending()
+    {
+        SetupWizardScreen *wizard = open(status(stepsDone(3)));
+        QTRY_COMPARE(wizard->wizard().products().state().status, LoadingStatus::loaded);
+        click(wizard, QStringLiteral("continueButton"));
+        QTRY_COMPARE(state(wizard).stepIndex, int(SetupWizardNotifier::launchStep));
+        BackendReachability::instance().report(false);
+        auto *skip = visible<ButtonBase>(wizard, QStringLiteral("skipButton"));
+        QVERIFY(skip && skip->isEnabled());
+        QTest::mouseClick(skip, Qt::LeftButton);
+        QTRY_VERIFY(closedWith.has_value());
+        QCOMPARE(*closedWith, SetupWizardScreen::Result());
+        QCOMPARE(f->requestsFor(QStringLiteral("complete_onboarding")), 0);
     }
 
     void logoUpload_data()

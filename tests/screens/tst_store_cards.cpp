@@ -6,12 +6,15 @@
 #include "components/status_badge.h"
 #include "components/text_field.h"
 #include "components/list_tile.h"
+#include "components/product_list_model.h"
 #include "components/themed_list_view.h"
 #include "models/domain_rules.h"
+#include "providers/offline_provider.h"
 #include "screens/store/currency_list_model.h"
 #include "screens/store/design_settings_card.h"
 #include "screens/store/domain_settings_card.h"
 #include "screens/store/payment_settings_card.h"
+#include "services/backend_reachability.h"
 #include "store_test_support.h"
 
 #include <QAbstractItemModelTester>
@@ -47,7 +50,11 @@ private:
 
 private Q_SLOTS:
     void init() { f = std::make_unique<StoreTabFixture>(); }
-    void cleanup() { f.reset(); }
+    void cleanup()
+    {
+        BackendReachability::reset();
+        f.reset();
+    }
 
     // The card sends what the domain rules make of the text and refuses, with
     // the rule, what they refuse (their own test has every case); a blank
@@ -270,6 +277,53 @@ private Q_SLOTS:
         QTest::keyClick(f->window->findChild<TextField *>(QStringLiteral("storeNameField"))->lineEdit(), Qt::Key_Escape);
         QTRY_VERIFY(!f->window->findChild<Dialog *>(QStringLiteral("storeNameDialog")));
         QCOMPARE(f->requestsFor(QStringLiteral("update_store_name")), 1);
+    }
+
+    // While the backend is out of reach the product switches and the Save of
+    // a store name dialog opened before are held with the reason: a click,
+    // Space or Enter sends nothing. Once it answers again they send.
+    void productsAndStoreNameAreHeldOffline()
+    {
+        f->answer(QStringLiteral("get_products"),
+                  R"({"success":true,"data":{"products":[{"key":"web","name":"Web Hosting","is_active":false}]}})");
+        StoreTab *tab = loadedTab("\"portal_name\":\"Old Shop\"");
+        auto *list = child<ThemedListView>(tab, "productList");
+        QTRY_VERIFY(list->isVisible());
+        QTest::mouseClick(child<ListTile>(tab, "storeNameRow"), Qt::LeftButton);
+        QTRY_VERIFY(f->window->findChild<Dialog *>(QStringLiteral("storeNameDialog")));
+        auto *field = f->window->findChild<TextField *>(QStringLiteral("storeNameField"));
+        auto *save = f->window->findChild<QWidget *>(QStringLiteral("storeNameSave"));
+        field->setText(QStringLiteral("New Shop"));
+        const QString reason = OfflineNotifier::offlineReason();
+        const qsizetype sentBefore = f->server.requests().size();
+
+        BackendReachability::instance().report(false);
+        for (QWidget *control : {static_cast<QWidget *>(list), save}) {
+            QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+            QVERIFY(control->toolTip().contains(reason));
+            QCOMPARE(control->accessibleDescription(), reason);
+        }
+        const QPoint row = list->visualRect(list->model()->index(0, 0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
+        list->setCurrentIndex(list->model()->index(0, 0));
+        QTest::keyClick(list, Qt::Key_Space);
+        QTest::keyClick(list, Qt::Key_Return);
+        QTest::mouseClick(save, Qt::LeftButton);
+        QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(f->server.requests().size(), sentBefore);
+        QVERIFY(!list->model()->index(0, 0).data(ProductListModel::ActiveRole).toBool());
+        QVERIFY(f->window->findChild<Dialog *>(QStringLiteral("storeNameDialog")));
+
+        BackendReachability::instance().report(true);
+        QVERIFY(list->isEnabled());
+        QVERIFY(save->isEnabled());
+        QCOMPARE(list->accessibleDescription(), QString());
+        QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+        QTRY_COMPARE(f->requestsFor(QStringLiteral("update_store_name")), 1);
+        QTRY_VERIFY(!f->window->findChild<Dialog *>(QStringLiteral("storeNameDialog")));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
+        QTRY_COMPARE(f->requestsFor(QStringLiteral("toggle_product")), 1);
     }
 };
 

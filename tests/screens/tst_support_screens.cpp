@@ -12,6 +12,7 @@
 #include "components/text_field.h"
 #include "components/themed_list_view.h"
 #include "fakes/fake_clipboard.h"
+#include "providers/offline_provider.h"
 #include "providers/ticket_messages_provider.h"
 #include "providers/tickets_provider.h"
 #include "screen_fixture.h"
@@ -23,6 +24,7 @@
 #include "screens/support/ticket_detail_screen.h"
 #include "screens/support/ticket_header.h"
 #include "screens/support/ticket_list_model.h"
+#include "services/backend_reachability.h"
 #include "support/test_helpers.h"
 
 #include <QAbstractItemModelTester>
@@ -127,7 +129,11 @@ private Q_SLOTS:
         Registry::instance().setPlatform(platform);
     }
 
-    void cleanup() { f.reset(); }
+    void cleanup()
+    {
+        BackendReachability::reset();
+        f.reset();
+    }
 
     // --- Support tab ---
 
@@ -506,6 +512,55 @@ private Q_SLOTS:
             QVERIFY(cross->isEnabled());
             QCOMPARE(f->requestsFor(QStringLiteral("tickets")), 0);
         }
+    }
+
+    // While the backend is out of reach the cross that closes the ticket is
+    // held with the reason like the send button: neither it nor Enter in the
+    // reply sends anything, and the holder refuses a reply asked for directly.
+    void closeAndReplyAreHeldOffline()
+    {
+        f->answer(QStringLiteral("ticket_messages"), conversation);
+        f->answer(QStringLiteral("tickets"), threeTickets);
+        auto *tab = new SupportTab(f->navigator);
+        f->navigator->push(tab);
+        TicketDetailScreen *screen = openTicket();
+        QTRY_VERIFY(screen->listView());
+        IconButton *cross = screen->header()->closeButton();
+        QVERIFY(cross->isEnabled());
+        const QString toolTip = cross->toolTip();
+        const QString reason = OfflineNotifier::offlineReason();
+        const qsizetype sentBefore = f->server.requests().size();
+
+        BackendReachability::instance().report(false);
+        QVERIFY(!cross->isEnabled());
+        QVERIFY(cross->toolTip().contains(reason));
+        QCOMPARE(cross->accessibleDescription(), reason);
+        QTest::mouseClick(cross, Qt::LeftButton);
+        QTest::keyClick(cross, Qt::Key_Space);
+        QTest::keyClick(cross, Qt::Key_Return);
+        QVERIFY(!f->window->findChild<Dialog *>(QStringLiteral("closeTicketDialog")));
+        auto *reply = screen->findChild<TextField *>(QStringLiteral("replyField"));
+        reply->setText(QStringLiteral("Still down"));
+        reply->textEdit()->setFocus();
+        QTest::keyClick(reply->textEdit(), Qt::Key_Return);
+        QCOMPARE(reply->text(), QStringLiteral("Still down"));
+        QCOMPARE(await(Registry::instance().read(ticketMessagesProvider).sendReply(12, QStringLiteral("Still down"))),
+                 false);
+        QCoreApplication::processEvents();
+        QCOMPARE(f->server.requests().size(), sentBefore);
+
+        BackendReachability::instance().report(true);
+        QVERIFY(cross->isEnabled());
+        QCOMPARE(cross->toolTip(), toolTip);
+        QCOMPARE(cross->accessibleDescription(), QString());
+        QTest::mouseClick(cross, Qt::LeftButton);
+        QTRY_VERIFY(f->window->findChild<Dialog *>(QStringLiteral("closeTicketDialog")));
+        QTest::mouseClick(f->window->findChild<Dialog *>(QStringLiteral("closeTicketDialog"))
+                              ->findChild<ButtonBase *>(QStringLiteral("cancelButton")),
+                          Qt::LeftButton);
+        QTRY_VERIFY(!f->window->findChild<Dialog *>(QStringLiteral("closeTicketDialog")));
+        QCOMPARE(f->requestsFor(QStringLiteral("close_ticket")), 0);
+        QCOMPARE(f->requestsFor(QStringLiteral("reply_ticket")), 0);
     }
 
     // No reply goes out while the ticket's close is asked or sent, neither by

@@ -234,6 +234,7 @@ QScrollArea *AccountSettingsScreen::buildPage()
     auto *password = new ActionRow(QStringLiteral("lock_outline"), QStringLiteral("Change password"));
     password->setObjectName(QStringLiteral("changePasswordRow"));
     connect(password, &ActionRow::activated, this, &AccountSettingsScreen::changePassword);
+    OfflineGuard::guard(password);
     m_devices = new InfoRow(QStringLiteral("devices"), QStringLiteral("Active sign-ins"));
     m_devices->setObjectName(QStringLiteral("activeSignInsRow"));
     addSection(column, QStringLiteral("Security"), sectionCard({m_twoFactor, password, m_devices}));
@@ -526,8 +527,12 @@ QCoro::Task<void> AccountSettingsScreen::confirmDeleteAccount(QPointer<AccountSe
     dialog->addAnswerButton(QStringLiteral("Cancel"), false)->setObjectName(QStringLiteral("deleteCancelButton"));
     ButtonBase *confirm = dialog->addButton(QStringLiteral("Request deletion"), Dialog::ButtonKind::Destructive);
     confirm->setObjectName(QStringLiteral("deleteConfirmButton"));
-    const auto decide = [dialog, field] {
-        dialog->done(field->text().trimmed().toUpper() == u"DELETE");
+    // The dialog may be open when the backend goes out of reach; Enter in the
+    // field goes no further than the button could then.
+    OfflineGuard::guard(confirm);
+    const auto decide = [dialog, field, confirm] {
+        if (confirm->isEnabled())
+            dialog->done(field->text().trimmed().toUpper() == u"DELETE");
     };
     connect(confirm, &ButtonBase::clicked, dialog, decide);
     connect(field, &TextField::submitted, dialog, decide);

@@ -5,6 +5,7 @@
 #include "components/main_button.h"
 #include "components/message_bar.h"
 #include "components/notification_bell.h"
+#include "components/offline_guard.h"
 #include "components/text_field.h"
 #include "providers/password_notifier.h"
 #include "screens/auth/form_column.h"
@@ -69,6 +70,7 @@ ChangePasswordScreen::ChangePasswordScreen(QWidget *parent)
     m_change = new MainButton(QStringLiteral("Change Password"), content);
     m_change->setObjectName(QStringLiteral("changePasswordButton"));
     connect(m_change, &MainButton::clicked, this, &ChangePasswordScreen::change);
+    OfflineGuard::guard(m_change, [this] { refresh(); });
     column->addWidget(m_change);
 
     connect(m_holder.get(), &StateHolder::changed, this, &ChangePasswordScreen::refresh);
@@ -89,8 +91,9 @@ std::optional<QString> ChangePasswordScreen::error() const
 
 void ChangePasswordScreen::change()
 {
-    // One change at a time: quick Enters must not send one request each.
-    if (isSaving() || !m_form.validate())
+    // One change at a time: quick Enters must not send one request each; and
+    // Enter goes no further than the button could (held offline, say).
+    if (isSaving() || !m_change->isEnabled() || !m_form.validate())
         return;
     // The passwords go exactly as typed: spaces are part of a password.
     request(QPointer<ChangePasswordScreen>(this), m_current->text(), m_new->text());

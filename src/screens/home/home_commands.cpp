@@ -5,8 +5,10 @@
 #include "components/pull_to_refresh.h"
 #include "navigation/navigator.h"
 #include "providers/palette_provider.h"
+#include "providers/provider_watch.h"
 #include "providers/store_scroll_provider.h"
 #include "providers/tickets_provider.h"
+#include "providers/wallet_provider.h"
 #include "screens/clients/client_detail_screen.h"
 #include "screens/clients/clients_tab.h"
 #include "screens/home/home_screen.h"
@@ -22,12 +24,14 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QShortcut>
+#include <QTimer>
 
 namespace quorvane {
 
 namespace {
 
 constexpr int storeTabIndex = 4;
+constexpr int prepareSearchDelayMs = 500;
 
 // The key sequence the palette answers to, and that a text field must not
 // keep for itself (on X11 a line edit deletes to the end of the line with it).
@@ -41,7 +45,16 @@ bool isPaletteKey(const QKeyEvent *key)
 HomeCommands::HomeCommands(HomeScreen *home)
     : QObject(home)
     , m_home(home)
+    , m_prepareSearch(new QTimer(this))
 {
+    // The palette's search is ready before the first Ctrl+K: the lists are
+    // folded once they have settled, not in the frames that show them.
+    m_prepareSearch->setSingleShot(true);
+    m_prepareSearch->setInterval(prepareSearchDelayMs);
+    connect(m_prepareSearch, &QTimer::timeout, this, [] { CommandPalette::prepareSearch(); });
+    const auto prepareLater = [this] { m_prepareSearch->start(); };
+    watch(ticketsProvider, this, prepareLater);
+    watch(walletProvider, this, prepareLater);
 }
 
 HomeCommands::~HomeCommands()

@@ -12,6 +12,7 @@
 
 class QKeySequence;
 class QShortcut;
+class QTimer;
 
 namespace quorvane {
 
@@ -78,6 +79,8 @@ private:
     QPointer<QWidget> m_scope;
     std::vector<QPointer<QShortcut>> m_shortcuts;
     QPointer<CommandPalette> m_palette;
+    // Folds the lists for the palette's search a while after they change.
+    QTimer *m_prepareSearch;
     bool m_askingSignOut = false;
 };
 

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -118,10 +119,13 @@ CommandPalette::CommandPalette(QWidget *anyWidgetInWindow)
     m_field->setFont(theme.font(16));
     m_field->setMaxLength(200);
     QPalette fieldPalette = m_field->palette();
-    fieldPalette.setColor(QPalette::Base, Qt::transparent);
+    // The box's inner colour, filled: a see-through field would repaint the
+    // window under the scrim with every letter and every blink of the cursor.
+    fieldPalette.setColor(QPalette::Base, theme.background);
     fieldPalette.setColor(QPalette::Text, theme.onColor);
     fieldPalette.setColor(QPalette::PlaceholderText, theme.textMuted);
     m_field->setPalette(fieldPalette);
+    m_field->setAutoFillBackground(true);
     m_field->installEventFilter(this);
     row->addWidget(m_field, 1);
     column->addWidget(box);
@@ -142,6 +146,16 @@ CommandPalette::CommandPalette(QWidget *anyWidgetInWindow)
     // The current result is shown selected; the field keeps the keyboard.
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->installEventFilter(this);
+    // The style makes a list's viewport see-through when it polishes the
+    // list, which would otherwise happen at the first show, after this.
+    m_list->ensurePolished();
+    // The scroll bar's place is kept (the style draws nothing while there
+    // is nothing to scroll): a bar coming and going as the results grow and
+    // shrink would resize the viewport, which repaints the window under the
+    // whole list, and shift the rows sideways as the user types.
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    paintOpaque(m_list, theme.surface);
+    paintOpaque(m_list->verticalScrollBar(), theme.surface);
     paintOpaque(m_list->viewport(), theme.surface);
     connect(m_list, &ThemedListView::rowActivated, this, &CommandPalette::openRow);
     column->addWidget(m_list, 1);
@@ -269,14 +283,20 @@ void CommandPalette::runPendingSearch()
     redraw(false);
 }
 
+void CommandPalette::prepareSearch()
+{
+    Registry &registry = Registry::instance();
+    PaletteSearch &search = sharedSearch();
+    search.setTickets(registry.read(ticketsProvider).state().tickets);
+    search.setTransactions(registry.read(walletProvider).state().transactions);
+}
+
 void CommandPalette::redraw(bool queryChanged)
 {
     const std::optional<PaletteEntry> before = queryChanged ? std::nullopt : currentEntry();
-    Registry &registry = Registry::instance();
-    m_search.setTickets(registry.read(ticketsProvider).state().tickets);
-    m_search.setTransactions(registry.read(walletProvider).state().transactions);
+    prepareSearch();
     const QString text = m_field->text();
-    const PaletteResults results = m_search.results(text, registry.read(paletteProvider).state());
+    const PaletteResults results = m_search.results(text, Registry::instance().read(paletteProvider).state());
     m_model->setResults(results);
     // The list's rows were all replaced: a screen reader's cached rows go.
     // The view says so itself only while assistive technology is active,

@@ -56,6 +56,12 @@ public:
     // "3 results", "No results, searching clients…", ...
     static QString countText(const PaletteResults &results, bool queryEmpty);
 
+    // Folds the texts of the tickets and transactions the holders hold now
+    // for the search every palette shares, as an opening would; lists folded
+    // already are not folded again. Ten thousand transactions take a few
+    // milliseconds: done ahead, they are not part of the first Ctrl+K.
+    static void prepareSearch();
+
     QAccessible::Role accessibleRole() const override { return QAccessible::Dialog; }
     QString accessibleFallbackName() const override { return QStringLiteral("Find anything"); }
 

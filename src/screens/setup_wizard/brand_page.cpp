@@ -1,6 +1,7 @@
 #include "screens/setup_wizard/brand_page.h"
 
 #include "components/main_button.h"
+#include "components/offline_guard.h"
 #include "components/text_field.h"
 #include "config/build_settings.h"
 #include "providers/setup_wizard_provider.h"
@@ -65,12 +66,18 @@ BrandPage::BrandPage(SetupWizardNotifier &wizard, QWidget *host)
 
     MainButton *next = mainButton(QStringLiteral("Continue"), QString(), QStringLiteral("continueButton"), content);
     connect(next, &MainButton::clicked, this, &BrandPage::save);
+    // The save sends: held while the backend is out of reach.
+    OfflineGuard::guard(next);
+    m_next = next;
     column->addWidget(next);
     column->addStretch(1);
 }
 
 void BrandPage::save()
 {
+    // Enter in a field goes no further than the button could (held offline, say).
+    if (m_next && !m_next->isEnabled())
+        return;
     showFailure(m_host, m_wizard.saveBrand());
 }
 

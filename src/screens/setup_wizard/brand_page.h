@@ -23,6 +23,7 @@ private:
 
     SetupWizardNotifier &m_wizard;
     QPointer<QWidget> m_host;
+    QWidget *m_next = nullptr;
 };
 
 } // namespace quorvane

@@ -3,8 +3,10 @@
 #include "components/circular_progress.h"
 #include "components/color_swatch.h"
 #include "components/flow_layout.h"
+#include "components/main_button.h"
 #include "components/message_bar.h"
 #include "components/network_image.h"
+#include "components/offline_guard.h"
 #include "components/radio_focus_group.h"
 #include "components/plain_tool_tip.h"
 #include "components/text_button.h"
@@ -98,14 +100,15 @@ DesignPage::DesignPage(SetupWizardNotifier &wizard, ImagePicker *picker, QWidget
     });
     logoRow->addWidget(upload);
     m_uploadButton = upload;
+    OfflineGuard::guard(upload, [this] { m_uploadButton->setEnabled(!m_wizard.state().uploadingLogo); });
     column->addLayout(logoRow);
     column->addSpacing(8);
     column->addWidget(wrappedLabel(QStringLiteral("Upload your brand logo (PNG, JPG, GIF, WEBP, or SVG — max 5MB)"),
                                    TextStyle{12, QFont::Normal, theme.textMuted}, content, QStringLiteral("logoCaption")));
     column->addSpacing(28);
 
-    addStepButtons(
-        frame, [&wizard] { wizard.back(); }, [this] { showFailure(m_host, m_wizard.saveColors()); });
+    OfflineGuard::guard(addStepButtons(
+        frame, [&wizard] { wizard.back(); }, [this] { showFailure(m_host, m_wizard.saveColors()); }));
 
     connect(&wizard, &StateHolder::changed, this, &DesignPage::redraw);
     redraw();

@@ -4,6 +4,7 @@
 #include "components/icon_button.h"
 #include "components/main_button.h"
 #include "components/message_bar.h"
+#include "components/offline_guard.h"
 #include "components/plain_tool_tip.h"
 #include "components/text_button.h"
 #include "platform/clipboard.h"
@@ -106,6 +107,10 @@ LaunchPage::LaunchPage(SetupWizardNotifier &wizard, Clipboard *clipboard, UrlOpe
     MainButton *addFunds = mainButton(QStringLiteral("Add Funds & Activate Store"),
                                       QStringLiteral("account_balance_wallet"), QStringLiteral("addFundsButton"), content);
     connect(addFunds, &MainButton::clicked, this, [this] { Q_EMIT finishRequested(true); });
+    // Activating the store is a change: held while the backend is out of
+    // reach. "Skip for now" stays, so the wizard can always be left; it then
+    // sends nothing and the wizard comes back on the next start.
+    OfflineGuard::guard(addFunds);
     column->addWidget(addFunds);
     column->addSpacing(8);
     auto *skip = new TextButton(QStringLiteral("Skip for now"), content);

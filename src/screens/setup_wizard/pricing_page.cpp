@@ -1,5 +1,7 @@
 #include "screens/setup_wizard/pricing_page.h"
 
+#include "components/main_button.h"
+#include "components/offline_guard.h"
 #include "components/slider.h"
 #include "providers/setup_wizard_provider.h"
 #include "screens/setup_wizard/wizard_page_parts.h"
@@ -70,8 +72,8 @@ PricingPage::PricingPage(SetupWizardNotifier &wizard, QWidget *host)
     column->addWidget(example);
     column->addSpacing(28);
 
-    addStepButtons(
-        frame, [&wizard] { wizard.back(); }, [this] { showFailure(m_host, m_wizard.saveMargin()); });
+    OfflineGuard::guard(addStepButtons(
+        frame, [&wizard] { wizard.back(); }, [this] { showFailure(m_host, m_wizard.saveMargin()); }));
 
     connect(&wizard, &StateHolder::changed, this, &PricingPage::redraw);
     redraw();

@@ -4,6 +4,7 @@
 #include "theme/app_theme.h"
 
 #include <QPainter>
+#include <QStyle>
 
 namespace quorvane {
 
@@ -32,6 +33,12 @@ void paintSwitch(QPainter *painter, const QRectF &track, bool on, const AppTheme
 
 } // namespace
 
+void ProductRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    m_usable = option.state & QStyle::State_Enabled;
+    ThemedItemDelegate::paint(painter, option, index);
+}
+
 int ProductRowDelegate::rowHeight(const QModelIndex &) const
 {
     return height;
@@ -49,7 +56,7 @@ void ProductRowDelegate::paintRow(QPainter *painter, const QRect &rect, const QM
 
     const QRectF track(row.right() - 16 - 52 + 1, row.center().y() - 15.5, 50, 30);
     const bool pending = index.data(ProductListModel::PendingRole).toBool();
-    if (pending)
+    if (pending || !m_usable)
         painter->setOpacity(0.38);
     paintSwitch(painter, track, index.data(Qt::CheckStateRole).toInt() == Qt::Checked, theme);
     painter->setOpacity(1);

@@ -5,7 +5,8 @@
 namespace quorvane {
 
 // Paints one product row of the wizard: the product's name and, at the
-// right, a switch in the brand colour (dimmed while its change is on its way).
+// right, a switch in the brand colour (dimmed while its change is on its way
+// or while the list is held, as while the backend is out of reach).
 class ProductRowDelegate final : public ThemedItemDelegate
 {
     Q_OBJECT
@@ -16,9 +17,15 @@ public:
 
     using ThemedItemDelegate::ThemedItemDelegate;
 
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
 protected:
     void paintRow(QPainter *painter, const QRect &rect, const QModelIndex &index) const override;
     int rowHeight(const QModelIndex &index) const override;
+
+private:
+    // Whether the row being painted can be used (paintRow is not given the option).
+    mutable bool m_usable = true;
 };
 
 } // namespace quorvane

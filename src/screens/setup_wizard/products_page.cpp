@@ -2,6 +2,7 @@
 
 #include "components/card.h"
 #include "components/circular_progress.h"
+#include "components/offline_guard.h"
 #include "components/product_list_model.h"
 #include "components/themed_list_view.h"
 #include "components/toggle_switch.h"
@@ -90,6 +91,11 @@ void ProductsPage::rebuildList()
     connect(selectAll, &ToggleSwitch::clicked, this,
             [this](bool checked) { showFailure(m_host, m_wizard.products().setAllActive(checked)); });
     selectRow->addWidget(selectAll);
+    // Each switch is sent when moved: held while the backend is out of reach.
+    OfflineGuard::guard(selectAll, [this] {
+        if (m_selectAll)
+            m_selectAll->setEnabled(!m_model->anyPending());
+    });
     selectAllCard->contentLayout()->addLayout(selectRow);
     column->addWidget(selectAllCard);
     column->addSpacing(8);
@@ -106,6 +112,7 @@ void ProductsPage::rebuildList()
     connect(list, &ThemedListView::rowActivated, this, [this](const QModelIndex &index) { toggle(index.row()); });
     // Space switches the focused row too, as it does a switch.
     list->installEventFilter(this);
+    OfflineGuard::guard(list);
     column->addWidget(list);
     column->addSpacing(16);
     m_list = list;

@@ -115,7 +115,8 @@ PageFrame stepPage(QWidget *page, const QString &heading, const QString &intro, 
     return frame;
 }
 
-void addStepButtons(const PageFrame &frame, const std::function<void()> &onBack, const std::function<void()> &onNext)
+MainButton *addStepButtons(const PageFrame &frame, const std::function<void()> &onBack,
+                           const std::function<void()> &onNext)
 {
     auto *back = new TextButton(QStringLiteral("Back"), frame.content);
     back->setObjectName(QStringLiteral("backButton"));
@@ -128,6 +129,7 @@ void addStepButtons(const PageFrame &frame, const std::function<void()> &onBack,
     row->addWidget(next, 1);
     frame.column->addLayout(row);
     frame.column->addStretch(1);
+    return next;
 }
 
 QCoro::Task<void> showFailure(QPointer<QWidget> host, QCoro::Task<std::optional<QString>> outcome)

@@ -41,8 +41,9 @@ PageFrame stepPage(QWidget *page, const QString &heading, const QString &intro, 
 QCoro::Task<void> showFailure(QPointer<QWidget> host, QCoro::Task<std::optional<QString>> outcome);
 
 // "Back" and "Continue" side by side close a step; the page's spare height
-// goes below them.
-void addStepButtons(const PageFrame &frame, const std::function<void()> &onBack, const std::function<void()> &onNext);
+// goes below them. Returns "Continue".
+MainButton *addStepButtons(const PageFrame &frame, const std::function<void()> &onBack,
+                           const std::function<void()> &onNext);
 
 QLabel *title(const QString &content, QWidget *parent);
 QLabel *subtitle(const QString &content, QWidget *parent);

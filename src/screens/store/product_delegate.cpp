@@ -4,6 +4,7 @@
 #include "theme/app_theme.h"
 
 #include <QPainter>
+#include <QStyle>
 
 namespace quorvane {
 
@@ -15,6 +16,12 @@ ProductDelegate::ProductDelegate(QObject *parent)
 int ProductDelegate::rowHeight(const QModelIndex &) const
 {
     return height;
+}
+
+void ProductDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    m_usable = option.state & QStyle::State_Enabled;
+    ThemedItemDelegate::paint(painter, option, index);
 }
 
 void ProductDelegate::paintRow(QPainter *painter, const QRect &rect, const QModelIndex &index) const
@@ -33,7 +40,7 @@ void ProductDelegate::paintRow(QPainter *painter, const QRect &rect, const QMode
                       painter->fontMetrics().elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
                                                         textRect.width()));
 
-    if (pending)
+    if (pending || !m_usable)
         painter->setOpacity(0.38);
     const qreal r = track.height() / 2;
     if (active) {

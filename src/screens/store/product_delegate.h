@@ -5,7 +5,8 @@
 namespace quorvane {
 
 // Paints a product row: its name and a switch showing whether it is offered,
-// dimmed while the product waits for the backend.
+// dimmed while the product waits for the backend or the list is held
+// (disabled, as while the backend is out of reach).
 class ProductDelegate final : public ThemedItemDelegate
 {
     Q_OBJECT
@@ -16,9 +17,15 @@ public:
 
     explicit ProductDelegate(QObject *parent = nullptr);
 
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
 protected:
     void paintRow(QPainter *painter, const QRect &rect, const QModelIndex &index) const override;
     int rowHeight(const QModelIndex &index) const override;
+
+private:
+    // Whether the row being painted can be used (paintRow is not given the option).
+    mutable bool m_usable = true;
 };
 
 } // namespace quorvane

@@ -2,6 +2,7 @@
 
 #include "components/button_base.h"
 #include "components/dialog.h"
+#include "components/offline_guard.h"
 #include "components/text_field.h"
 
 #include <QLineEdit>
@@ -32,6 +33,8 @@ QCoro::Task<void> StoreNameDialog::open(QWidget *anyWidgetInWindow, QString curr
     cancel->setObjectName(QStringLiteral("storeNameCancel"));
     ButtonBase *saveButton = dialog->addButton(QStringLiteral("Save"), Dialog::ButtonKind::Main);
     saveButton->setObjectName(QStringLiteral("storeNameSave"));
+    // The dialog may be open when the backend goes out of reach.
+    OfflineGuard::guard(saveButton);
 
     const QPointer<Dialog> guard(dialog);
     const QPointer<TextField> fieldGuard(field);
@@ -50,7 +53,8 @@ QCoro::Task<void> StoreNameDialog::save(QPointer<Dialog> dialog, QPointer<TextFi
                                         QPointer<ButtonBase> cancel, QPointer<ButtonBase> saveButton,
                                         SaveAction action)
 {
-    if (!dialog || !field || !saveButton || saveButton->isBusy() || dialog->isFinished())
+    // Enter in the field goes no further than the button could (held offline, say).
+    if (!dialog || !field || !saveButton || saveButton->isBusy() || !saveButton->isEnabled() || dialog->isFinished())
         co_return;
     const QString name = field->text().trimmed();
     if (name.isEmpty())

@@ -214,6 +214,9 @@ StoreSettingsCard::StoreSettingsCard(QWidget *parent)
     m_products = new ProductListModel(m_productList);
     m_productList->setModel(m_products);
     m_productList->setItemDelegate(new ProductDelegate(m_productList));
+    // Each switch is sent when moved. The list is as tall as its rows, so held
+    // it still shows every product.
+    OfflineGuard::guard(m_productList);
     m_productsStack->addWidget(m_productList);
     column->addWidget(m_productsHolder);
     connect(m_productList, &ThemedListView::rowActivated, this, [this](const QModelIndex &index) {

@@ -98,6 +98,8 @@ TicketDetailScreen::TicketDetailScreen(qint64 ticketId, QString subject, TicketS
             navigator->maybePop();
     });
     connect(m_header, &TicketHeader::closeRequested, this, &TicketDetailScreen::askToClose);
+    if (IconButton *cross = m_header->closeButton())
+        OfflineGuard::guard(cross);
 
     watch(ticketMessagesProvider, this, [this] { redraw(); });
     watch(ticketsProvider, this, [this] { redraw(); });

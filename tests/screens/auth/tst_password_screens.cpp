@@ -9,6 +9,7 @@
 #include "screens/auth/forgot_password_screen.h"
 #include "screens/placeholder_screen.h"
 #include "services/auth_service.h"
+#include "services/backend_reachability.h"
 #include "services/session_storage.h"
 #include "theme/app_theme.h"
 
@@ -94,6 +95,8 @@ private Q_SLOTS:
     {
         m_h.reset();
         m_server.reset();
+        // A dropped connection leaves the backend out of reach, which holds the change button.
+        BackendReachability::reset();
     }
 
     void resetValidatesAndSendsTheTrimmedAddress()
