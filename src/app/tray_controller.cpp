@@ -1,6 +1,7 @@
 #include "app/tray_controller.h"
 
 #include "app/main_window.h"
+#include "components/embedded_image.h"
 #include "providers/notifications_provider.h"
 #include "providers/provider_watch.h"
 #include "providers/registry.h"
@@ -55,7 +56,10 @@ TrayLook TrayController::look() const
 const TrayIconPainter &TrayController::painter()
 {
     if (!m_painter) {
-        QImage base(QString::fromLatin1(iconPath));
+        // Not QImage(path): that has Qt load every image-format plug-in (and
+        // their codecs' libraries) before the first frame, to ask each whether
+        // it wants the file.
+        QImage base = embeddedPngImage(QString::fromLatin1(iconPath));
         if (base.isNull())
             throw std::runtime_error("Tray icon image cannot be read: " + std::string(iconPath));
         m_painter.emplace(std::move(base));

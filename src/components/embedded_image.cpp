@@ -10,9 +10,14 @@ namespace quorvane {
 
 QPixmap embeddedPng(const QString &resourcePath)
 {
+    return QPixmap::fromImage(embeddedPngImage(resourcePath));
+}
+
+QImage embeddedPngImage(const QString &resourcePath)
+{
     QImageReader reader(resourcePath, "png");
     reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
+    return reader.read();
 }
 
 } // namespace quorvane

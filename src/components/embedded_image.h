@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 
@@ -10,6 +11,8 @@ namespace quorvane {
 // ask whether one of them wants it. A null pixmap when the file is missing or
 // not a PNG.
 QPixmap embeddedPng(const QString &resourcePath);
+// The same as an image, as read (no conversion for the screen).
+QImage embeddedPngImage(const QString &resourcePath);
 
 // Raw pixels built into the app (":/assets/....argb", written by the build's
 // svg2png): shown without any decoder or plug-in. A null pixmap when the

@@ -16,6 +16,7 @@
 #include "support/test_helpers.h"
 
 #include <QCoro/QCoroTask>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -71,6 +72,15 @@ QCoro::Task<void> startSwallowing(QuorvaneApp *app, bool *failed)
     }
 }
 
+// Whether any of Qt's image-format plugins is mapped into this process.
+bool imagePluginLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return true;
+    return maps.readAll().contains("/imageformats/");
+}
+
 } // namespace
 
 class TestQuorvaneApp : public QObject
@@ -85,6 +95,18 @@ private Q_SLOTS:
         m_platform = std::make_unique<Platform>();
         m_platform->appInfo.setAppName(QStringLiteral("Quorvane"));
         m_platform->appInfo.setExecutablePath(QStringLiteral("/opt/quorvane/quorvane"));
+    }
+
+    // First in this program: a plugin, once loaded, stays (trayMenu below
+    // reads the icon by its file name, which loads them all).
+    void theStartLoadsNoImagePlugin()
+    {
+        QVERIFY(!imagePluginLoaded());
+        QuorvaneApp app(m_platform->services());
+        testing::await(app.start());
+        QTRY_VERIFY(app.window()->isVisible());
+        QVERIFY(!m_platform->tray.icon().isNull());
+        QVERIFY(!imagePluginLoaded());
     }
 
     void startUpRunsInOrder()
