@@ -53,13 +53,15 @@ TrayLook TrayController::look() const
     return TrayLook::from(registry.read(notificationsProvider).state(), registry.read(walletProvider).state());
 }
 
+QImage TrayController::iconImage()
+{
+    return embeddedRawPixels(QString::fromLatin1(iconPath));
+}
+
 const TrayIconPainter &TrayController::painter()
 {
     if (!m_painter) {
-        // Not QImage(path): that has Qt load every image-format plug-in (and
-        // their codecs' libraries) before the first frame, to ask each whether
-        // it wants the file.
-        QImage base = embeddedPngImage(QString::fromLatin1(iconPath));
+        QImage base = iconImage();
         if (base.isNull())
             throw std::runtime_error("Tray icon image cannot be read: " + std::string(iconPath));
         m_painter.emplace(std::move(base));

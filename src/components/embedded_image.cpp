@@ -10,14 +10,9 @@ namespace quorvane {
 
 QPixmap embeddedPng(const QString &resourcePath)
 {
-    return QPixmap::fromImage(embeddedPngImage(resourcePath));
-}
-
-QImage embeddedPngImage(const QString &resourcePath)
-{
     QImageReader reader(resourcePath, "png");
     reader.setAutoDetectImageFormat(false);
-    return reader.read();
+    return QPixmap::fromImage(reader.read());
 }
 
 } // namespace quorvane
@@ -25,6 +20,11 @@ QImage embeddedPngImage(const QString &resourcePath)
 namespace quorvane {
 
 QPixmap embeddedRawImage(const QString &resourcePath)
+{
+    return QPixmap::fromImage(embeddedRawPixels(resourcePath));
+}
+
+QImage embeddedRawPixels(const QString &resourcePath)
 {
     const QResource resource(resourcePath);
     if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression || resource.size() < 8)
@@ -34,9 +34,8 @@ QPixmap embeddedRawImage(const QString &resourcePath)
     if (size[0] == 0 || size[1] == 0 || size[0] > 4096 || size[1] > 4096
         || static_cast<qint64>(size[0]) * size[1] * 4 + 8 != resource.size())
         return {};
-    const QImage image(resource.data() + 8, static_cast<int>(size[0]), static_cast<int>(size[1]),
-                       static_cast<qsizetype>(size[0]) * 4, QImage::Format_ARGB32_Premultiplied);
-    return QPixmap::fromImage(image);
+    return QImage(resource.data() + 8, static_cast<int>(size[0]), static_cast<int>(size[1]),
+                  static_cast<qsizetype>(size[0]) * 4, QImage::Format_ARGB32_Premultiplied);
 }
 
 } // namespace quorvane

@@ -11,12 +11,12 @@ namespace quorvane {
 // ask whether one of them wants it. A null pixmap when the file is missing or
 // not a PNG.
 QPixmap embeddedPng(const QString &resourcePath);
-// The same as an image, as read (no conversion for the screen).
-QImage embeddedPngImage(const QString &resourcePath);
 
 // Raw pixels built into the app (":/assets/....argb", written by the build's
 // svg2png): shown without any decoder or plug-in. A null pixmap when the
 // resource is missing or not such an image.
 QPixmap embeddedRawImage(const QString &resourcePath);
+// The same pixels as an image (over the library's own read-only pages).
+QImage embeddedRawPixels(const QString &resourcePath);
 
 } // namespace quorvane

@@ -17,6 +17,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -81,6 +82,19 @@ bool imagePluginLoaded()
     return maps.readAll().contains("/imageformats/");
 }
 
+// What Qt's plugin loader says while installed: it names each plugin folder
+// it looks through (even one whose plugins it only reads the metadata of).
+QStringList g_pluginLoaderLines;
+QtMessageHandler g_previousHandler = nullptr;
+
+void keepPluginLoaderLines(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (context.category && QByteArrayView(context.category).startsWith("qt.core.plugin"))
+        g_pluginLoaderLines.append(message);
+    else if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
 } // namespace
 
 class TestQuorvaneApp : public QObject
@@ -97,16 +111,28 @@ private Q_SLOTS:
         m_platform->appInfo.setExecutablePath(QStringLiteral("/opt/quorvane/quorvane"));
     }
 
-    // First in this program: a plugin, once loaded, stays (trayMenu below
-    // reads the icon by its file name, which loads them all).
-    void theStartLoadsNoImagePlugin()
+    // First in this program: Qt looks through the image-format plugins once
+    // per process. An image read by file name (or even as a named format)
+    // has it read every plugin's metadata, and load every plugin, before the
+    // first frame.
+    void theStartReadsNoImagePlugin()
     {
         QVERIFY(!imagePluginLoaded());
-        QuorvaneApp app(m_platform->services());
-        testing::await(app.start());
-        QTRY_VERIFY(app.window()->isVisible());
-        QVERIFY(!m_platform->tray.icon().isNull());
+        QLoggingCategory::setFilterRules(QStringLiteral("qt.core.plugin.factoryloader.debug=true"));
+        g_previousHandler = qInstallMessageHandler(keepPluginLoaderLines);
+        {
+            QuorvaneApp app(m_platform->services());
+            testing::await(app.start());
+            QTRY_VERIFY(app.window()->isVisible());
+            QVERIFY(!m_platform->tray.icon().isNull());
+        }
+        qInstallMessageHandler(g_previousHandler);
+        QLoggingCategory::setFilterRules(QString());
         QVERIFY(!imagePluginLoaded());
+        // The loader does speak here (the platform's and accessibility's plugins).
+        QVERIFY(!g_pluginLoaderLines.isEmpty());
+        QVERIFY2(g_pluginLoaderLines.filter(QStringLiteral("imageformats")).isEmpty(),
+                 qPrintable(g_pluginLoaderLines.join(u'\n')));
     }
 
     void startUpRunsInOrder()
@@ -179,7 +205,7 @@ private Q_SLOTS:
         QuorvaneApp app(m_platform->services());
         testing::await(app.start());
         // Signed out: the plain icon at every size, no badge, no tint.
-        const TrayIconPainter painter{QImage(QString::fromLatin1(TrayController::iconPath))};
+        const TrayIconPainter painter{TrayController::iconImage()};
         for (int size : TrayIconPainter::pixelSizes())
             QCOMPARE(m_platform->tray.iconImage(size), painter.paint(size, 0, false));
         QCOMPARE(m_platform->tray.toolTip(), QStringLiteral("Quorvane"));

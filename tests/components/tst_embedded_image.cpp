@@ -28,8 +28,6 @@ private Q_SLOTS:
         QVERIFY(!imagePluginLoaded());
         const QPixmap logo = embeddedPng(QStringLiteral(":/assets/logo.png"));
         QCOMPARE(logo.size(), QSize(160, 160));
-        const QImage tray = embeddedPngImage(QStringLiteral(":/assets/tray_icon.png"));
-        QCOMPARE(tray.size(), QSize(64, 64));
         QVERIFY(!imagePluginLoaded());
     }
 
@@ -37,7 +35,6 @@ private Q_SLOTS:
     {
         QVERIFY(embeddedPng(QStringLiteral(":/assets/absent.png")).isNull());
         QVERIFY(embeddedPng(QStringLiteral(":/fonts/QuorvaneIcons-Regular.ttf")).isNull());
-        QVERIFY(embeddedPngImage(QStringLiteral(":/assets/absent.png")).isNull());
     }
 };
 
