@@ -1,6 +1,7 @@
 #include "app/tray_controller.h"
 
 #include "app/main_window.h"
+#include "components/embedded_image.h"
 #include "providers/notifications_provider.h"
 #include "providers/provider_watch.h"
 #include "providers/registry.h"
@@ -52,10 +53,15 @@ TrayLook TrayController::look() const
     return TrayLook::from(registry.read(notificationsProvider).state(), registry.read(walletProvider).state());
 }
 
+QImage TrayController::iconImage()
+{
+    return embeddedRawPixels(QString::fromLatin1(iconPath));
+}
+
 const TrayIconPainter &TrayController::painter()
 {
     if (!m_painter) {
-        QImage base(QString::fromLatin1(iconPath));
+        QImage base = iconImage();
         if (base.isNull())
             throw std::runtime_error("Tray icon image cannot be read: " + std::string(iconPath));
         m_painter.emplace(std::move(base));

@@ -26,7 +26,10 @@ class TrayController final : public QObject
 
 public:
     static QList<TrayMenuItem> menuItems();
-    static constexpr const char *iconPath = ":/assets/tray_icon.png";
+    static constexpr const char *iconPath = ":/assets/tray_icon.argb";
+    // The icon without badge or tint (raw pixels: no image decoder, no
+    // image-format plugin before the first frame); null when missing.
+    static QImage iconImage();
 
     TrayController(TrayIcon *tray, MainWindow *window, QObject *parent = nullptr);
 

@@ -21,6 +21,11 @@ namespace quorvane {
 
 QPixmap embeddedRawImage(const QString &resourcePath)
 {
+    return QPixmap::fromImage(embeddedRawPixels(resourcePath));
+}
+
+QImage embeddedRawPixels(const QString &resourcePath)
+{
     const QResource resource(resourcePath);
     if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression || resource.size() < 8)
         return {};
@@ -29,9 +34,8 @@ QPixmap embeddedRawImage(const QString &resourcePath)
     if (size[0] == 0 || size[1] == 0 || size[0] > 4096 || size[1] > 4096
         || static_cast<qint64>(size[0]) * size[1] * 4 + 8 != resource.size())
         return {};
-    const QImage image(resource.data() + 8, static_cast<int>(size[0]), static_cast<int>(size[1]),
-                       static_cast<qsizetype>(size[0]) * 4, QImage::Format_ARGB32_Premultiplied);
-    return QPixmap::fromImage(image);
+    return QImage(resource.data() + 8, static_cast<int>(size[0]), static_cast<int>(size[1]),
+                  static_cast<qsizetype>(size[0]) * 4, QImage::Format_ARGB32_Premultiplied);
 }
 
 } // namespace quorvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 
@@ -15,5 +16,7 @@ QPixmap embeddedPng(const QString &resourcePath);
 // svg2png): shown without any decoder or plug-in. A null pixmap when the
 // resource is missing or not such an image.
 QPixmap embeddedRawImage(const QString &resourcePath);
+// The same pixels as an image (over the library's own read-only pages).
+QImage embeddedRawPixels(const QString &resourcePath);
 
 } // namespace quorvane

@@ -19,7 +19,7 @@ namespace quorvane {
 
 namespace {
 
-const std::string minimumVersionSection = "minAppVersion";
+constexpr char minimumVersionSection[] = "minAppVersion"; // no constructor at load
 
 OfflineNotifier::Scheduler &scheduler()
 {

@@ -1,7 +1,6 @@
 #include "services/cache_crypto.h"
 
-#include <openssl/evp.h>
-#include <openssl/rand.h>
+#include "services/crypto_library.h"
 
 #include <memory>
 #include <stdexcept>
@@ -15,9 +14,9 @@ constexpr int tagBytes = 16;
 
 using Context = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
-Context newContext()
+Context newContext(const CryptoLibrary &crypto)
 {
-    Context context(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+    Context context(crypto.cipher_ctx_new(), crypto.cipher_ctx_free);
     if (!context)
         throw std::runtime_error("The cipher could not be set up");
     return context;
@@ -35,10 +34,18 @@ unsigned char *bytes(QByteArray &data)
 
 } // namespace
 
+bool available()
+{
+    return CryptoLibrary::get() != nullptr;
+}
+
 QByteArray newKey()
 {
+    const CryptoLibrary *crypto = CryptoLibrary::get();
+    if (!crypto)
+        return {};
     QByteArray key(keyBytes, Qt::Uninitialized);
-    if (RAND_bytes(bytes(key), keyBytes) != 1)
+    if (crypto->rand_bytes(bytes(key), keyBytes) != 1)
         return {};
     return key;
 }
@@ -47,45 +54,50 @@ QByteArray seal(const QByteArray &key, const QByteArray &plain, const QByteArray
 {
     if (key.size() != keyBytes)
         throw std::runtime_error("The cache key has the wrong size");
+    const CryptoLibrary *crypto = CryptoLibrary::get();
+    if (!crypto)
+        throw std::runtime_error("The cipher library is not available");
     QByteArray sealed(nonceBytes + plain.size() + tagBytes, Qt::Uninitialized);
     unsigned char *out = bytes(sealed);
-    if (RAND_bytes(out, nonceBytes) != 1)
+    if (crypto->rand_bytes(out, nonceBytes) != 1)
         throw std::runtime_error("No random nonce");
-    Context cipher = newContext();
+    Context cipher = newContext(*crypto);
     int written = 0;
     int finished = 0;
-    if (EVP_EncryptInit_ex(cipher.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1
-        || EVP_CIPHER_CTX_ctrl(cipher.get(), EVP_CTRL_GCM_SET_IVLEN, nonceBytes, nullptr) != 1
-        || EVP_EncryptInit_ex(cipher.get(), nullptr, nullptr, bytes(key), out) != 1
+    if (crypto->encrypt_init(cipher.get(), crypto->aes_256_gcm(), nullptr, nullptr, nullptr) != 1
+        || crypto->cipher_ctx_ctrl(cipher.get(), EVP_CTRL_GCM_SET_IVLEN, nonceBytes, nullptr) != 1
+        || crypto->encrypt_init(cipher.get(), nullptr, nullptr, bytes(key), out) != 1
         || (!context.isEmpty()
-            && EVP_EncryptUpdate(cipher.get(), nullptr, &written, bytes(context), int(context.size())) != 1)
-        || EVP_EncryptUpdate(cipher.get(), out + nonceBytes, &written, bytes(plain), int(plain.size())) != 1
-        || EVP_EncryptFinal_ex(cipher.get(), out + nonceBytes + written, &finished) != 1
-        || EVP_CIPHER_CTX_ctrl(cipher.get(), EVP_CTRL_GCM_GET_TAG, tagBytes, out + nonceBytes + plain.size()) != 1)
+            && crypto->encrypt_update(cipher.get(), nullptr, &written, bytes(context), int(context.size())) != 1)
+        || crypto->encrypt_update(cipher.get(), out + nonceBytes, &written, bytes(plain), int(plain.size())) != 1
+        || crypto->encrypt_final(cipher.get(), out + nonceBytes + written, &finished) != 1
+        || crypto->cipher_ctx_ctrl(cipher.get(), EVP_CTRL_GCM_GET_TAG, tagBytes, out + nonceBytes + plain.size())
+            != 1)
         throw std::runtime_error("The cache could not be encrypted");
     return sealed;
 }
 
 std::optional<QByteArray> open(const QByteArray &key, const QByteArray &sealed, const QByteArray &context)
 {
-    if (key.size() != keyBytes || sealed.size() < nonceBytes + tagBytes)
+    const CryptoLibrary *crypto = CryptoLibrary::get();
+    if (!crypto || key.size() != keyBytes || sealed.size() < nonceBytes + tagBytes)
         return std::nullopt;
     const qsizetype length = sealed.size() - nonceBytes - tagBytes;
     QByteArray plain(length, Qt::Uninitialized);
     // The tag is handed to OpenSSL through a non-const pointer; it only reads it.
     QByteArray tag = sealed.right(tagBytes);
     const unsigned char *in = bytes(sealed);
-    Context cipher = newContext();
+    Context cipher = newContext(*crypto);
     int written = 0;
     int finished = 0;
-    if (EVP_DecryptInit_ex(cipher.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1
-        || EVP_CIPHER_CTX_ctrl(cipher.get(), EVP_CTRL_GCM_SET_IVLEN, nonceBytes, nullptr) != 1
-        || EVP_DecryptInit_ex(cipher.get(), nullptr, nullptr, bytes(key), in) != 1
+    if (crypto->decrypt_init(cipher.get(), crypto->aes_256_gcm(), nullptr, nullptr, nullptr) != 1
+        || crypto->cipher_ctx_ctrl(cipher.get(), EVP_CTRL_GCM_SET_IVLEN, nonceBytes, nullptr) != 1
+        || crypto->decrypt_init(cipher.get(), nullptr, nullptr, bytes(key), in) != 1
         || (!context.isEmpty()
-            && EVP_DecryptUpdate(cipher.get(), nullptr, &written, bytes(context), int(context.size())) != 1)
-        || EVP_DecryptUpdate(cipher.get(), bytes(plain), &written, in + nonceBytes, int(length)) != 1
-        || EVP_CIPHER_CTX_ctrl(cipher.get(), EVP_CTRL_GCM_SET_TAG, tagBytes, bytes(tag)) != 1
-        || EVP_DecryptFinal_ex(cipher.get(), bytes(plain) + written, &finished) != 1)
+            && crypto->decrypt_update(cipher.get(), nullptr, &written, bytes(context), int(context.size())) != 1)
+        || crypto->decrypt_update(cipher.get(), bytes(plain), &written, in + nonceBytes, int(length)) != 1
+        || crypto->cipher_ctx_ctrl(cipher.get(), EVP_CTRL_GCM_SET_TAG, tagBytes, bytes(tag)) != 1
+        || crypto->decrypt_final(cipher.get(), bytes(plain) + written, &finished) != 1)
         return std::nullopt;
     return plain;
 }

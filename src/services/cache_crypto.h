@@ -12,9 +12,14 @@ namespace quorvane::cacheCrypto {
 // file moved to another account's name does not open.
 inline constexpr int keyBytes = 32;
 
-// A fresh random key, or an empty array when the system's generator fails.
+// Whether the cipher library (OpenSSL's libcrypto, opened on first use) could
+// be opened. Without it no key is made, nothing is sealed and nothing opens.
+bool available();
+// A fresh random key, or an empty array when the system's generator fails or
+// the cipher library is not available.
 QByteArray newKey();
-// Throws std::runtime_error when the key has the wrong size or OpenSSL fails.
+// Throws std::runtime_error when the key has the wrong size, the cipher
+// library is not available or OpenSSL fails.
 QByteArray seal(const QByteArray &key, const QByteArray &plain, const QByteArray &context);
 // The plain text, or nothing when the message was altered, is cut short, or
 // was sealed under another key or context.

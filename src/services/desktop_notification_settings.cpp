@@ -9,7 +9,8 @@ namespace quorvane {
 
 namespace {
 
-const QString off = QStringLiteral("off");
+// Constants without a constructor: nothing here runs when the library loads.
+constexpr QLatin1StringView off("off");
 
 } // namespace
 
@@ -48,7 +49,7 @@ void DesktopNotificationSettings::setEnabled(NotificationType type, bool enabled
     if (enabled)
         m_preferences->remove(key(type));
     else
-        m_preferences->write(key(type), off);
+        m_preferences->write(key(type), QString(off));
 }
 
 } // namespace quorvane

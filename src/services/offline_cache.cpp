@@ -74,7 +74,9 @@ OfflineCache::OfflineCache()
 }
 
 OfflineCache::OfflineCache(QByteArray key, QString account)
-    : m_key(key.size() == cacheCrypto::keyBytes ? std::move(key) : QByteArray())
+    // Without the cipher library the cache stays closed and its file is left
+    // as it is: it is not known to be bad, and opens again where the library is.
+    : m_key(key.size() == cacheCrypto::keyBytes && cacheCrypto::available() ? std::move(key) : QByteArray())
     , m_account(std::move(account))
     , m_path(fileFor(m_account))
     , m_sections(std::make_unique<Json>(Json::object()))

@@ -35,6 +35,7 @@ public:
     // A closed cache: keeps nothing and finds nothing.
     OfflineCache();
     // Opens the account's file under `key` (32 bytes); reads what it holds.
+    // Closed when the key has the wrong size or the cipher library cannot be opened.
     OfflineCache(QByteArray key, QString account);
     ~OfflineCache();
     OfflineCache(OfflineCache &&) noexcept;

@@ -4,7 +4,8 @@ namespace quorvane {
 
 namespace {
 
-const QString sheetPayload = QStringLiteral("notifications");
+// Constants without a constructor: nothing here runs when the library loads.
+constexpr QLatin1StringView sheetPayload("notifications");
 
 } // namespace
 
@@ -26,7 +27,7 @@ ToastTarget ToastTarget::forSheet()
 QString ToastTarget::payload() const
 {
     if (sheet)
-        return sheetPayload;
+        return QString(sheetPayload);
     if (!notificationId)
         return typeKey;
     return typeKey + u'#' + QString::number(*notificationId);

@@ -181,7 +181,7 @@ private Q_SLOTS:
         const NotificationsNotifier &notifications = Registry::instance().read(notificationsProvider);
         QTRY_COMPARE(notifications.state().status, LoadingStatus::loaded);
         QTRY_COMPARE(Registry::instance().read(walletProvider).state().status, LoadingStatus::loaded);
-        const TrayIconPainter painter{QImage(QString::fromLatin1(TrayController::iconPath))};
+        const TrayIconPainter painter{TrayController::iconImage()};
         const auto current = [] {
             Registry &registry = Registry::instance();
             return TrayLook::from(registry.read(notificationsProvider).state(), registry.read(walletProvider).state());

@@ -16,6 +16,8 @@
 #include "support/test_helpers.h"
 
 #include <QCoro/QCoroTask>
+#include <QFile>
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -71,6 +73,28 @@ QCoro::Task<void> startSwallowing(QuorvaneApp *app, bool *failed)
     }
 }
 
+// Whether any of Qt's image-format plugins is mapped into this process.
+bool imagePluginLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return true;
+    return maps.readAll().contains("/imageformats/");
+}
+
+// What Qt's plugin loader says while installed: it names each plugin folder
+// it looks through (even one whose plugins it only reads the metadata of).
+QStringList g_pluginLoaderLines;
+QtMessageHandler g_previousHandler = nullptr;
+
+void keepPluginLoaderLines(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (context.category && QByteArrayView(context.category).startsWith("qt.core.plugin"))
+        g_pluginLoaderLines.append(message);
+    else if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
 } // namespace
 
 class TestQuorvaneApp : public QObject
@@ -85,6 +109,30 @@ private Q_SLOTS:
         m_platform = std::make_unique<Platform>();
         m_platform->appInfo.setAppName(QStringLiteral("Quorvane"));
         m_platform->appInfo.setExecutablePath(QStringLiteral("/opt/quorvane/quorvane"));
+    }
+
+    // First in this program: Qt looks through the image-format plugins once
+    // per process. An image read by file name (or even as a named format)
+    // has it read every plugin's metadata, and load every plugin, before the
+    // first frame.
+    void theStartReadsNoImagePlugin()
+    {
+        QVERIFY(!imagePluginLoaded());
+        QLoggingCategory::setFilterRules(QStringLiteral("qt.core.plugin.factoryloader.debug=true"));
+        g_previousHandler = qInstallMessageHandler(keepPluginLoaderLines);
+        {
+            QuorvaneApp app(m_platform->services());
+            testing::await(app.start());
+            QTRY_VERIFY(app.window()->isVisible());
+            QVERIFY(!m_platform->tray.icon().isNull());
+        }
+        qInstallMessageHandler(g_previousHandler);
+        QLoggingCategory::setFilterRules(QString());
+        QVERIFY(!imagePluginLoaded());
+        // The loader does speak here (the platform's and accessibility's plugins).
+        QVERIFY(!g_pluginLoaderLines.isEmpty());
+        QVERIFY2(g_pluginLoaderLines.filter(QStringLiteral("imageformats")).isEmpty(),
+                 qPrintable(g_pluginLoaderLines.join(u'\n')));
     }
 
     void startUpRunsInOrder()
@@ -157,7 +205,7 @@ private Q_SLOTS:
         QuorvaneApp app(m_platform->services());
         testing::await(app.start());
         // Signed out: the plain icon at every size, no badge, no tint.
-        const TrayIconPainter painter{QImage(QString::fromLatin1(TrayController::iconPath))};
+        const TrayIconPainter painter{TrayController::iconImage()};
         for (int size : TrayIconPainter::pixelSizes())
             QCOMPARE(m_platform->tray.iconImage(size), painter.paint(size, 0, false));
         QCOMPARE(m_platform->tray.toolTip(), QStringLiteral("Quorvane"));

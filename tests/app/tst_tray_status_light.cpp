@@ -274,7 +274,7 @@ private Q_SLOTS:
     // 22 px panel on a HiDPI screen): plain, 3 unread, above nine, low balance.
     void screenshots()
     {
-        const QImage base(QString::fromLatin1(TrayController::iconPath));
+        const QImage base = TrayController::iconImage();
         QVERIFY(!base.isNull());
         const TrayIconPainter painter(base);
         const QString output = qEnvironmentVariable("QUORVANE_TEST_OUTPUT");

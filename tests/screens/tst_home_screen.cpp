@@ -17,6 +17,7 @@
 #include <QLabel>
 #include "screen_fixture.h"
 #include "support/test_helpers.h"
+#include "fakes/fake_gate.h"
 
 #include <QMenu>
 #include <QSignalSpy>
@@ -53,6 +54,14 @@ struct Counters
 QCoro::Task<void> done()
 {
     co_return;
+}
+
+// A load the test holds open until it opens the gate; fails then if asked to.
+QCoro::Task<void> heldLoad(FakeGate *gate, bool fails)
+{
+    co_await gate->wait();
+    if (fails)
+        throw std::runtime_error("no answer");
 }
 
 QCoro::Task<std::optional<QString>> closedWith(std::optional<QString> result)
@@ -196,6 +205,39 @@ private Q_SLOTS:
         DesktopNotificationService::instance().onNotificationTap({ToastTarget::forType(QStringLiteral("payment_failed")), {}});
         Registry::instance().read(tabIndexProvider).set(0);
         QCOMPARE(Registry::instance().read(tabIndexProvider).value(), 0);
+    }
+
+    // The landing tab's request goes out alone; the others, and the setup
+    // check, follow once it has its answer, whether it loaded or failed.
+    void theFirstLoadGoesOutAlone_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("answered") << false;
+        QTest::newRow("failed") << true;
+    }
+
+    void theFirstLoadGoesOutAlone()
+    {
+        QFETCH(bool, fails);
+        f->answer(QStringLiteral("get_setup_status"), R"({"success":true,"data":{"onboarding_complete":true}})");
+        FakeGate gate;
+        gate.close();
+        HomeLoaders loaders = countingLoaders(&counters);
+        loaders.loadAll.front() = [this, &gate, fails] {
+            ++counters.dashboard;
+            return heldLoad(&gate, fails);
+        };
+        startHome(std::move(loaders));
+        QTRY_COMPARE(counters.dashboard, 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(counters.store, 0);
+        QCOMPARE(f->requestsFor(QStringLiteral("get_setup_status")), 0);
+
+        gate.open();
+        QCOMPARE(counters.store, 1);
+        QTRY_COMPARE(counters.statusAnswered, 1);
+        QCOMPARE(counters.dashboard, 1);
+        QCOMPARE(counters.store, 1);
     }
 
     void standardTimersAndLoads()

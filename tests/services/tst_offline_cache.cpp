@@ -5,10 +5,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <stdexcept>
 
 using namespace quorvane;
 using namespace quorvane::testing;
@@ -28,6 +32,40 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Set in a child of this test: the key of the cache it checks with a libcrypto
+// that cannot be used.
+constexpr char childKeyVariable[] = "QUORVANE_TEST_CACHE_KEY";
+
+// The child's checks (it has no test framework of its own): the cache is not
+// used and its file is left as it was. Returns the process's exit status.
+int checkWithoutCipherLibrary(const QByteArray &key)
+{
+    int failures = 0;
+    const auto expect = [&failures](bool holds, const char *what) {
+        if (!holds) {
+            std::fprintf(stderr, "not so: %s\n", what);
+            ++failures;
+        }
+    };
+    expect(!cacheCrypto::available(), "the cipher library is unavailable");
+    expect(cacheCrypto::newKey().isEmpty(), "no key is made");
+    bool sealed = true;
+    try {
+        cacheCrypto::seal(key, "x", {});
+    } catch (const std::runtime_error &) {
+        sealed = false;
+    }
+    expect(!sealed, "sealing fails");
+    const QString path = OfflineCache::fileFor(account);
+    const QByteArray before = fileBytes(path);
+    OfflineCache cache(key, account);
+    expect(!cache.isOpen(), "the cache is closed");
+    expect(!cache.value("dashboard"), "nothing is read");
+    expect(!cache.keep("dashboard", nlohmann::json::object(), QDateTime::currentDateTimeUtc()), "nothing is kept");
+    expect(!before.isEmpty() && fileBytes(path) == before, "the file is left as it was");
+    return failures == 0 ? 0 : 1;
 }
 
 } // namespace
@@ -194,6 +232,41 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(OfflineCache::fileFor(account)));
     }
 
+    void withoutAUsableCipherLibraryTheCacheIsLeftAlone_data()
+    {
+        QTest::addColumn<bool>("incomplete"); // false: a file that is no library at all
+        QTest::newRow("library lacks the cipher functions") << true;
+        QTest::newRow("not a library") << false;
+    }
+
+    void withoutAUsableCipherLibraryTheCacheIsLeftAlone()
+    {
+        QFETCH(bool, incomplete);
+        {
+            OfflineCache cache(m_key, account);
+            QVERIFY(cache.keep("dashboard", nlohmann::json{{"balance", "3.00"}}, QDateTime::currentDateTimeUtc()));
+        }
+        QTemporaryDir notALibrary;
+        QVERIFY(notALibrary.isValid());
+        writeBytes(notALibrary.filePath(QStringLiteral("libcrypto.so.3")), "not a shared library\n");
+        // The loader looks in LD_LIBRARY_PATH before the system's folders:
+        // the child finds the stand-in under libcrypto's name.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LD_LIBRARY_PATH"),
+                           incomplete ? QStringLiteral(QUORVANE_INCOMPLETE_CRYPTO_DIR) : notALibrary.path());
+        environment.insert(QString::fromLatin1(childKeyVariable), QString::fromLatin1(m_key.toBase64()));
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished(60000));
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+                 child.readAllStandardError().constData());
+        // Where the library works the file still opens.
+        const OfflineCache reopened(m_key, account);
+        QVERIFY(reopened.value("dashboard"));
+        QCOMPARE(reopened.value("dashboard")->at("balance").get<std::string>(), std::string("3.00"));
+    }
+
     void signingOutDeletesTheFilesAndTheKey()
     {
         BackendHarness h;
@@ -224,5 +297,13 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOfflineCache)
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (const QByteArray key = qgetenv(childKeyVariable); !key.isEmpty())
+        return checkWithoutCipherLibrary(QByteArray::fromBase64(key));
+    TestOfflineCache test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_offline_cache.moc"

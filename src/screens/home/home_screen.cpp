@@ -185,10 +185,29 @@ void HomeScreen::loadAllData()
         for (const HomeLoaders::Loader &load : self->m_loaders.loadAll)
             load();
     });
-    // Started one after the other; none is waited for, each reports through its own state.
-    for (const HomeLoaders::Loader &load : m_loaders.loadAll)
-        load();
-    checkSetupWizard(QPointer<HomeScreen>(this), m_loaders);
+    loadInTurn(QPointer<HomeScreen>(this), m_loaders);
+}
+
+QCoro::Task<void> HomeScreen::loadInTurn(QPointer<HomeScreen> self, HomeLoaders loaders)
+{
+    // The first loader fills the screen the start lands on, and its request
+    // goes out alone: sent with the others, it waited for the backend to
+    // serve them and for this thread to read their answers. The rest start
+    // once it has its answer (or has failed); none of them is waited for,
+    // each reports through its own state.
+    if (!loaders.loadAll.empty()) {
+        try {
+            QCoro::Task<void> first = loaders.loadAll.front()();
+            co_await std::move(first);
+        } catch (...) {
+            // The holder shows its own failure.
+        }
+        if (!self || !self->isShown())
+            co_return;
+        for (std::size_t i = 1; i < loaders.loadAll.size(); ++i)
+            loaders.loadAll[i]();
+    }
+    checkSetupWizard(self, std::move(loaders));
 }
 
 QCoro::Task<void> HomeScreen::checkSetupWizard(QPointer<HomeScreen> self, HomeLoaders loaders)

@@ -73,6 +73,7 @@ protected:
 private:
     void installHooks();
     void loadAllData();
+    static QCoro::Task<void> loadInTurn(QPointer<HomeScreen> self, HomeLoaders loaders);
     static QCoro::Task<void> checkSetupWizard(QPointer<HomeScreen> self, HomeLoaders loaders);
     void setupPushNotifications();
     void refreshNotifications();
