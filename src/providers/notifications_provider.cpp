@@ -70,10 +70,14 @@ NotificationsState NotificationsNotifier::failedState(const NotificationsState &
 
 void NotificationsNotifier::keepAnswer(const QList<AppNotification> &list)
 {
-    nlohmann::json kept = nlohmann::json::array();
-    for (const AppNotification &notification : list)
-        kept.push_back(notification.toJson());
-    Registry::instance().read(offlineProvider).keep(cacheSection, kept);
+    if (!m_keptJson || list != m_keptList) {
+        auto kept = std::make_shared<nlohmann::json>(nlohmann::json::array());
+        for (const AppNotification &notification : list)
+            kept->push_back(notification.toJson());
+        m_keptJson = std::move(kept);
+        m_keptList = list;
+    }
+    Registry::instance().read(offlineProvider).keep(cacheSection, *m_keptJson);
 }
 
 QCoro::Task<void> NotificationsNotifier::dismiss(qint64 notificationId)

@@ -11,6 +11,9 @@
 #include <QList>
 #include <QString>
 
+#include <nlohmann/json_fwd.hpp>
+
+#include <memory>
 #include <optional>
 
 namespace quorvane {
@@ -65,6 +68,12 @@ protected:
     NotificationsState failedState(const NotificationsState &current, const QString &error,
                                    bool wasRefresh) const override;
     void keepAnswer(const QList<AppNotification> &list) override;
+
+private:
+    // The list last kept and its JSON: most polls answer the same list, which
+    // is then not converted again.
+    QList<AppNotification> m_keptList;
+    std::shared_ptr<const nlohmann::json> m_keptJson;
 };
 
 extern const Provider<NotificationsNotifier> notificationsProvider;

@@ -134,10 +134,18 @@ bool OfflineCache::keep(const std::string &section, const Json &value, const QDa
 {
     if (!isOpen())
         return false;
-    Json previous = m_sections->contains(section) ? m_sections->at(section) : Json();
-    (*m_sections)[section] = Json{{"at", at.toMSecsSinceEpoch()}, {"value", value}};
-    if (write())
+    const auto kept = m_sections->find(section);
+    if (kept != m_sections->end() && m_writtenAt.isValid() && m_writtenAt <= at
+        && m_writtenAt.msecsTo(at) < unchangedWriteIntervalMs && kept->at("value") == value) {
+        (*kept)["at"] = at.toMSecsSinceEpoch();
         return true;
+    }
+    Json previous = kept != m_sections->end() ? *kept : Json();
+    (*m_sections)[section] = Json{{"at", at.toMSecsSinceEpoch()}, {"value", value}};
+    if (write()) {
+        m_writtenAt = at;
+        return true;
+    }
     if (previous.is_null())
         m_sections->erase(section);
     else

@@ -50,8 +50,15 @@ public:
     // When the oldest kept section (other than `except`) was kept; invalid when none is.
     QDateTime oldest(const std::string &except = {}) const;
 
-    // Keeps the value and rewrites the file. False when it could not be written
-    // (the value is then not kept either).
+    // An answer equal to the kept one only moves the section's time; the file
+    // takes the new time at the next write, at the latest this long after the
+    // last one. A session polling an unchanged answer does not rewrite (and
+    // sync) the whole file every few seconds; a start from the file may show
+    // its data as older than it was, never as newer.
+    static constexpr qint64 unchangedWriteIntervalMs = 10 * 60 * 1000;
+
+    // Keeps the value and rewrites the file (see unchangedWriteIntervalMs).
+    // False when it could not be written (the value is then not kept either).
     bool keep(const std::string &section, const nlohmann::json &value, const QDateTime &at);
 
 private:
@@ -62,6 +69,8 @@ private:
     QString m_path;
     // { section: { "at": msecs since epoch, "value": ... } }
     std::unique_ptr<nlohmann::json> m_sections;
+    // When the file was last written by this instance; none yet when invalid.
+    QDateTime m_writtenAt;
 };
 
 } // namespace quorvane

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 #include <QResource>
 #include <QTimer>
 #include <QToolTip>
@@ -195,9 +197,39 @@ void warmUpFrom(const Style (&styles)[styleCount], const int (&iconSizes)[iconCo
     QTimer::singleShot(0, qApp, [&styles, &iconSizes, next, then] { warmUpFrom(styles, iconSizes, next + 1, then); });
 }
 
+// Draws the printable ASCII characters in the tab styles once, at each
+// quarter-pixel offset text lands on, so that a tab's first frame finds their
+// glyphs rasterised: a list of names and addresses drawn for the first time
+// spends a good part of its frame on glyphs otherwise. One style a turn.
+void warmUpTabGlyphs(std::size_t next)
+{
+    if (next >= std::size(tabStyles))
+        return;
+    static const QString printable = [] {
+        QString text;
+        for (char16_t c = 0x20; c < 0x7f; ++c)
+            text += QChar(c);
+        return text;
+    }();
+    const Style &style = tabStyles[next];
+    const QFont font = AppTheme::darkTheme().font(style.size, style.weight);
+    QImage canvas(QFontMetrics(font).horizontalAdvance(printable) + 8, QFontMetrics(font).height() + 4,
+                  QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    for (const qreal offset : {0.0, 0.25, 0.5, 0.75})
+        painter.drawText(QPointF(offset, QFontMetricsF(font).ascent()), printable);
+    painter.end();
+    QTimer::singleShot(0, qApp, [next] { warmUpTabGlyphs(next + 1); });
+}
+
 void warmUpTabFonts()
 {
-    QTimer::singleShot(tabWarmUpDelayMs, qApp, [] { warmUpFrom(tabStyles, tabIconSizes, 0, nullptr); });
+    QTimer::singleShot(tabWarmUpDelayMs, qApp, [] {
+        warmUpFrom(tabStyles, tabIconSizes, 0, [] { warmUpTabGlyphs(0); });
+    });
 }
 
 } // namespace

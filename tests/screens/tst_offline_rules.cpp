@@ -311,6 +311,32 @@ private Q_SLOTS:
         QCOMPARE(holder.state().notifications, list.mid(1));
     }
 
+    void theKeptNotificationsFollowEveryChangedAnswer()
+    {
+        BackendHarness &h = forProcessLifetime<BackendHarness>();
+        h.signIn();
+        OfflineNotifier &offline = Registry::instance().read(offlineProvider);
+        offline.open(std::nullopt);
+        NotificationsNotifier holder(h.api());
+        // The same answer twice, one entry read, another list, and the first again.
+        const QList<QByteArray> answers{R"([{"id":1,"type":"sale","title":"A","is_read":false,"created_at":"2026-12-17 10:00:00"}])",
+                                        R"([{"id":1,"type":"sale","title":"A","is_read":false,"created_at":"2026-12-17 10:00:00"}])",
+                                        R"([{"id":1,"type":"sale","title":"A","is_read":true,"created_at":"2026-12-17 10:00:00"}])",
+                                        R"([{"id":2,"type":"renewal","title":"B","is_read":true,"created_at":"2026-12-17 10:00:00"}])",
+                                        R"([{"id":1,"type":"sale","title":"A","is_read":false,"created_at":"2026-12-17 10:00:00"}])"};
+        for (const QByteArray &list : answers) {
+            h.server.enqueueJson(R"({"success":true,"data":{"notifications":)" + list + "}}");
+            await(holder.refresh());
+            QCOMPARE(holder.state().status, LoadingStatus::loaded);
+            nlohmann::json expected = nlohmann::json::array();
+            for (const AppNotification &notification : holder.state().notifications)
+                expected.push_back(notification.toJson());
+            const nlohmann::json *kept = offline.cached(NotificationsNotifier::cacheSection);
+            QVERIFY(kept);
+            QCOMPARE(QString::fromStdString(kept->dump()), QString::fromStdString(expected.dump()));
+        }
+    }
+
     void aFreshDashboardReplacesTheCachedOneWithoutASpinner_data()
     {
         QTest::addColumn<QByteArray>("answer");

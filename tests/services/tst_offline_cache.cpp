@@ -172,6 +172,61 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(path));
     }
 
+    void anUnchangedAnswerIsWrittenOnlyAfterTheInterval_data()
+    {
+        QTest::addColumn<QString>("second");  // the value kept the second time
+        QTest::addColumn<qint64>("afterMs");  // how long after the first
+        QTest::addColumn<bool>("rewritten");
+        const qint64 interval = OfflineCache::unchangedWriteIntervalMs;
+        QTest::newRow("same value, 15 s on") << "a" << qint64(15000) << false;
+        QTest::newRow("same value, just inside the interval") << "a" << interval - 1 << false;
+        QTest::newRow("same value, the interval on") << "a" << interval << true;
+        QTest::newRow("changed value, 15 s on") << "b" << qint64(15000) << true;
+        QTest::newRow("changed value, at once") << "b" << qint64(0) << true;
+        QTest::newRow("same value, clock set back") << "a" << qint64(-60000) << true;
+    }
+
+    void anUnchangedAnswerIsWrittenOnlyAfterTheInterval()
+    {
+        QFETCH(QString, second);
+        QFETCH(qint64, afterMs);
+        QFETCH(bool, rewritten);
+        const QDateTime first = QDateTime::fromString(QStringLiteral("2026-12-17T14:32:05Z"), Qt::ISODate);
+        const QDateTime then = first.addMSecs(afterMs);
+        const QString path = OfflineCache::fileFor(account);
+        OfflineCache cache(m_key, account);
+        QVERIFY(cache.keep("notifications", nlohmann::json::array({"a"}), first));
+        const QByteArray written = fileBytes(path);
+        QVERIFY(!written.isEmpty());
+        QVERIFY(cache.keep("notifications", nlohmann::json::array({second.toStdString()}), then));
+        // The running session has the new value and time either way.
+        QVERIFY(*cache.value("notifications") == nlohmann::json::array({second.toStdString()}));
+        QCOMPARE(cache.keptAt("notifications"), then);
+        QCOMPARE(fileBytes(path) != written, rewritten);
+        const OfflineCache reopened(m_key, account);
+        QCOMPARE(reopened.keptAt("notifications"), rewritten ? then : first);
+        QVERIFY(*reopened.value("notifications") == nlohmann::json::array({(rewritten ? second : QStringLiteral("a")).toStdString()}));
+    }
+
+    void aLaterWriteTakesTheTimesNotWrittenYet()
+    {
+        const QDateTime first = QDateTime::fromString(QStringLiteral("2026-12-17T14:32:05Z"), Qt::ISODate);
+        {
+            OfflineCache cache(m_key, account);
+            QVERIFY(cache.keep("notifications", nlohmann::json::array({1}), first));
+            QVERIFY(cache.keep("notifications", nlohmann::json::array({1}), first.addSecs(15)));
+            QVERIFY(cache.keep("wallet", nlohmann::json::object({{"balance", "3.00"}}), first.addSecs(20)));
+        }
+        const OfflineCache reopened(m_key, account);
+        QCOMPARE(reopened.keptAt("notifications"), first.addSecs(15));
+        QCOMPARE(reopened.keptAt("wallet"), first.addSecs(20));
+        // A cache opened from the file writes its first answer, unchanged or not.
+        OfflineCache again(m_key, account);
+        const QByteArray before = fileBytes(OfflineCache::fileFor(account));
+        QVERIFY(again.keep("notifications", nlohmann::json::array({1}), first.addSecs(30)));
+        QVERIFY(fileBytes(OfflineCache::fileFor(account)) != before);
+    }
+
     void unreadableFilesAreDeletedAndIgnored_data()
     {
         QTest::addColumn<QString>("damage");
