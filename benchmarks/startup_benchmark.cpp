@@ -1,6 +1,6 @@
 // Start-up benchmark: time from process start to the first painted frame, and
 // peak resident memory, of the application against a bare Qt Widgets program.
-//   bench_startup APP BARE [RUNS [SANDBOX STORE_SESSION [IDLE_SECONDS [BARE_NETWORK [BARE_SIGNED_IN]]]]]
+//   bench_startup APP BARE [RUNS [SANDBOX STORE_SESSION [IDLE_SECONDS [BARE_NETWORK [BARE_SIGNED_IN [BARE_KEYRING]]]]]]
 // Both programs print "first-frame-ns <CLOCK_MONOTONIC>" at their first frame
 // and exit; this harness notes the clock just before spawning each.
 // With SANDBOX (the quorvane-sandbox program) and STORE_SESSION
@@ -20,7 +20,10 @@
 // The signed-in runs start without an offline cache (each in an emptied cache
 // folder), so they wait for the network; a second series starts from the cache
 // a first signed-in start left (the dashboard painted from it before any
-// answer), beside the bare window's first frame.
+// answer), beside the bare window's first frame and, with BARE_KEYRING, beside
+// the bare window that first reads the same two keyring entries the cached
+// start needs (the session token and the cache's key, asked at once): that
+// read alone costs about a bare first frame, so it is shown as its own floor.
 #include "bench_process.h"
 
 #include <algorithm>
@@ -289,15 +292,16 @@ bool fillCache(const char *app, const std::string &cacheHome)
 }
 
 // The signed-in start painting the dashboard from the offline cache, against
-// the bare window's first frame, interleaved run by run.
-bool fromCacheRun(const char *app, const char *bare, int runs, const std::string &cacheHome)
+// the bare window's first frame and, when given, the bare keyring read's
+// first frame, interleaved run by run.
+bool fromCacheRun(const char *app, const char *bare, const char *bareKeyring, int runs, const std::string &cacheHome)
 {
     setenv("XDG_CACHE_HOME", emptyCacheFolder(cacheHome).c_str(), 1);
     if (!fillCache(app, cacheHome))
         return false;
-    std::vector<Sample> cached, window;
+    std::vector<Sample> cached, window, keyring;
     for (int i = 0; i < runs; ++i) {
-        Sample a, w;
+        Sample a, w, k;
         unsetenv("QUORVANE_EXIT_AFTER_FIRST_FRAME");
         setenv("QUORVANE_REPORT_DASHBOARD_PAINT", "exit", 1);
         const bool appRan = runOnce(app, a, "dashboard-painted-ns ");
@@ -305,18 +309,29 @@ bool fromCacheRun(const char *app, const char *bare, int runs, const std::string
         setenv("QUORVANE_EXIT_AFTER_FIRST_FRAME", "1", 1);
         if (!appRan || !runOnce(bare, w))
             return false;
+        if (bareKeyring && !runOnce(bareKeyring, k)) {
+            std::fprintf(stderr, "the bare keyring read did not report its first frame\n");
+            return false;
+        }
         cached.push_back(a);
         window.push_back(w);
+        keyring.push_back(k);
     }
     const Sample ma = median(cached), mw = median(window);
     std::printf("  dashboard painted from the offline cache: quorvane %.1f ms, bare Qt first frame %.1f ms, "
                 "ratio %.2f (goal <= 1.10)\n",
                 ma.firstFrameMs, mw.firstFrameMs, ma.firstFrameMs / mw.firstFrameMs);
+    if (bareKeyring) {
+        const Sample mk = median(keyring);
+        std::printf("  the same beside the keyring floor: quorvane %.1f ms, bare Qt reading the token and the "
+                    "cache key first %.1f ms, ratio %.2f\n",
+                    ma.firstFrameMs, mk.firstFrameMs, ma.firstFrameMs / mk.firstFrameMs);
+    }
     return true;
 }
 
 int signedInRun(const char *app, const char *bare, int runs, const char *sandbox, const char *storeSession, int idleSeconds,
-                const char *bareNetwork, const char *bareSignedIn)
+                const char *bareNetwork, const char *bareSignedIn, const char *bareKeyring)
 {
     const int port = 20000 + static_cast<int>(getpid() % 20000);
     const std::string base = "http://127.0.0.1:" + std::to_string(port);
@@ -365,7 +380,7 @@ int signedInRun(const char *app, const char *bare, int runs, const char *sandbox
                     ma.peakRssKb, floorName, mb.peakRssKb,
                     static_cast<double>(ma.peakRssKb) / static_cast<double>(mb.peakRssKb), mw.peakRssKb,
                     static_cast<double>(ma.peakRssKb) / static_cast<double>(mw.peakRssKb));
-        if (!fromCacheRun(app, bare, runs, cacheHome)) {
+        if (!fromCacheRun(app, bare, bareKeyring, runs, cacheHome)) {
             std::fprintf(stderr, "a start from the offline cache did not report its dashboard\n");
             rc = 1;
         }
@@ -425,6 +440,6 @@ int main(int argc, char **argv)
                 mb.peakRssKb, static_cast<double>(ma.peakRssKb) / static_cast<double>(mb.peakRssKb));
     if (argc > 5)
         return signedInRun(argv[1], argv[2], runs, argv[4], argv[5], argc > 6 ? std::atoi(argv[6]) : 60,
-                           argc > 7 ? argv[7] : nullptr, argc > 8 ? argv[8] : nullptr);
+                           argc > 7 ? argv[7] : nullptr, argc > 8 ? argv[8] : nullptr, argc > 9 ? argv[9] : nullptr);
     return 0;
 }

@@ -20,7 +20,7 @@ bench() {
 # start: that line is no figure and is left out.
 bench $run --keyring -- build/benchmarks/bench_startup build/bin/quorvane build/benchmarks/bench_bare_window 15 \
   build/bin/quorvane-sandbox build/benchmarks/bench_store_session 60 build/benchmarks/bench_bare_network \
-  build/benchmarks/bench_bare_signed_in 2> >(grep --line-buffered -v 'Failed to set fd limit' >&2)
+  build/benchmarks/bench_bare_signed_in build/benchmarks/bench_bare_keyring 2> >(grep --line-buffered -v 'Failed to set fd limit' >&2)
 for b in bench_records bench_ticket_conversation bench_wallet_list bench_hostile_answers bench_clients_list; do
   bench $run -- "build/benchmarks/$b"
 done
