@@ -1,19 +1,13 @@
 #include "services/crypto_library.h"
 
 #include "build_config.h"
+#include "services/library_symbols.h"
 
 #include <dlfcn.h>
 
 namespace quorvane {
 
 namespace {
-
-template<typename Function>
-bool resolve(void *handle, const char *name, Function &function)
-{
-    function = reinterpret_cast<Function>(dlsym(handle, name));
-    return function != nullptr;
-}
 
 const CryptoLibrary *open()
 {
@@ -24,17 +18,17 @@ const CryptoLibrary *open()
     if (!handle)
         return nullptr;
     static CryptoLibrary crypto;
-    const bool complete = resolve(handle, "EVP_CIPHER_CTX_new", crypto.cipher_ctx_new)
-        && resolve(handle, "EVP_CIPHER_CTX_free", crypto.cipher_ctx_free)
-        && resolve(handle, "EVP_CIPHER_CTX_ctrl", crypto.cipher_ctx_ctrl)
-        && resolve(handle, "EVP_EncryptInit_ex", crypto.encrypt_init)
-        && resolve(handle, "EVP_EncryptUpdate", crypto.encrypt_update)
-        && resolve(handle, "EVP_EncryptFinal_ex", crypto.encrypt_final)
-        && resolve(handle, "EVP_DecryptInit_ex", crypto.decrypt_init)
-        && resolve(handle, "EVP_DecryptUpdate", crypto.decrypt_update)
-        && resolve(handle, "EVP_DecryptFinal_ex", crypto.decrypt_final)
-        && resolve(handle, "EVP_aes_256_gcm", crypto.aes_256_gcm)
-        && resolve(handle, "RAND_bytes", crypto.rand_bytes);
+    const bool complete = resolveSymbol(handle, "EVP_CIPHER_CTX_new", crypto.cipher_ctx_new)
+        && resolveSymbol(handle, "EVP_CIPHER_CTX_free", crypto.cipher_ctx_free)
+        && resolveSymbol(handle, "EVP_CIPHER_CTX_ctrl", crypto.cipher_ctx_ctrl)
+        && resolveSymbol(handle, "EVP_EncryptInit_ex", crypto.encrypt_init)
+        && resolveSymbol(handle, "EVP_EncryptUpdate", crypto.encrypt_update)
+        && resolveSymbol(handle, "EVP_EncryptFinal_ex", crypto.encrypt_final)
+        && resolveSymbol(handle, "EVP_DecryptInit_ex", crypto.decrypt_init)
+        && resolveSymbol(handle, "EVP_DecryptUpdate", crypto.decrypt_update)
+        && resolveSymbol(handle, "EVP_DecryptFinal_ex", crypto.decrypt_final)
+        && resolveSymbol(handle, "EVP_aes_256_gcm", crypto.aes_256_gcm)
+        && resolveSymbol(handle, "RAND_bytes", crypto.rand_bytes);
     return complete ? &crypto : nullptr;
 }
 
