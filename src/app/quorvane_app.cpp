@@ -99,9 +99,10 @@ QCoro::Task<void> QuorvaneApp::start()
             window->finishSetUp();
     });
 
-    // The tray and launch-at-login come before the first screen so that a
-    // failure of either is logged (or ignored) and never keeps the UI from
-    // starting.
+    // A failure of the tray or of launch-at-login is logged (or ignored) and
+    // never keeps the UI from starting. The tray's icon itself is put up once
+    // the first frame is on screen: finding the tray takes a connection to the
+    // session bus and a round trip on it, which that frame does not need.
     setUpTray();
     setUpLaunchAtLogin();
     runRootUi();
@@ -119,11 +120,21 @@ void QuorvaneApp::setUpTray()
                 trySetUpTray(true);
         });
     }
+}
+
+void QuorvaneApp::afterFirstFrame()
+{
+    if (m_firstFrameShown)
+        return;
+    m_firstFrameShown = true;
     trySetUpTray(false);
 }
 
 void QuorvaneApp::trySetUpTray(bool retry)
 {
+    // Quit may already have taken the window and the tray down.
+    if (m_quitting || !m_window)
+        return;
     try {
         m_tray->setUp();
         m_window->setCloseQuits(false);
@@ -139,17 +150,7 @@ void QuorvaneApp::trySetUpTray(bool retry)
     // Without a tray, closing the window must end the app rather than hide it
     // beyond reach; should a tray appear later, the icon goes there then.
     m_window->setCloseQuits(true);
-    // Watching for that takes a connection to the session bus (and its
-    // thread), which nothing on the first frame needs: it starts once the
-    // first frame is on screen.
-    m_watchForTray = true;
-    if (retry || m_firstFrameShown)
-        startWatchingForTray();
-}
-
-void QuorvaneApp::startWatchingForTray()
-{
-    if (m_watchForTray && m_platform.trayIcon)
+    if (m_platform.trayIcon)
         m_platform.trayIcon->watchForTray();
 }
 
@@ -175,22 +176,19 @@ void QuorvaneApp::runRootUi()
         QTimer::singleShot(0, this, [this] {
             HttpTransport::warmUp(BackendConfig::fromBuildSettings().endpoint);
             AppTheme::warmUpFontEngines(); // registers the fonts first
-            m_firstFrameShown = true;
-            startWatchingForTray();
+            afterFirstFrame();
         });
     });
     QTimer::singleShot(SplashScreen::unpaintedRoutingDelayMs / 2, this, [] { AppTheme::loadFonts(); });
     // An unpainted splash (its window hidden at once) routes after this
-    // delay; the tray is watched for by then too.
-    QTimer::singleShot(SplashScreen::unpaintedRoutingDelayMs, this, [this] {
-        m_firstFrameShown = true;
-        startWatchingForTray();
-    });
+    // delay; the tray is set up by then too.
+    QTimer::singleShot(SplashScreen::unpaintedRoutingDelayMs, this, [this] { afterFirstFrame(); });
     m_window->navigator()->push(splash);
 }
 
 void QuorvaneApp::quit()
 {
+    m_quitting = true;
     if (m_platform.trayIcon)
         m_platform.trayIcon->destroy();
     if (m_window) {

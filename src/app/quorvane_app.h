@@ -40,16 +40,16 @@ private:
     void setUpTray();
     // `retry`: a tray appeared after the first attempt found none.
     void trySetUpTray(bool retry);
-    // Watches for a tray to appear, once one is missing and the first frame is up.
-    void startWatchingForTray();
+    // Once the first frame is on screen (or the splash went unpainted): the tray.
+    void afterFirstFrame();
     void setUpLaunchAtLogin();
     void runRootUi();
 
     PlatformServices m_platform;
     QPointer<MainWindow> m_window;
     TrayController *m_tray = nullptr;
-    bool m_watchForTray = false;
     bool m_firstFrameShown = false;
+    bool m_quitting = false;
 };
 
 } // namespace quorvane

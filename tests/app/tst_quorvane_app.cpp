@@ -11,6 +11,7 @@
 #include "fakes/process_lifetime.h"
 #include "fakes/fake_tray_icon.h"
 #include "providers/registry.h"
+#include "screens/splash_screen.h"
 #include "services/desktop_notification_service.h"
 #include "support/stdout_capture.h"
 #include "support/test_helpers.h"
@@ -120,15 +121,21 @@ private Q_SLOTS:
         QVERIFY(!imagePluginLoaded());
         QLoggingCategory::setFilterRules(QStringLiteral("qt.core.plugin.factoryloader.debug=true"));
         g_previousHandler = qInstallMessageHandler(keepPluginLoaderLines);
+        // The splash stays up (the sign-in screen reads images of its own)
+        // until the tray icon, set up after the first frame, is in.
+        m_platform->credentials.holdReads();
         {
             QuorvaneApp app(m_platform->services());
             testing::await(app.start());
             QTRY_VERIFY(app.window()->isVisible());
-            QVERIFY(!m_platform->tray.icon().isNull());
+            QTRY_VERIFY(!m_platform->tray.icon().isNull());
+            QCOMPARE(app.window()->navigator()->top()->objectName(), QStringLiteral("splashScreen"));
         }
         qInstallMessageHandler(g_previousHandler);
         QLoggingCategory::setFilterRules(QString());
-        QVERIFY(!imagePluginLoaded());
+        const bool loaded = imagePluginLoaded();
+        m_platform->credentials.releaseReads();
+        QVERIFY(!loaded);
         // The loader does speak here (the platform's and accessibility's plugins).
         QVERIFY(!g_pluginLoaderLines.isEmpty());
         QVERIFY2(g_pluginLoaderLines.filter(QStringLiteral("imageformats")).isEmpty(),
@@ -152,9 +159,9 @@ private Q_SLOTS:
         notifier.gate.open();
         QVERIFY(!failed);
         QVERIFY(app.window());
-        // The tray, launch at login and the splash come before the window's final set-up.
-        QCOMPARE(m_platform->tray.calls(),
-                 (QStringList{QStringLiteral("setIcon"), QStringLiteral("setToolTip"), QStringLiteral("setContextMenu")}));
+        // Launch at login and the splash come before the window's final set-up;
+        // the tray only after the first frame.
+        QVERIFY(m_platform->tray.calls().isEmpty());
         QVERIFY(m_platform->launchAtLogin.isSetUp());
         QCOMPARE(app.window()->navigator()->top()->objectName(), QStringLiteral("splashScreen"));
         QVERIFY(!app.window()->isVisible());
@@ -162,6 +169,67 @@ private Q_SLOTS:
 
         QTRY_VERIFY(app.window()->isVisible());
         QVERIFY(app.window()->preventsClose());
+        QTRY_COMPARE(m_platform->tray.calls(),
+                     (QStringList{QStringLiteral("setIcon"), QStringLiteral("setToolTip"), QStringLiteral("setContextMenu")}));
+    }
+
+    void theTrayIsSetUpAfterTheFirstFrame_data()
+    {
+        QTest::addColumn<bool>("trayPresent");
+        QTest::newRow("tray") << true;
+        QTest::newRow("no tray") << false;
+    }
+
+    // Finding the tray takes the session bus, which the first frame does not
+    // need: the icon (or the note that there is none) follows that frame.
+    void theTrayIsSetUpAfterTheFirstFrame()
+    {
+        QFETCH(bool, trayPresent);
+        if (!trayPresent)
+            m_platform->tray.failOn(FakeTrayIcon::Setter::Icon);
+        auto app = std::make_unique<QuorvaneApp>(m_platform->services());
+        StdoutCapture out;
+        testing::await(app->start());
+        auto *splash = qobject_cast<SplashScreen *>(app->window()->navigator()->top());
+        QVERIFY(splash);
+        int framesSeen = 0;
+        QStringList callsAtFirstFrame;
+        QByteArray logAtFirstFrame;
+        connect(splash, &SplashScreen::firstFramePainted, this, [&] {
+            if (framesSeen++ == 0) {
+                callsAtFirstFrame = m_platform->tray.calls();
+                logAtFirstFrame = out.peek();
+            }
+        });
+        QTRY_VERIFY(framesSeen > 0);
+        QVERIFY2(callsAtFirstFrame.isEmpty(), qPrintable(callsAtFirstFrame.join(u',')));
+        QVERIFY2(logAtFirstFrame.isEmpty(), logAtFirstFrame.constData());
+
+        QPointer<MainWindow> window = app->window();
+        if (trayPresent) {
+            QTRY_COMPARE(m_platform->tray.menuItems().size(), 4);
+            QVERIFY(!m_platform->tray.icon().isNull());
+            QCOMPARE(m_platform->tray.toolTip(), QStringLiteral("Quorvane"));
+            QVERIFY(!window->closeQuits());
+            QCOMPARE(m_platform->tray.watchCount(), 0);
+            // Closing goes to the tray; the tray brings the window back.
+            QVERIFY(!window->close());
+            QVERIFY(window && !window->isVisible());
+            m_platform->tray.chooseMenuItem(QStringLiteral("show"));
+            QVERIFY(window->isVisible());
+            const QByteArray log = out.text();
+            QVERIFY2(!log.contains("No system tray") && !log.contains("Tray init failed"), log.constData());
+        } else {
+            const bool logged = QTest::qWaitFor([&] { return !out.peek().isEmpty(); });
+            QCOMPARE(out.text(), QByteArray("No system tray: closing the window quits Quorvane\n"));
+            QVERIFY(logged);
+            QVERIFY(window->closeQuits());
+            QCOMPARE(m_platform->tray.watchCount(), 1);
+            QSignalSpy quitting(app.get(), &QuorvaneApp::quitting);
+            QVERIFY(!window->close());
+            QVERIFY(quitting.wait(2000));
+            QVERIFY(!window);
+        }
     }
 
     void windowOptions()
@@ -204,6 +272,7 @@ private Q_SLOTS:
     {
         QuorvaneApp app(m_platform->services());
         testing::await(app.start());
+        QTRY_COMPARE(m_platform->tray.menuItems().size(), 4);
         // Signed out: the plain icon at every size, no badge, no tint.
         const TrayIconPainter painter{TrayController::iconImage()};
         for (int size : TrayIconPainter::pixelSizes())
@@ -290,15 +359,15 @@ private Q_SLOTS:
         QuorvaneApp app(m_platform->services());
         StdoutCapture out;
         testing::await(app.start());
+        QTRY_COMPARE(m_platform->tray.calls(), calls); // the remaining steps are skipped
         const QByteArray log = out.text();
         QVERIFY2(log.startsWith(line), log.constData());
         if (!traced)
             QCOMPARE(log, line);
         else
             QVERIFY2(log.size() > line.size(), log.constData());
-        QCOMPARE(m_platform->tray.calls(), calls); // the remaining steps are skipped
         QVERIFY(m_platform->launchAtLogin.isSetUp());
-        QCOMPARE(app.window()->navigator()->top()->objectName(), QStringLiteral("splashScreen"));
+        QVERIFY(app.window()->isVisible());
     }
 
     // Without a tray a hidden window could not come back: closing quits.
@@ -325,7 +394,7 @@ private Q_SLOTS:
         testing::await(app.start());
         QPointer<MainWindow> window = app.window();
         QTRY_VERIFY(window->isVisible());
-        QVERIFY(window->closeQuits());
+        QTRY_VERIFY(window->closeQuits());
         StdoutCapture out;
         m_platform->tray.appear();
         QVERIFY(!m_platform->tray.icon().isNull());

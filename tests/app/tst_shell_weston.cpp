@@ -90,11 +90,13 @@ private Q_SLOTS:
         testing::StdoutCapture out;
         testing::await(app.start());
         QPointer<MainWindow> window = app.window();
-        // Weston has no tray either: the calm line, once.
-        const QByteArray log = out.text();
-        QVERIFY2(log.startsWith("No system tray: closing the window quits Quorvane\n"), log.constData());
         QTRY_VERIFY(window->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(window));
+        // Weston has no tray either: the calm line, once, after the first frame.
+        const bool logged = QTest::qWaitFor([&] { return !out.peek().isEmpty(); });
+        const QByteArray log = out.text();
+        QVERIFY(logged);
+        QVERIFY2(log.startsWith("No system tray: closing the window quits Quorvane\n"), log.constData());
         QCOMPARE(window->size(), QSize(480, 820)); // the 1280 × 1024 output has room
         // Qt draws the title bar itself (Weston draws none): without it the
         // window could be neither moved nor closed.

@@ -31,8 +31,6 @@ private Q_SLOTS:
         testing::StdoutCapture out;
         testing::await(app.start());
         QPointer<MainWindow> window = app.window();
-        const QByteArray log = out.text();
-        QVERIFY2(log.startsWith("No system tray: closing the window quits Quorvane\n"), log.constData());
         QTRY_VERIFY(window->isVisible()); // the final set-up shows it once the loop runs
         QVERIFY(QTest::qWaitForWindowExposed(window));
 
@@ -51,6 +49,12 @@ private Q_SLOTS:
         const QString output = qEnvironmentVariable("QUORVANE_TEST_OUTPUT");
         if (!output.isEmpty())
             QVERIFY(shot.save(QDir(output).filePath(QStringLiteral("shell_splash.png"))));
+
+        // The tray is looked for once the first frame is on screen.
+        const bool logged = QTest::qWaitFor([&] { return !out.peek().isEmpty(); });
+        const QByteArray log = out.text();
+        QVERIFY(logged);
+        QVERIFY2(log.startsWith("No system tray: closing the window quits Quorvane\n"), log.constData());
 
         // A bare X server has no tray: closing the window ends the app rather
         // than hiding it beyond reach.

@@ -128,6 +128,26 @@ private Q_SLOTS:
         QVERIFY(image.save(m_iconPath));
     }
 
+    // First in this program, before anything else takes the session bus:
+    // the icon is built before the first frame, the bus is only needed once
+    // the tray is asked for.
+    void theSessionBusWaitsForTheFirstSetter()
+    {
+        QDBusConnection observer = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("observer"));
+        QVERIFY(observer.isConnected());
+        // Every connection to the bus holds a unique name (":1.42").
+        const auto clients = [&] {
+            return observer.interface()->registeredServiceNames().value().filter(QStringLiteral(":")).size();
+        };
+        const qsizetype before = clients();
+        SystemTrayIcon tray;
+        QCoreApplication::processEvents();
+        QCOMPARE(clients(), before);
+        QVERIFY_THROWS_EXCEPTION(TrayUnavailable, tray.setToolTip(QStringLiteral("Quorvane")));
+        QCOMPARE(clients(), before + 1);
+        QDBusConnection::disconnectFromBus(QStringLiteral("observer"));
+    }
+
     // The offscreen platform has no tray, like a desktop without one.
     void settersThrowWithoutATray_data()
     {

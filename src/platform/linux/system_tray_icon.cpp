@@ -29,29 +29,42 @@ void hideAndDeleteLater(std::unique_ptr<T> &object)
 } // namespace
 
 SystemTrayIcon::SystemTrayIcon(std::function<bool()> trayAvailable, QObject *parent)
-    : SystemTrayIcon(QDBusConnection::sessionBus(), std::move(trayAvailable), parent)
+    : TrayIcon(parent)
+    , m_trayAvailable(std::move(trayAvailable))
 {
 }
 
 SystemTrayIcon::SystemTrayIcon(const QDBusConnection &connection, std::function<bool()> trayAvailable, QObject *parent)
     : TrayIcon(parent)
     , m_connection(connection)
-    , m_trayAvailable(trayAvailable ? std::move(trayAvailable) : [connection] {
-        return StatusNotifierItem::watcherPresent(connection) || QSystemTrayIcon::isSystemTrayAvailable();
-    })
+    , m_trayAvailable(std::move(trayAvailable))
 {
 }
 
 SystemTrayIcon::~SystemTrayIcon() = default;
 
+const QDBusConnection &SystemTrayIcon::connection()
+{
+    if (!m_connection)
+        m_connection = QDBusConnection::sessionBus();
+    return *m_connection;
+}
+
+bool SystemTrayIcon::trayAvailable()
+{
+    if (m_trayAvailable)
+        return m_trayAvailable();
+    return StatusNotifierItem::watcherPresent(connection()) || QSystemTrayIcon::isSystemTrayAvailable();
+}
+
 void SystemTrayIcon::ensureIcon()
 {
-    if (!m_trayAvailable())
+    if (!trayAvailable())
         throw TrayUnavailable("System tray unavailable");
     if (m_item || m_icon)
         return;
-    if (StatusNotifierItem::watcherPresent(m_connection)) {
-        auto item = std::make_unique<StatusNotifierItem>(m_connection);
+    if (StatusNotifierItem::watcherPresent(connection())) {
+        auto item = std::make_unique<StatusNotifierItem>(connection());
         item->publish();
         connect(item.get(), &StatusNotifierItem::activated, this, &TrayIcon::clicked);
         m_item = std::move(item);
@@ -136,9 +149,9 @@ void SystemTrayIcon::watchForTray()
     // this watcher name on the session bus; its arrival is the tray appearing.
     // Watching is event-driven: nothing runs while no tray comes.
     m_watcher = std::make_unique<QDBusServiceWatcher>(QString::fromLatin1(StatusNotifierItem::watcherService),
-                                                      m_connection, QDBusServiceWatcher::WatchForRegistration);
+                                                      connection(), QDBusServiceWatcher::WatchForRegistration);
     connect(m_watcher.get(), &QDBusServiceWatcher::serviceRegistered, this, [this] {
-        if (!m_destroyed && m_trayAvailable())
+        if (!m_destroyed && trayAvailable())
             Q_EMIT trayAppeared();
     });
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QDBusServiceWatcher;
 class QMenu;
@@ -28,6 +29,8 @@ class SystemTrayIcon final : public TrayIcon
 public:
     // `trayAvailable` answers whether the desktop has a tray; by default a
     // StatusNotifierWatcher on the session bus or QSystemTrayIcon::isSystemTrayAvailable().
+    // The session bus is connected to on first use, not here: the platform is
+    // built before the first frame, which needs no tray.
     explicit SystemTrayIcon(std::function<bool()> trayAvailable = {}, QObject *parent = nullptr);
     // Over another bus connection; for tests.
     SystemTrayIcon(const QDBusConnection &connection, std::function<bool()> trayAvailable, QObject *parent = nullptr);
@@ -50,8 +53,10 @@ public:
 private:
     // Throws TrayUnavailable without a tray; creates the icon on first use.
     void ensureIcon();
+    bool trayAvailable();
+    const QDBusConnection &connection();
 
-    QDBusConnection m_connection;
+    std::optional<QDBusConnection> m_connection;
     std::function<bool()> m_trayAvailable;
     std::unique_ptr<StatusNotifierItem> m_item;
     std::unique_ptr<QSystemTrayIcon> m_icon;
