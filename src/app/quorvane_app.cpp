@@ -110,6 +110,9 @@ QCoro::Task<void> QuorvaneApp::start()
 
 void QuorvaneApp::setUpTray()
 {
+    // Until a tray has taken the icon, closing the window ends the app: hidden
+    // before then, it could be beyond reach on a desktop without a tray.
+    m_window->setCloseQuits(true);
     m_tray = new TrayController(m_platform.trayIcon, m_window, this);
     m_tray->onTestToast = [] { detached(DesktopNotificationService::instance().showTestToast()); };
     m_tray->onQuit = [this] { quit(); };

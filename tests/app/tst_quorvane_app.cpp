@@ -195,15 +195,19 @@ private Q_SLOTS:
         int framesSeen = 0;
         QStringList callsAtFirstFrame;
         QByteArray logAtFirstFrame;
+        bool closeQuitsAtFirstFrame = false;
         connect(splash, &SplashScreen::firstFramePainted, this, [&] {
             if (framesSeen++ == 0) {
                 callsAtFirstFrame = m_platform->tray.calls();
                 logAtFirstFrame = out.peek();
+                closeQuitsAtFirstFrame = app->window()->closeQuits();
             }
         });
         QTRY_VERIFY(framesSeen > 0);
         QVERIFY2(callsAtFirstFrame.isEmpty(), qPrintable(callsAtFirstFrame.join(u',')));
         QVERIFY2(logAtFirstFrame.isEmpty(), logAtFirstFrame.constData());
+        // No tray is known yet: a close then must not hide the window beyond reach.
+        QVERIFY(closeQuitsAtFirstFrame);
 
         QPointer<MainWindow> window = app->window();
         if (trayPresent) {
@@ -257,6 +261,7 @@ private Q_SLOTS:
         testing::await(app.start());
         QPointer<MainWindow> window = app.window();
         QTRY_VERIFY(window->isVisible());
+        QTRY_COMPARE(m_platform->tray.menuItems().size(), 4); // the tray holds the icon
         QWidget *screen = window->navigator()->top();
 
         QVERIFY(!window->close());
