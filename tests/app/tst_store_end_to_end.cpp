@@ -51,7 +51,8 @@ private:
         StoreTab *tab = nullptr;
         const bool shown = QTest::qWaitFor([&] {
             tab = qobject_cast<StoreTab *>(home->currentTab());
-            return tab && tab->findChild<QWidget *>(QStringLiteral("storeSettingsCard"));
+            return tab && tab->findChild<QWidget *>(QStringLiteral("storeSettingsCard"))
+                && tab->findChild<QWidget *>(QStringLiteral("designSettingsCard"));
         }, 20000);
         return shown ? tab : nullptr;
     }

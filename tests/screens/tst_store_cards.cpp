@@ -36,7 +36,11 @@ private:
     {
         f->answerStore(fields);
         f->loadStore();
-        return f->showTab();
+        StoreTab *tab = f->showTab();
+        // The cards below the store card follow the first frame.
+        if (!QTest::qWaitFor([tab] { return tab->findChild<DesignSettingsCard *>() != nullptr; }))
+            qFatal("the cards below the store card are not built");
+        return tab;
     }
 
     template <typename T>

@@ -79,6 +79,7 @@ private Q_SLOTS:
         QFETCH(bool, switchEnabled);
         StoreTab *tab = loadedTab(fields);
         QTRY_VERIFY(tab->isVisible());
+        QTRY_VERIFY(tab->findChild<StatusBadge *>(QStringLiteral("paymentRequiredBadge")));
         auto *required = tab->findChild<StatusBadge *>(QStringLiteral("paymentRequiredBadge"));
         QCOMPARE(required->isVisible(), badge);
         QCOMPARE(required->label(), QStringLiteral("At least 1 required"));

@@ -14,6 +14,8 @@
 #include "screen_fixture.h"
 #include "support/test_helpers.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
@@ -199,11 +201,61 @@ private Q_SLOTS:
         auto *tab = new StoreTab(f->navigator);
         f->navigator->push(tab);
         showWindow();
+        QTRY_VERIFY(tab->findChild<QWidget *>(QStringLiteral("swatches")));
         auto *swatches = tab->findChild<QWidget *>(QStringLiteral("swatches"));
-        QVERIFY(swatches);
         // The marked swatch ("Ocean", any letter case) is the row's one stop.
         QCOMPARE(stopIn(swatches), tab->findChild<QWidget *>(QStringLiteral("swatch_Ocean")));
         checkStops({QStringLiteral("Ocean")});
+    }
+
+    // The store tab shows its store card in the first frame and builds the
+    // cards below it once the event loop runs; then Tab still goes through
+    // the cards top to bottom, in one run.
+    void storeTabBuildsItsLowerCardsAfterTheSwitch()
+    {
+        QTRY_COMPARE(Registry::instance().read(authProvider).state().status, AuthStatus::authenticated);
+        f->answer(QStringLiteral("dashboard"), dashboardAnswer);
+        f->answer(QStringLiteral("get_products"), R"({"success":true,"data":{"products":[]}})");
+        f->answer(QStringLiteral("get_setup_status"), R"({"success":true,"data":{}})");
+        await(Registry::instance().read(storeSettingsProvider).load());
+        await(Registry::instance().read(dashboardProvider).load());
+        auto *home = new HomeScreen(HomeLoaders{});
+        f->navigator->push(home);
+        showWindow();
+        const QStringList cards = {QStringLiteral("storeSettingsCard"), QStringLiteral("domainSettingsCard"),
+                                   QStringLiteral("paymentSettingsCard"), QStringLiteral("designSettingsCard")};
+        QVERIFY(home->goToTab(homeTabCount - 1));
+        auto *tab = qobject_cast<StoreTab *>(home->currentTab());
+        QVERIFY(tab);
+        QVERIFY(tab->findChild<QWidget *>(cards.first()));
+        for (qsizetype i = 1; i < cards.size(); ++i)
+            QVERIFY2(!tab->findChild<QWidget *>(cards.at(i)), qPrintable(cards.at(i)));
+        QTRY_VERIFY(tab->findChild<QWidget *>(cards.last()));
+        for (const QString &card : cards)
+            QVERIFY2(tab->findChild<QWidget *>(card), qPrintable(card));
+
+        const QList<QWidget *> stops = walkTabStops();
+        QList<qsizetype> inCards; // the card of each stop inside a card
+        qsizetype firstAt = -1, lastAt = -1;
+        for (qsizetype at = 0; at < stops.size(); ++at) {
+            for (qsizetype card = 0; card < cards.size(); ++card) {
+                if (tab->findChild<QWidget *>(cards.at(card))->isAncestorOf(stops.at(at))) {
+                    inCards << card;
+                    firstAt = firstAt < 0 ? at : firstAt;
+                    lastAt = at;
+                }
+            }
+        }
+        QStringList names; // the stops from the list's first on, short
+        for (qsizetype at = std::max<qsizetype>(firstAt, 0); at < stops.size(); ++at)
+            names << accessibleName(stops.at(at));
+        QVERIFY2(std::is_sorted(inCards.cbegin(), inCards.cend()), qPrintable(names.join(u" | ")));
+        for (qsizetype card = 0; card < cards.size(); ++card)
+            QVERIFY2(inCards.contains(card), qPrintable(cards.at(card) + QStringLiteral(" not reached: ") + names.join(u" | ")));
+        // Nothing outside the list comes between two of its stops.
+        for (qsizetype at = firstAt; at <= lastAt; ++at)
+            QVERIFY2(tab->scrollArea()->widget()->isAncestorOf(stops.at(at)), qPrintable(names.join(u" | ")));
+        checkStops({QStringLiteral("Store")});
     }
 
     void wizardDesignStep()

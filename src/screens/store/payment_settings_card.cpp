@@ -87,6 +87,7 @@ void PaymentSettingsCard::redraw()
         body->addWidget(setUp, 0, Qt::AlignLeft);
         connect(setUp, &QAbstractButton::clicked, this, [this] { openDashboard(this); });
     }
+    store::followInTabOrder(this, m_body);
 }
 
 QCoro::Task<void> PaymentSettingsCard::connectStripe(QPointer<PaymentSettingsCard> self)

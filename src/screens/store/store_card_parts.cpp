@@ -15,6 +15,34 @@
 
 namespace quorvane::store {
 
+void followInTabOrder(QWidget *holder, QWidget *added)
+{
+    const auto inAdded = [added](QWidget *widget) { return widget == added || added->isAncestorOf(widget); };
+    const auto isStop = [](QWidget *widget) { return (widget->focusPolicy() & Qt::TabFocus) != 0; };
+    // The end of the holder's own run in the chain.
+    QWidget *tail = holder;
+    for (QWidget *next = holder->nextInFocusChain(); next && next != holder && holder->isAncestorOf(next) && !inAdded(next);
+         next = next->nextInFocusChain())
+        tail = next;
+    QWidget *before = tail;
+    while (before && (!isStop(before) || inAdded(before))) {
+        before = before->previousInFocusChain();
+        if (before == tail)
+            return;
+    }
+    QList<QWidget *> stops;
+    for (QWidget *next = added->nextInFocusChain(); next && next != added && added->isAncestorOf(next);
+         next = next->nextInFocusChain()) {
+        if (isStop(next))
+            stops.append(next);
+    }
+    for (QWidget *stop : std::as_const(stops)) {
+        if (before)
+            QWidget::setTabOrder(before, stop);
+        before = stop;
+    }
+}
+
 Card *addSectionCard(QWidget *section, const QString &accessibleName)
 {
     auto *outer = new QVBoxLayout(section);

@@ -39,6 +39,11 @@ struct SavedField
 SavedField addSavedField(QVBoxLayout *column, QWidget *parent, const QString &caption, const QString &what,
                          const QString &name, const QString &hint, const std::function<void()> &save);
 
+// A part built into `holder` after the holder joined its window lands at the
+// end of the window's Tab order: this moves its stops, in their own order, to
+// follow the holder's other controls (or what comes before the holder).
+void followInTabOrder(QWidget *holder, QWidget *added);
+
 } // namespace store
 
 } // namespace quorvane

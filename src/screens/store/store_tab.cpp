@@ -11,6 +11,7 @@
 #include "screens/store/design_settings_card.h"
 #include "screens/store/domain_settings_card.h"
 #include "screens/store/payment_settings_card.h"
+#include "screens/store/store_card_parts.h"
 #include "screens/store/store_settings_card.h"
 #include "theme/app_theme.h"
 #include "theme/text_style.h"
@@ -162,6 +163,23 @@ void StoreTab::fillList(bool withRecord)
     column->addWidget(storeLabel);
     column->addWidget(withRecord ? static_cast<QWidget *>(new StoreSettingsCard(content)) : new UnavailablePanel(content));
     column->addSpacing(8);
+    if (!withRecord)
+        fillLower(content, column, false);
+    column->addStretch(1);
+    m_pendingContent = nullptr;
+    scroll->setWidget(content); // deletes the previous content
+    if (withRecord) {
+        // Only the store card shows in the first frame: the cards below it
+        // follow once that frame is painted, or as soon as the list moves.
+        m_pendingContent = content;
+        content->installEventFilter(this);
+        connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, content, [this] { buildLowerCards(); });
+    }
+}
+
+void StoreTab::fillLower(QWidget *content, QVBoxLayout *column, bool withRecord)
+{
+    const AppTheme theme = AppTheme::darkTheme();
     auto *domainLabel = new SectionLabel(QStringLiteral("Domain & URL"), content);
     domainLabel->setObjectName(QStringLiteral("domainSectionLabel"));
     column->addWidget(domainLabel);
@@ -187,8 +205,38 @@ void StoreTab::fillList(bool withRecord)
     designLabel->setObjectName(QStringLiteral("designSectionLabel"));
     column->addWidget(designLabel);
     column->addWidget(withRecord ? static_cast<QWidget *>(new DesignSettingsCard(content)) : new UnavailablePanel(content));
-    column->addStretch(1);
-    scroll->setWidget(content); // deletes the previous content
+}
+
+void StoreTab::buildLowerCards()
+{
+    QScrollArea *scroll = scrollArea();
+    QWidget *content = m_pendingContent;
+    if (!content || !scroll || scroll->widget() != content)
+        return;
+    m_pendingContent = nullptr;
+    content->removeEventFilter(this);
+    auto *column = qobject_cast<QVBoxLayout *>(content->layout());
+    if (!column)
+        return;
+    // Built apart from the window, the cards keep their own Tab order; they
+    // join the window's at its end, so they are then moved to follow the
+    // controls above them.
+    auto *lower = new QWidget;
+    lower->setObjectName(QStringLiteral("storeLowerCards"));
+    auto *lowerColumn = new QVBoxLayout(lower);
+    lowerColumn->setContentsMargins(0, 0, 0, 0);
+    lowerColumn->setSpacing(column->spacing());
+    fillLower(lower, lowerColumn, true);
+    column->insertWidget(column->count() - 1, lower);
+    // Shown now, not on the layout's queued call: a section asked for is
+    // scrolled to and focused straight away.
+    if (content->isVisible())
+        lower->show();
+    // Laid out now too: the scroll area takes the new height at once rather
+    // than on its queued layout request.
+    scroll->setWidgetResizable(true);
+    store::followInTabOrder(content, lower);
+    updateBadge();
 }
 
 void StoreTab::updateBadge()
@@ -218,6 +266,7 @@ void StoreTab::tryScroll(int triesLeft)
 {
     if (!isVisible())
         return;
+    buildLowerCards();
     QScrollArea *scroll = scrollArea();
     QWidget *section = sectionWidget(m_section);
     if (scroll && section && section->isVisible() && section->height() > 0 && scroll->widget()) {
@@ -317,6 +366,8 @@ void StoreTab::releaseAnchor()
 
 bool StoreTab::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_pendingContent && watched == m_pendingContent.data() && event->type() == QEvent::Paint)
+        QTimer::singleShot(0, this, [this] { buildLowerCards(); });
     if (m_anchorContent && watched == m_anchorContent.data()) {
         // The scroll area learns the new height from the same event after this
         // filter: aim once it has.

@@ -6,6 +6,7 @@
 
 class QPropertyAnimation;
 class QScrollArea;
+class QVBoxLayout;
 
 namespace quorvane {
 
@@ -18,7 +19,9 @@ class PullToRefresh;
 // place of each card when there is no record. Pull-to-refresh (F5, Ctrl+R)
 // re-reads the settings. A section named in `storeScrollTargetProvider`
 // (one of `sections()`) is scrolled into view shortly after the tab shows,
-// and its first control takes the keyboard.
+// and its first control takes the keyboard. With a record, only the store
+// card is built with the tab; the cards below it follow right after its first
+// frame (or at once, when the list scrolls or a section is asked for).
 class StoreTab final : public QWidget
 {
     Q_OBJECT
@@ -56,6 +59,8 @@ protected:
 private:
     void redraw();
     void fillList(bool withRecord);
+    void fillLower(QWidget *content, QVBoxLayout *column, bool withRecord);
+    void buildLowerCards();
     void updateBadge();
     void maybeScrollToTarget();
     void tryScroll(int triesLeft);
@@ -70,6 +75,8 @@ private:
     // the backend), until the user scrolls or the tab goes.
     QPointer<QWidget> m_anchorContent;
     QPointer<QPropertyAnimation> m_scrollAnimation;
+    // The list whose cards below the store card are still to be built.
+    QPointer<QWidget> m_pendingContent;
     // The section the last request named.
     QString m_section;
     // Whether the list now holds the cards (true) or the unavailable panels.
