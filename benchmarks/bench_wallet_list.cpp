@@ -28,6 +28,7 @@
 #include "screens/wallet/balance_history_section.h"
 #include "screens/wallet/wallet_tab.h"
 #include "services/csv_tables.h"
+#include "services/curl_library.h"
 #include "services/local_time_zone.h"
 #include "services/session_storage.h"
 #include "support/scripted_http_server.h"
@@ -399,5 +400,10 @@ int main(int argc, char **argv)
     warmUp();
     if (mode == u"floor")
         return floorRun(server);
+    // The floor's HTTP library (Qt Network) is linked and loaded with the
+    // process; the app's (libcurl) is opened on first use, long before a
+    // wallet tab in a real session. Opened here, its ~5 MB of library pages
+    // are not counted as the tab's memory.
+    CurlLibrary::get();
     return walletRun(server, mode == u"repaint");
 }
