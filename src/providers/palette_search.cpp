@@ -194,6 +194,19 @@ void PaletteSearch::setTransactions(const QList<Transaction> &transactions)
     }
 }
 
+const std::vector<PaletteSearch::FoldedClient> &PaletteSearch::foldedClients(const QList<Client> &clients) const
+{
+    if (m_clientsSet && clients.isSharedWith(m_clients))
+        return m_foldedClients;
+    m_clientsSet = true;
+    m_clients = clients;
+    m_foldedClients.clear();
+    m_foldedClients.reserve(std::size_t(clients.size()));
+    for (const Client &client : clients)
+        m_foldedClients.push_back({foldForMatch(client.name()), foldForMatch(client.email())});
+    return m_foldedClients;
+}
+
 PaletteResults PaletteSearch::results(const QString &query, const PaletteState &palette) const
 {
     PaletteResults results;
@@ -255,11 +268,11 @@ PaletteResults PaletteSearch::results(const QString &query, const PaletteState &
             && trimmed.startsWith(palette.clientQuery, Qt::CaseInsensitive);
         if (exact || narrowing) {
             Best clients(recordLimit);
+            const std::vector<FoldedClient> &foldedClients = this->foldedClients(palette.clients);
             for (int i = 0; i < int(palette.clients.size()); ++i) {
-                const Client &client = palette.clients[i];
-                const std::optional<Rank> rank =
-                    best(rankOf(matchFolded(folded, foldForMatch(client.name())), 0, i),
-                         rankOf(matchFolded(folded, foldForMatch(client.email())), 1, i));
+                const FoldedClient &client = foldedClients[std::size_t(i)];
+                const std::optional<Rank> rank = best(rankOf(matchFolded(folded, client.name), 0, i),
+                                                      rankOf(matchFolded(folded, client.email), 1, i));
                 if (rank)
                     clients.offer(*rank, i);
                 else if (exact)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/client.h"
 #include "models/palette_entry.h"
 #include "models/text_match.h"
 #include "models/ticket.h"
@@ -83,6 +84,15 @@ private:
         QString title;
         QString others; // detail and keywords
     };
+    struct FoldedClient
+    {
+        QString name;
+        QString email;
+    };
+
+    // The backend's clients for the query, folded once per answer rather
+    // than at every keystroke that narrows it.
+    const std::vector<FoldedClient> &foldedClients(const QList<Client> &clients) const;
 
     QList<PaletteEntry> m_places;
     std::vector<FoldedPlace> m_foldedPlaces;
@@ -94,6 +104,9 @@ private:
     // Every folded description of the history, once.
     std::vector<QString> m_descriptions;
     bool m_transactionsSet = false;
+    mutable QList<Client> m_clients;
+    mutable std::vector<FoldedClient> m_foldedClients;
+    mutable bool m_clientsSet = false;
 };
 
 } // namespace quorvane
