@@ -202,8 +202,9 @@ QCoro::Task<void> DesktopNotificationService::checkForNew()
     for (const AppNotification &notification : shown) {
         if (!self)
             co_return;
-        QCoro::Task<bool> one = showToast(notification.id(), notification.title(), notification.message(),
-                                          notificationTypeKey(notification.type()));
+        // Its type's switch was read above.
+        QCoro::Task<bool> one = display(notification.id(), notification.title(), notification.message(),
+                                        ToastTarget::forType(notificationTypeKey(notification.type()), notification.id()));
         co_await std::move(one);
     }
 }
