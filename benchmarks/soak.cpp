@@ -10,6 +10,7 @@
 // At the end everything is torn down (window, holders, process-wide state),
 // so that a build with LeakSanitizer reports only what was really lost.
 //   bench_soak SANDBOX [CYCLES [TAB_SWITCHES [SHEETS]]]   (5000 1000 500)
+#include "bench_process.h"
 #include "fakes/fake_app_info.h"
 #include "fakes/fake_clipboard.h"
 #include "fakes/fake_desktop_notifier.h"
@@ -48,7 +49,6 @@
 #include <QMap>
 #include <QProcess>
 #include <QTcpServer>
-#include <QTcpSocket>
 
 #include <cstdio>
 #include <memory>
@@ -100,20 +100,6 @@ long residentKiB()
             return line.mid(6).trimmed().split(' ').value(0).toLong();
     }
     return -1;
-}
-
-bool waitForPort(quint16 port)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 15000) {
-        QTcpSocket socket;
-        socket.connectToHost(QStringLiteral("127.0.0.1"), port);
-        if (socket.waitForConnected(200))
-            return true;
-        usleep(50000);
-    }
-    return false;
 }
 
 template<typename State>
@@ -262,7 +248,7 @@ int main(int argc, char **argv)
         port = probe.serverPort();
         probe.close();
         sandbox.start(args.at(1), {QStringLiteral("--port"), QString::number(port)});
-        if (!sandbox.waitForStarted() || !waitForPort(port) || sandbox.state() != QProcess::Running) {
+        if (!sandbox.waitForStarted() || !bench::waitForPort(port, 15000) || sandbox.state() != QProcess::Running) {
             sandbox.kill();
             sandbox.waitForFinished();
         }
