@@ -271,6 +271,11 @@ private Q_SLOTS:
         holder.loadRecent();
         holder.remember(PaletteEntry::forClient(client(1, "Ann", "ann@example.com")));
         QCOMPARE(holder.state().recent.size(), 1);
+        // Nothing reached the store: the next run, with a store that works, starts empty.
+        preferences.setFailing(false);
+        PaletteNotifier next(h->api(), &preferences);
+        next.loadRecent();
+        QVERIFY(next.state().recent.isEmpty());
     }
 
     // Every kind reads back as it was stored; what does not read is left out.
